@@ -1,0 +1,49 @@
+// Whole-file reading and safe replacing. Paths are plain strings.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vintaro {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+std::string JoinPath(std::string_view folder, std::string_view name);
+/// What follows the last "/".
+std::string FileNameOf(std::string_view path);
+/// The folder of the running program.
+std::string ProgramFolder();
+/// The game's folders by the XDG conventions.
+std::string DefaultDataFolder();
+std::string DefaultCacheFolder();
+
+bool FileExists(const std::string& path);
+/// Creates missing parents too. Throws FileError.
+void CreateFolder(const std::string& path);
+
+/// Throws FileError when the file is missing, unreadable or too large.
+std::string ReadFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+std::optional<std::string> TryReadFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+
+enum class FileAccess { Default, OwnerOnly };
+
+/// Writes a temporary file, flushes it and renames it over `path`, creating missing folders.
+/// A failure throws FileError and leaves the old file.
+void WriteFileAtomically(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
+/// The same, but a failure is logged and gives false.
+bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
+
+/// Renames an unreadable file to NAME.bad, so that the next save does not overwrite it.
+void SetFileAside(const std::string& path);
+
+/// Removes a file, or a folder with all in it. True when it is gone afterwards.
+bool RemovePath(const std::string& path);
+
+}  // namespace vintaro
