@@ -17,17 +17,19 @@ private:
     Action action_;
 };
 
-/// Raises a busy flag for a scope and then gives it its earlier value back.
+/// Raises a busy flag for a scope. Of guards that nest or overlap, the one that raised the flag lowers it.
 class [[nodiscard]] FlagGuard {
 public:
-    explicit FlagGuard(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+    explicit FlagGuard(bool& flag) : flag_(flag), wasRaised_(std::exchange(flag, true)) {}
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
-    ~FlagGuard() { flag_ = before_; }
+    ~FlagGuard() {
+        if (!wasRaised_) flag_ = false;
+    }
 
 private:
     bool& flag_;
-    bool before_;
+    bool wasRaised_;
 };
 
 }  // namespace vintaro

@@ -1,0 +1,148 @@
+#include "base/files.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/log.h"
+#include "base/scope_guard.h"
+
+namespace vintaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(std::string_view action, const std::string& path,
+                       std::error_code reason = {errno, std::generic_category()}) {
+    throw FileError(fmt::format("Cannot {} {}: {}", action, path, reason.message()));
+}
+
+std::string XdgFolder(const char* variable, std::string_view belowHome) {
+    const char* configured = std::getenv(variable);
+    if (configured != nullptr && configured[0] == '/') return JoinPath(configured, "vintaro");
+    const char* home = std::getenv("HOME");
+    return JoinPath(JoinPath(home != nullptr ? home : ".", belowHome), "vintaro");
+}
+
+bool WriteAll(int file, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = write(file, content.data(), content.size());
+        if (written < 0 && errno != EINTR) return false;
+        if (written > 0) content.remove_prefix(written);
+    }
+    return true;
+}
+
+/// Makes a rename in the folder survive a power cut. The new file is in place either way.
+void FlushFolder(const std::string& folder) {
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    fsync(handle);
+    close(handle);
+}
+
+}  // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !path.ends_with('/')) path += '/';
+    return path.append(name);
+}
+
+std::string FileNameOf(std::string_view path) {
+    return fs::path(path).filename();
+}
+
+std::string ProgramFolder() {
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/exe", ignored).parent_path();
+}
+
+std::string DefaultDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string DefaultCacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+}
+
+void CreateFolder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) Fail("create", path, error);
+}
+
+std::string ReadFile(const std::string& path, size_t maxBytes) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) Fail("read", path);
+    const ScopeExit closeFile([file] { close(file); });
+
+    std::string content;
+    std::array<char, 16384> chunk{};
+    while (const ssize_t got = read(file, chunk.data(), chunk.size())) {
+        if (got < 0 && errno != EINTR) Fail("read", path);
+        if (got > 0) content.append(chunk.data(), got);
+        if (content.size() > maxBytes) Fail("read", path, std::make_error_code(std::errc::file_too_large));
+    }
+    return content;
+}
+
+std::optional<std::string> TryReadFile(const std::string& path, size_t maxBytes) {
+    try {
+        return ReadFile(path, maxBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view content, FileAccess access) {
+    const std::string folder = fs::path(path).parent_path();
+    if (!folder.empty()) CreateFolder(folder);
+
+    // One left by a crash is removed first, so that the new file gets its own permissions.
+    const std::string temporary = path + ".tmp";
+    unlink(temporary.c_str());
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (file < 0) Fail("write", path);
+    const ScopeExit cleanUp([&] {
+        close(file);
+        unlink(temporary.c_str());
+    });
+    if (!WriteAll(file, content) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        Fail("write", path);
+    }
+    FlushFolder(folder);
+}
+
+bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access) {
+    try {
+        WriteFileAtomically(path, content, access);
+        return true;
+    } catch (const FileError& error) {
+        Log::Error("Files: {}", error.what());
+        return false;
+    }
+}
+
+void SetFileAside(const std::string& path) {
+    const std::string aside = path + ".bad";
+    if (rename(path.c_str(), aside.c_str()) == 0) Log::Warning("Files: set the unreadable file aside as {}", aside);
+}
+
+bool RemovePath(const std::string& path) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    return !error;
+}
+
+}  // namespace vintaro
