@@ -1,0 +1,36 @@
+// The one HTTP client of the game server. A call never throws and always ends with a result; stopping the routine
+// that waits for it cancels the transfer.
+//
+//     const ApiResult result = co_await HaldenAPIClient::Get("/users/me", UseAuth::Yes);
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/routine.h"
+#include "server/api_result.h"
+
+namespace vintaro {
+
+/// `Yes` sends the account's access token, if there is one, and answers a 401 with one refresh and one resend.
+enum class UseAuth { No, Yes };
+
+namespace HaldenAPIClient {
+
+inline constexpr std::string_view SessionTakenOverDetail = "SESSION_TAKEN_OVER";
+
+// A path begins with "/", carries its own query and is appended to the base address as it stands.
+Routine<ApiResult> Get(std::string path, UseAuth useAuth);
+Routine<ApiResult> PostJson(std::string path, std::string jsonBody, UseAuth useAuth);
+Routine<ApiResult> PutJson(std::string path, std::string jsonBody, UseAuth useAuth);
+Routine<ApiResult> PatchJson(std::string path, std::string jsonBody, UseAuth useAuth);
+Routine<ApiResult> Delete(std::string path, UseAuth useAuth);
+
+/// The server refused because another device has logged in to the account.
+bool IsSessionTakenOver(const ApiResult& result);
+
+/// "app=vintaro", which most paths carry in their query.
+std::string AppQuery();
+
+}  // namespace HaldenAPIClient
+}  // namespace vintaro

@@ -1,0 +1,27 @@
+// Knows whether the game server can be reached, by probing its health address. Other requests do not move the flag.
+#pragma once
+
+#include <string>
+
+#include "base/event.h"
+
+namespace vintaro::HaldenConnectivityService {
+
+inline constexpr double ProbeTimeoutSeconds = 5;
+inline constexpr double PollIntervalSeconds = 30;
+inline constexpr int FailuresBeforeOffline = 2;
+
+/// False until the first successful probe.
+bool IsOnline();
+/// Fires with the new flag on every change.
+Event<bool>& OnlineStateChanged();
+
+std::string HealthCheckUrl();
+
+/// Probes at once and then at every interval. Calling it again restarts the loop.
+void StartMonitoring();
+void StopMonitoring();
+/// One extra probe; nothing while not monitoring.
+void ProbeNow();
+
+}  // namespace vintaro::HaldenConnectivityService

@@ -1,0 +1,44 @@
+// Drives sync for the signed-in account: opens its session, decides when to send, and reports what came back.
+#pragma once
+
+#include "base/event.h"
+#include "base/routine.h"
+
+namespace vintaro {
+
+class UserSyncSession;
+
+/// What becomes of an account's files on the device when its sync session closes.
+enum class SyncData { Keep, Delete };
+
+namespace UserSyncService {
+
+inline constexpr double DebounceSeconds = 2;
+inline constexpr double PeriodicSeconds = 60;
+inline constexpr int MaxOpsPerRequest = 500;
+inline constexpr int MaxRoundsPerSync = 10;
+
+/// Settings, score and library in `UserConf` have been replaced by the account's.
+Event<>& ViewApplied();
+/// Another device has logged in to the account. May fire more than once for one take-over.
+Event<>& SessionTakenOver();
+void RaiseSessionTakenOver();
+
+/// Opens the session of the current profile, or keeps it when it is open already. Null without a profile.
+UserSyncSession* OpenForCurrentUser();
+void CloseSession(SyncData data);
+/// After a take-over: tries to send what is queued, then closes the session. Its files stay while any is unsent.
+Routine<> CloseAfterTakeoverRoutine();
+
+/// The operations that the server has not confirmed yet; 0 without a session.
+int PendingCount();
+
+/// Asks for a pass shortly after the last such request.
+void RequestSoon();
+/// Starts a pass at once when a session is open.
+void SyncInBackground();
+/// One pass, after any that is under way. True when its last request was answered and applied.
+Routine<bool> SyncNowRoutine();
+
+}  // namespace UserSyncService
+}  // namespace vintaro
