@@ -1,0 +1,154 @@
+// Plays a scene the way a player does: through the input queue and real hit testing, on the test platform.
+//
+//     SceneDriver scene;
+//     BuildDialog(scene.Root());
+//     scene.Enter("NameInput", "Ada");
+//     scene.Tap("Dialog/Ok");
+//     EXPECT_EQ(scene.TextOf("Greeting"), "Hello, Ada");
+//     scene.Shoot("greeting");
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "scene/scene.h"
+#include "support/test_platform.h"
+
+namespace vintaro::test {
+
+/// What the driver throws, and so fails the test with, when an object is missing, covered or off the screen.
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An object, or a query for one. "Ok" is the first object of that name, depth first, and "Dialog/Ok" is an "Ok" at any
+/// depth below a "Dialog". Shown objects come before hidden ones.
+class Target {
+public:
+    Target(const char* query) : query_(query) {}
+    Target(std::string query) : query_(std::move(query)) {}
+    Target(std::string_view query) : query_(query) {}
+    Target(SceneObject& object) : object_(&object) {}
+    Target(const Component& component) : object_(&component.Object()) {}
+
+private:
+    friend class SceneDriver;
+
+    std::string query_;
+    SceneObject* object_ = nullptr;
+};
+
+enum class Shift { No, Yes };
+
+/// The language for picture tests: that of the environment variable VINTARO_SCREENS_LANGUAGE, else English.
+std::string ScreensLanguage();
+
+/// Every action runs the frames that it needs and one more. Nothing is drawn until a picture is asked for.
+class SceneDriver {
+public:
+    /// An empty scene in portrait.
+    explicit SceneDriver(uint64_t seed = 1);
+    SceneDriver(const SceneDriver&) = delete;
+    SceneDriver& operator=(const SceneDriver&) = delete;
+    virtual ~SceneDriver();
+
+    SceneObject& Root() const { return Scene::Get().Root(); }
+
+    void Step(int frames = 1);
+    void RunFor(double seconds);
+    /// Steps until the condition holds; false when `maxSeconds` of test time pass first.
+    bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 120);
+    /// Runs a routine to its end and gives its result.
+    template <typename T>
+    T Await(Routine<T> routine) {
+        std::optional<T> result;
+        Await(Store(std::move(routine), &result));
+        return std::move(result).value();
+    }
+    void Await(Routine<> routine);
+
+    /// Null when there is none.
+    SceneObject* TryFind(const Target& target) const;
+    SceneObject& Find(const Target& target) const;
+    /// The first T on the object or below it.
+    template <typename T>
+    T& Get(const Target& target) const {
+        SceneObject& object = Find(target);
+        if (T* component = object.GetInChildren<T>()) return *component;
+        throw DriverError(object.Path() + " has no such component");
+    }
+    /// It exists and is active in the tree.
+    bool IsShown(const Target& target) const;
+    /// The text of its input or else of its first label.
+    std::string TextOf(const Target& target) const;
+    /// The texts of all shown labels on the object and below it, depth first, without the empty ones.
+    std::vector<std::string> TextsOf(const Target& target) const;
+    /// A shown label contains this text.
+    bool ShowsText(std::string_view text) const;
+    /// The object of the first shown label with exactly this text; tapping it taps the control that it belongs to.
+    SceneObject& FindText(std::string_view text) const;
+    /// The paths of shown labels whose text is cut or sticks out of their rectangle.
+    std::vector<std::string> OverflowingLabels() const;
+
+    /// Scrolls the object into view and gives a point at which a touch reaches it.
+    Vec2 PointOn(const Target& target);
+    bool CanReach(const Target& target);
+
+    void Tap(const Target& target) { TapAt(PointOn(target)); }
+    void TapAt(Vec2 point);
+    void Hold(const Target& target, double seconds);
+    void Drag(Vec2 from, Vec2 to);
+    /// The steps of a gesture: Press, RunFor, MoveTo, Release. MoveTo without a press is the mouse hovering.
+    void Press(Vec2 point);
+    void MoveTo(Vec2 point);
+    void Release();
+    /// Positive notches scroll towards the top.
+    void Wheel(const Target& over, float notches);
+    void WheelAt(Vec2 point, float notches);
+
+    void PressKey(Key key, Shift shift = Shift::No);
+    void Type(std::string_view text);
+    /// Taps a text input and replaces its text by typing. The input stays in editing.
+    void Enter(const Target& input, std::string_view text);
+    /// Opens a dropdown and taps an option.
+    void Choose(const Target& dropdown, int index);
+    void Choose(const Target& dropdown, std::string_view option);
+
+    /// In real pixels, such as kPortrait or kLandscape.
+    void Resize(PixelSize size);
+    Bitmap Picture();
+    /// The colour drawn at a screen point.
+    Rgba PixelAt(Vec2 point);
+    /// Writes build/screens/NAME.png; in a language other than English, NAME-LANGUAGE.png.
+    void Screenshot(std::string_view name);
+    /// Writes NAME-portrait and NAME-landscape, and goes back to the size before.
+    void Shoot(std::string_view name);
+
+    LogCapture log;
+    TestPlatform platform;
+
+protected:
+    /// For a driver that starts the Runtime itself.
+    struct WithoutRuntime {};
+    SceneDriver(WithoutRuntime, uint64_t seed);
+
+    /// One frame, after the clock has advanced.
+    virtual void RunFrame();
+
+private:
+    template <typename T>
+    static Routine<> Store(Routine<T> routine, std::optional<T>* result) {
+        result->emplace(co_await routine);
+    }
+
+    std::optional<DeviceRuntime> runtime_;
+    Vec2 pointer_;
+};
+
+}  // namespace vintaro::test
