@@ -1,0 +1,29 @@
+// The rules for user names, addresses and passwords, shared by registration, the profile and the reset page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "localserver/http/fields.h"
+#include "localserver/players/players.h"
+
+namespace vintaro::localserver {
+
+inline constexpr Length kPasswordLength{8, 1024};
+/// For what is only looked up or compared: a wrong length is then simply no match.
+inline constexpr Length kTypedLength{0, 1024};
+
+/// The form in which names and addresses are compared.
+std::string KeyOf(std::string_view text);
+
+std::string ReadUsername(const Fields& body);
+std::string ReadEmail(const Fields& body);
+
+/// Refuse with 409 what an account other than `except` holds. One that was never verified gives way after a week.
+void RequireFreeUsername(const Call& call, std::string_view username, PlayerId except = 0);
+void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except = 0);
+
+/// Ends every session but `keptSession`, and a reset that was asked for.
+void SetPassword(const Call& call, PlayerId account, std::string_view password, std::int64_t keptSession = 0);
+
+}  // namespace vintaro::localserver

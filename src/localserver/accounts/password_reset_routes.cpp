@@ -1,0 +1,70 @@
+// Password recovery. The game only asks for the mail; the new password is chosen on a web page.
+#include <fmt/core.h>
+
+#include "base/bytes.h"
+#include "base/text.h"
+#include "localserver/accounts/credentials.h"
+#include "localserver/accounts/mail.h"
+#include "localserver/content/pages.h"
+#include "localserver/routes.h"
+
+namespace vintaro::localserver {
+namespace {
+
+constexpr std::size_t kMaxFormBytes = std::size_t{32} << 10;
+
+std::string FormValue(std::string_view form, const std::string& name) {
+    for (const std::string& pair : Split(form, "&")) {
+        if (pair.starts_with(name + "=")) {
+            return UnescapeUriComponent(ReplaceAll(pair.substr(name.size() + 1), "+", " "));
+        }
+    }
+    return {};
+}
+
+Response Form(std::string_view code, std::string_view problem = {}) {
+    Response page = RenderPage("reset_password", {{"code", code}, {"problem", problem}});
+    if (!problem.empty()) page.status = Status::BadRequest;
+    return page;
+}
+
+Response ForgotPassword(const Call& call) {
+    const std::string email = ReadEmail(Fields(call.request));
+    if (const auto account = call.db.First("SELECT id, email FROM accounts WHERE email_key = ?", {KeyOf(email)})) {
+        MailCode(call, account->Int("id"), CodePurpose::ResetPassword, account->Text("email"));
+    }
+    return Response::Done();
+}
+
+Response ShowForm(const Call& call) {
+    return Form(call.request.Query("code"));
+}
+
+Response SubmitForm(const Call& call) {
+    const std::string& form = call.request.body;
+    if (form.size() > kMaxFormBytes) throw Refusal(Status::PayloadTooLarge, "Request too large");
+    const std::string code = FormValue(form, "code");
+    const std::string password = FormValue(form, "password");
+
+    if (Utf16Length(password) < kPasswordLength.min || Utf16Length(password) > kPasswordLength.max) {
+        return Form(code, fmt::format("A password has {} to {} characters.", kPasswordLength.min, kPasswordLength.max));
+    }
+    if (password != FormValue(form, "confirmation")) return Form(code, "The two passwords differ.");
+    const auto account = RedeemCode(call, CodePurpose::ResetPassword, code);
+    if (!account) return Form(code, "This code is wrong, used or too old. Ask for a new one in the game.");
+
+    SetPassword(call, *account, password);
+    // Having read the mail proves the address.
+    call.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
+    return RenderPage("reset_done");
+}
+
+}  // namespace
+
+void AddPasswordResetRoutes(Router& router) {
+    router.AddApi("POST", "/auth/forgot-password", ForgotPassword);
+    router.Add("GET", kResetPagePath, ShowForm);
+    router.Add("POST", kResetPagePath, SubmitForm);
+}
+
+}  // namespace vintaro::localserver

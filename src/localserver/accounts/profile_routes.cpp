@@ -1,0 +1,100 @@
+// The signed-in account's own profile.
+#include "localserver/accounts/credentials.h"
+#include "localserver/accounts/mail.h"
+#include "localserver/accounts/sessions.h"
+#include "localserver/routes.h"
+
+namespace vintaro::localserver {
+namespace {
+
+constexpr Length kTermsVersionLength{1, 32};
+
+Row LoadAccount(Database& db, PlayerId account) {
+    return db.First("SELECT * FROM accounts JOIN players USING (id) WHERE id = ?", {account}).value();
+}
+
+Response Profile(const Call& call, PlayerId account) {
+    const Row row = LoadAccount(call.db, account);
+    return Response::Of(Json::Object({
+        {"id", account},
+        {"username", row.Text("name")},
+        {"email", row.Text("email")},
+        {"pending_email", row.Text("pending_email")},
+        {"email_verified", row.Bool("email_verified")},
+        {"auth_provider", "local"},
+        {"terms_version", row.Text("terms_version")},
+        {"terms_accepted_at", TimeJson(row.OptionalInt("terms_accepted_at"))},
+        {"newsletter_opt_in", row.Bool("newsletter_opt_in")},
+    }));
+}
+
+Response GetProfile(const Call& call) {
+    return Profile(call, RequireSession(call).account);
+}
+
+void Rename(const Call& call, PlayerId account, const std::string& username) {
+    RequireFreeUsername(call, username, account);
+    call.db.Run("UPDATE players SET name = ? WHERE id = ?", {username, account});
+    call.db.Run("UPDATE accounts SET username_key = ? WHERE id = ?", {KeyOf(username), account});
+}
+
+/// Asking for the present address gives up a pending one.
+void ChangeEmail(const Call& call, PlayerId account, const std::string& email) {
+    if (KeyOf(email) == LoadAccount(call.db, account).Text("email_key")) {
+        call.db.Run("UPDATE accounts SET email = ?, pending_email = NULL, pending_email_key = NULL WHERE id = ?",
+                    {email, account});
+        RevokeCode(call.db, account, CodePurpose::VerifyEmail);
+        return;
+    }
+    RequireFreeEmail(call, email, account);
+    call.db.Run("UPDATE accounts SET pending_email = ?, pending_email_key = ? WHERE id = ?",
+                {email, KeyOf(email), account});
+    MailCode(call, account, CodePurpose::VerifyEmail, email);
+}
+
+Response UpdateProfile(const Call& call) {
+    const PlayerId account = RequireSession(call).account;
+    const Fields body(call.request);
+    if (body.Has("username")) Rename(call, account, ReadUsername(body));
+    // Last, because a mail cannot be rolled back.
+    if (body.Has("email")) ChangeEmail(call, account, ReadEmail(body));
+    return Profile(call, account);
+}
+
+Response DeleteAccount(const Call& call) {
+    DeletePlayer(call.db, RequireSession(call).account);
+    return Response::Done();
+}
+
+Response ChangePassword(const Call& call) {
+    const Session session = RequireSession(call);
+    const Fields body(call.request);
+    const std::string storedHash = LoadAccount(call.db, session.account).Text("password_hash");
+    // Not 401, which the game would answer with a token refresh.
+    if (!PasswordMatches(body.Text("current_password", kTypedLength), storedHash)) {
+        throw Refusal(Status::BadRequest, "Invalid current password");
+    }
+    SetPassword(call, session.account, body.Text("new_password", kPasswordLength), session.id);
+    return Response::Done();
+}
+
+Response AcceptTerms(const Call& call) {
+    const PlayerId account = RequireSession(call).account;
+    const Fields body(call.request);
+    const bool newsletter = body.Has("newsletter_opt_in") && body.Bool("newsletter_opt_in");
+    call.db.Run("UPDATE accounts SET terms_version = ?, terms_accepted_at = ?, newsletter_opt_in = ? WHERE id = ?",
+                {body.Line("terms_version", kTermsVersionLength), call.now, newsletter, account});
+    return Profile(call, account);
+}
+
+}  // namespace
+
+void AddProfileRoutes(Router& router) {
+    router.AddApi("GET", "/users/me", GetProfile);
+    router.AddApi("PATCH", "/users/me", UpdateProfile);
+    router.AddApi("DELETE", "/users/me", DeleteAccount);
+    router.AddApi("POST", "/users/me/password", ChangePassword);
+    router.AddApi("POST", "/users/me/accept-terms", AcceptTerms);
+}
+
+}  // namespace vintaro::localserver

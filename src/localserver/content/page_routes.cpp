@@ -1,0 +1,42 @@
+// The web pages that the game links to.
+#include <fmt/core.h>
+
+#include "base/language.h"
+#include "base/text.h"
+#include "localserver/content/pages.h"
+#include "localserver/router.h"
+#include "localserver/routes.h"
+
+namespace vintaro::localserver {
+namespace {
+
+Response Home(const Call&) {
+    return RenderPage("home");
+}
+
+Response Share(const Call& call) {
+    const std::string root = call.request.host.empty() ? call.site.address : "http://" + call.request.host;
+    // The page shows the link between the single quotes of a shell command, which it must not be able to close.
+    return RenderPage("share", {{"link", ReplaceAll(root + call.request.target, "'", "%27")}});
+}
+
+Response Legal(const Call& call) {
+    for (const std::string_view document : {"eula", "privacy"}) {
+        for (const std::string_view language : kLanguageCodes) {
+            const std::string name = fmt::format("{}_{}", document, language);
+            if (call.arguments[0] == name + ".html") return RenderPage(name, {}, language);
+        }
+    }
+    throw Refusal(Status::NotFound, "Not found");
+}
+
+}  // namespace
+
+void AddPageRoutes(Router& router) {
+    router.Add("GET", "/", Home);
+    router.Add("GET", "/vintaro", Home);
+    router.Add("GET", "/vintaro/play/current", Share);
+    router.Add("GET", "/vintaro/legal/*", Legal);
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,72 @@
+// An HTTP request and its answer, as the routes see them.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace vintaro::localserver {
+
+/// Admits a full sync batch of the largest game lists.
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
+
+enum class Status {
+    Ok = 200,
+    Created = 201,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    MethodNotAllowed = 405,
+    Conflict = 409,
+    PayloadTooLarge = 413,
+    UriTooLong = 414,
+    UnsupportedMediaType = 415,
+    Unprocessable = 422,
+    InternalError = 500,
+};
+
+struct Request {
+    std::string method;
+    /// Unescaped, without the query.
+    std::string path;
+    /// Path and query as they were sent.
+    std::string target;
+    std::map<std::string, std::string> query;
+    std::string authorization;
+    std::string host;
+    std::string body;
+
+    /// Empty when absent.
+    std::string Query(const std::string& name) const;
+};
+
+struct Response {
+    Status status = Status::Ok;
+    std::string contentType;
+    std::string body;
+
+    static Response Of(const Json& body, Status status = Status::Ok);
+    /// For a success that has nothing to tell.
+    static Response Done();
+    static Response Items(Json::ItemList items);
+    static Response Error(Status status, Json detail);
+};
+
+/// Thrown to refuse a request from any depth; its transaction is rolled back.
+class Refusal : public std::runtime_error {
+public:
+    Refusal(Status status, Json detail);
+
+    Response ToResponse() const { return Response::Error(status_, detail_); }
+
+private:
+    Status status_;
+    Json detail_;
+};
+
+}  // namespace vintaro::localserver

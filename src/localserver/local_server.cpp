@@ -1,0 +1,105 @@
+#include "localserver/local_server.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "localserver/accounts/mail.h"
+#include "localserver/http/listener.h"
+#include "localserver/router.h"
+#include "localserver/routes.h"
+
+namespace vintaro {
+
+using namespace localserver;
+
+namespace {
+
+Router AllRoutes() {
+    Router router;
+    for (const auto add : {AddAnonymousRoutes, AddAuthRoutes, AddPasswordResetRoutes, AddProfileRoutes, AddSyncRoutes,
+                           AddPageRoutes, AddSharingRoutes, AddTutorialRoutes}) {
+        add(router);
+    }
+    return router;
+}
+
+/// A folder made here is closed to other users, since it will hold accounts and reset links.
+std::string PrepareDatabaseFile(const std::string& dataFolder) {
+    if (!std::filesystem::exists(dataFolder)) {
+        CreateFolder(dataFolder);
+        std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all);
+    }
+    return JoinPath(dataFolder, "server.db");
+}
+
+std::string AddressOf(const std::string& host, int port) {
+    const bool isIpv6 = Contains(host, ":");
+    return fmt::format("http://{}:{}", isIpv6 ? "[" + host + "]" : host, port);
+}
+
+}  // namespace
+
+class LocalServer::Instance {
+public:
+    explicit Instance(LocalServerOptions options)
+        : clock_(options.clock ? std::move(options.clock) : [] { return SystemClock().UtcNow(); }),
+          db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
+          listener_(options.host, options.port) {
+        InitializeSecrets();
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
+                 options.disposable ? PasswordCost::Minimal : PasswordCost::Standard};
+        listener_.Start([this](const Request& request) { return Handle(request); });
+    }
+
+    int Port() const { return listener_.Port(); }
+    const Site& GetSite() const { return site_; }
+
+private:
+    Response Handle(const Request& request) {
+        // Answered without waiting for a turn, so that a slow request does not make the server look offline.
+        if (request.method == "GET" && request.path == "/health") return Response::Done();
+
+        try {
+            const std::lock_guard turn(mutex_);
+            Transaction transaction(db_);
+            Response response = router_.Dispatch({request, db_, site_, clock_()});
+            transaction.Commit();
+            return response;
+        } catch (const Refusal& refusal) {
+            return refusal.ToResponse();
+        } catch (const std::exception& error) {
+            // Without the path, which can hold an invite code or a link's id.
+            Log::Error("Server: a {} request failed: {}", request.method, error.what());
+            return Response::Error(Status::InternalError, "Internal server error");
+        }
+    }
+
+    std::function<UnixMs()> clock_;
+    const Router router_ = AllRoutes();
+    Site site_;
+    std::mutex mutex_;
+    Database db_;
+    /// Last, so that its threads end before anything they use.
+    Listener listener_;
+};
+
+LocalServer::LocalServer(LocalServerOptions options) : instance_(std::make_unique<Instance>(std::move(options))) {}
+
+LocalServer::~LocalServer() = default;
+
+int LocalServer::Port() const {
+    return instance_->Port();
+}
+
+const std::string& LocalServer::Address() const {
+    return instance_->GetSite().address;
+}
+
+std::string LocalServer::OutboxFolder() const {
+    return OutboxOf(instance_->GetSite());
+}
+
+}  // namespace vintaro

@@ -1,0 +1,41 @@
+// The bundled game server as one object: what vintaro-server runs, and what tests run in-process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/clock.h"
+
+namespace vintaro {
+
+struct LocalServerOptions {
+    std::string dataFolder;
+    std::string host = "127.0.0.1";
+    /// 0 picks a free one.
+    int port = 0;
+    /// Called on the server's threads. The system's clock when empty.
+    std::function<UnixMs()> clock;
+    /// For tests only: the cheapest password hashes, and no waiting for the disk.
+    bool disposable = false;
+};
+
+/// Answers requests on threads of its own from construction to destruction.
+class LocalServer {
+public:
+    /// Throws when the data folder or the port cannot be used.
+    explicit LocalServer(LocalServerOptions options);
+    ~LocalServer();
+
+    int Port() const;
+    /// "http://HOST:PORT".
+    const std::string& Address() const;
+    /// Where mail is written in place of being sent.
+    std::string OutboxFolder() const;
+
+private:
+    class Instance;
+    std::unique_ptr<Instance> instance_;
+};
+
+}  // namespace vintaro

@@ -1,0 +1,76 @@
+// vintaro-server: the bundled game server as a program.
+#include <csignal>
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "base/build_info.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "localserver/local_server.h"
+
+namespace {
+
+using namespace vintaro;
+
+constexpr int kDefaultPort = 8080;
+constexpr int kHighestPort = 65535;
+constexpr int kBadArgumentExitCode = 2;
+
+/// Called before any thread exists, so that all inherit the mask and only sigwait receives these signals.
+sigset_t BlockQuitSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+void Serve(const LocalServerOptions& options) {
+    const sigset_t quitSignals = BlockQuitSignals();
+    const LocalServer server(options);
+
+    // The game reads this line to learn the port.
+    std::printf("listening on %s\n", server.Address().c_str());
+    std::fflush(stdout);
+    Log::Info("Server: data in {}, mail in {}", options.dataFolder, server.OutboxFolder());
+
+    int received = 0;
+    sigwait(&quitSignals, &received);
+}
+
+int Run(int argc, char** argv) {
+    LocalServerOptions options{.dataFolder = JoinPath(DefaultDataFolder(), "server"), .port = kDefaultPort};
+
+    CLI::App app("The game server that comes with Vintaro.", "vintaro-server");
+    app.set_version_flag("--version", "vintaro-server " + BuildInfo::BuildLabel());
+    app.add_option("--data-dir", options.dataFolder, "Folder for the database, the mail outbox and hosted lists")
+        ->capture_default_str();
+    app.add_option("--host", options.host, "Address to listen on")->capture_default_str();
+    app.add_option("--port", options.port, "Port to listen on; 0 picks a free one")
+        ->check(CLI::Range(0, kHighestPort))
+        ->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& helpOrVersion) {
+        return app.exit(helpOrVersion);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "vintaro-server: %s\n", error.what());
+        return kBadArgumentExitCode;
+    }
+
+    Serve(options);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        Log::Error("Server: cannot start: {}", error.what());
+        return EXIT_FAILURE;
+    }
+}

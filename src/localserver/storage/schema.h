@@ -1,0 +1,191 @@
+// The server's tables. Times are UTC Unix milliseconds. An id that a client may keep is AUTOINCREMENT, so that it is
+// never handed out twice. Columns ending in _key hold the case-folded form of their neighbour.
+#pragma once
+
+namespace vintaro::localserver {
+
+inline constexpr int kSchemaVersion = 1;
+
+inline constexpr const char* kSchema = R"sql(
+-- A player is either anonymous or an account. The name is the long name or the user name.
+CREATE TABLE players (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    total_score INTEGER NOT NULL DEFAULT 0,
+    last_activity_at INTEGER NOT NULL
+);
+CREATE TABLE anonymous_players (
+    id INTEGER PRIMARY KEY REFERENCES players ON DELETE CASCADE,
+    installation_id TEXT NOT NULL UNIQUE,
+    short_name TEXT NOT NULL
+);
+CREATE TABLE accounts (
+    id INTEGER PRIMARY KEY REFERENCES players ON DELETE CASCADE,
+    username_key TEXT NOT NULL UNIQUE,
+    email TEXT NOT NULL,
+    email_key TEXT NOT NULL UNIQUE,
+    email_verified INTEGER NOT NULL DEFAULT 0,
+    pending_email TEXT,
+    pending_email_key TEXT,
+    password_hash TEXT NOT NULL,
+    terms_version TEXT,
+    terms_accepted_at INTEGER,
+    newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
+    sync_version INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE mailed_codes (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    purpose TEXT NOT NULL,
+    code_hash TEXT NOT NULL UNIQUE,
+    expires_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, purpose)
+);
+CREATE TABLE sessions (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    device_id TEXT NOT NULL,
+    taken_over INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (account_id, device_id)
+);
+CREATE TABLE token_pairs (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    session_id INTEGER NOT NULL REFERENCES sessions ON DELETE CASCADE,
+    access_hash TEXT NOT NULL UNIQUE,
+    refresh_hash TEXT NOT NULL UNIQUE,
+    issued_at INTEGER NOT NULL
+);
+CREATE INDEX token_pairs_by_session ON token_pairs (session_id);
+
+CREATE TABLE sync_nodes (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    node_id TEXT NOT NULL,
+    parent_id TEXT NOT NULL DEFAULT '',
+    name TEXT NOT NULL DEFAULT '',
+    is_folder INTEGER NOT NULL DEFAULT 0,
+    deleted INTEGER NOT NULL DEFAULT 0,
+    changed_at INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    content TEXT,
+    PRIMARY KEY (account_id, node_id)
+);
+CREATE INDEX sync_nodes_by_parent ON sync_nodes (account_id, parent_id);
+CREATE INDEX sync_nodes_by_version ON sync_nodes (account_id, version);
+CREATE TABLE sync_settings (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value_json TEXT NOT NULL,
+    changed_at INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    PRIMARY KEY (account_id, key)
+);
+CREATE TABLE sync_seen_ops (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    op_id TEXT NOT NULL,
+    PRIMARY KEY (account_id, op_id)
+) WITHOUT ROWID;
+
+CREATE TABLE short_links (
+    short_id TEXT PRIMARY KEY,
+    target_hash TEXT NOT NULL UNIQUE,
+    target TEXT NOT NULL
+);
+CREATE TABLE solved_games (
+    game_id TEXT PRIMARY KEY,
+    task_json TEXT NOT NULL,
+    solution_json TEXT NOT NULL,
+    solution_value INTEGER NOT NULL,
+    solve_count INTEGER NOT NULL DEFAULT 1
+);
+
+-- A built-in picture has no png. An uploaded one without an owner was deleted and only stays for the awards it is on.
+CREATE TABLE prize_images (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    rating INTEGER NOT NULL DEFAULT 0,
+    owner_id INTEGER REFERENCES players ON DELETE SET NULL,
+    png BLOB
+);
+-- The server's own tournaments have no owner.
+CREATE TABLE tournaments (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    code TEXT NOT NULL UNIQUE,
+    owner_id INTEGER REFERENCES players ON DELETE CASCADE,
+    invite_code TEXT UNIQUE,
+    name TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    visibility TEXT NOT NULL DEFAULT 'open',
+    generation_mode TEXT NOT NULL DEFAULT 'auto',
+    period_kind TEXT NOT NULL DEFAULT 'weekly',
+    active INTEGER NOT NULL DEFAULT 1,
+    prize_image_id INTEGER REFERENCES prize_images,
+    prize_name TEXT NOT NULL DEFAULT '',
+    gen_number_set TEXT NOT NULL DEFAULT 'Z',
+    gen_representation TEXT NOT NULL DEFAULT '10',
+    gen_logic TEXT NOT NULL DEFAULT 'hex',
+    gen_targeting_mode INTEGER NOT NULL DEFAULT 0,
+    gen_min_source INTEGER,
+    gen_max_source INTEGER,
+    gen_min_target INTEGER,
+    gen_max_target INTEGER,
+    gen_level INTEGER NOT NULL DEFAULT 3,
+    gen_task_count INTEGER NOT NULL DEFAULT 3
+);
+CREATE TABLE memberships (
+    tournament_id INTEGER NOT NULL REFERENCES tournaments ON DELETE CASCADE,
+    player_id INTEGER NOT NULL REFERENCES players ON DELETE CASCADE,
+    subscribed INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (tournament_id, player_id)
+);
+CREATE INDEX memberships_by_player ON memberships (player_id);
+CREATE TABLE competitions (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    tournament_id INTEGER NOT NULL REFERENCES tournaments ON DELETE CASCADE,
+    period_kind TEXT NOT NULL,
+    period_key TEXT NOT NULL,
+    title TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    games_total INTEGER NOT NULL,
+    starts_at INTEGER NOT NULL,
+    ends_at INTEGER NOT NULL,
+    UNIQUE (tournament_id, period_key)
+);
+CREATE TABLE tasks (
+    competition_id INTEGER NOT NULL REFERENCES competitions ON DELETE CASCADE,
+    seq INTEGER NOT NULL,
+    task_json TEXT NOT NULL,
+    PRIMARY KEY (competition_id, seq)
+);
+-- How far one player has come in one competition.
+CREATE TABLE entries (
+    competition_id INTEGER NOT NULL REFERENCES competitions ON DELETE CASCADE,
+    player_id INTEGER NOT NULL REFERENCES players ON DELETE CASCADE,
+    started_at INTEGER,
+    solved INTEGER NOT NULL DEFAULT 0,
+    cancelled INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (competition_id, player_id)
+);
+CREATE INDEX entries_by_player ON entries (player_id);
+-- An award outlives its tournament, so it carries the names it was won under.
+CREATE TABLE awards (
+    player_id INTEGER NOT NULL REFERENCES players ON DELETE CASCADE,
+    competition_id INTEGER NOT NULL,
+    tournament_id INTEGER REFERENCES tournaments ON DELETE SET NULL,
+    tournament_name TEXT NOT NULL,
+    prize_name TEXT NOT NULL,
+    prize_image_id INTEGER NOT NULL REFERENCES prize_images,
+    granted_at INTEGER NOT NULL,
+    PRIMARY KEY (player_id, competition_id)
+);
+
+-- The codes name the files in assets/Server/prizes.
+INSERT INTO prize_images (code, name, rating) VALUES
+    ('sun', 'Sun', 1), ('star', 'Star', 2), ('bronze', 'Bronze medal', 3), ('silver', 'Silver medal', 4),
+    ('gold', 'Gold medal', 5), ('laurel', 'Laurel wreath', 6), ('sapphire', 'Sapphire', 7), ('ruby', 'Ruby', 8),
+    ('cup', 'Cup', 9), ('crown', 'Crown', 10);
+INSERT INTO tournaments (code, name, description, period_kind, prize_image_id, prize_name)
+    SELECT 'daily', 'Vintaro Daily', 'Three new puzzles every day.', 'daily', id, 'Daily Sun'
+    FROM prize_images WHERE code = 'sun';
+)sql";
+
+}  // namespace vintaro::localserver

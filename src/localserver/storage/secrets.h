@@ -1,0 +1,28 @@
+// Random tokens and codes, and the hashes under which they and passwords are stored.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vintaro::localserver {
+
+enum class PasswordCost { Standard, Minimal };
+
+/// Must have run before anything below; throws when the system has no source of randomness.
+void InitializeSecrets();
+
+/// 256 random bits in hexadecimal.
+std::string NewToken();
+/// Random capitals and digits for people to type, without those that look alike; five bits a character.
+std::string NewCode(std::size_t length);
+/// A typed code as `NewCode` would have written it.
+std::string NormalizeCode(std::string_view typed);
+/// A fast hash in hexadecimal: enough for random secrets, not for passwords.
+std::string Fingerprint(std::string_view text);
+
+/// Argon2id, with salt and cost in the result.
+std::string HashPassword(std::string_view password, PasswordCost cost);
+bool PasswordMatches(std::string_view password, const std::string& hash);
+
+}  // namespace vintaro::localserver

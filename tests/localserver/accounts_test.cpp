@@ -1,0 +1,254 @@
+#include "base/files.h"
+#include "localserver/server_test.h"
+
+namespace vintaro::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Accounts : public ServerTest {
+protected:
+    ServerAnswer Register(std::string_view name, std::string_view email,
+                          std::string_view password = TestServer::kPassword) {
+        return nobody.Post("/auth/register",
+                           J("{{'username':'{}','email':'{}','password':'{}'}}", name, email, password));
+    }
+    ServerAnswer Verify(std::string_view code) {
+        return nobody.Post("/auth/verify-email", J("{{'token':'{}'}}", code));
+    }
+    ServerAnswer LogIn(std::string_view login, std::string_view password = TestServer::kPassword) {
+        return nobody.Post("/auth/login", J("{{'login':'{}','password':'{}','device_id':'phone'}}", login, password));
+    }
+    ServerAnswer Refresh(std::string_view token, std::string_view device = "phone") {
+        return nobody.Post("/auth/refresh", J("{{'refresh_token':'{}','device_id':'{}'}}", token, device));
+    }
+    ServerAnswer Reset(std::string_view code, std::string_view password, std::string_view confirmation) {
+        return server.SendText("POST", "/vintaro/reset-password",
+                               fmt::format("code={}&password={}&confirmation={}", code, password, confirmation),
+                               "Content-Type: application/x-www-form-urlencoded\r\n");
+    }
+    ServerAnswer PutScore(std::string_view installation, int total) {
+        return nobody.Send("PUT", "/anonymous/me/score",
+                           J("{{'installation_id':'{}','total_score':{}}}", installation, total));
+    }
+};
+
+TEST_F(Accounts, AnonymousPlayersKeepTheirScoreThroughRenamesAndRestarts) {
+    EXPECT_EQ(nobody.Get("/anonymous/me?installation_id=Ann").status, 404);
+    EXPECT_EQ(PutScore("Ann", 5).status, 404);
+
+    const Caller ann = Anonymous("Ann");
+    EXPECT_EQ(PutScore("Ann", 500).json["total_score"], 500);
+    EXPECT_EQ(PutScore("Ann", 7).json["total_score"], 500);
+
+    const Caller other = Anonymous("Юля");
+    EXPECT_TRUE(nobody.Post("/anonymous/register", J("{'installation_id':'Ann','short_name':'Юля'}")).Ok());
+    EXPECT_EQ(nobody.Post("/anonymous/register", J("{'installation_id':'Ann','short_name':'a b'}")).status, 422);
+    server.Stop();
+    EXPECT_EQ(ann.Get("/anonymous/me").status, 0);
+    server.Start();
+
+    const Json me = ann.Get("/anonymous/me").json;
+    EXPECT_EQ(me["short_name"], "Юля");
+    EXPECT_EQ(me["total_score"], 500);
+    EXPECT_EQ(me["last_activity_at"], "2030-01-15T12:00:00Z");
+    EXPECT_THAT(me["long_name"].Text(), testing::StartsWith("Юля#"));
+    EXPECT_NE(me["long_name"], other.Get("/anonymous/me").json["long_name"]);
+}
+
+TEST_F(Accounts, MergingMovesTheScoreOnceAndKeepsTheName) {
+    const Caller anonymous = Anonymous("Ann");
+    const Caller account = Account("ann");
+    const Json merge = J("{'installation_id':'Ann'}");
+    PutScore("Ann", 40);
+
+    EXPECT_EQ(nobody.Post("/anonymous/merge", merge).status, 401);
+    EXPECT_EQ(account.Post("/anonymous/merge", J("{'installation_id':'other'}")).status, 404);
+    EXPECT_EQ(account.Post("/anonymous/merge", merge).json["total_score"], 40);
+    EXPECT_EQ(account.Post("/anonymous/merge", merge).json["total_score"], 40);
+    EXPECT_EQ(anonymous.Get("/anonymous/me").json["total_score"], 0);
+    EXPECT_EQ(anonymous.Get("/anonymous/me").json["short_name"], "Ann");
+    PutScore("Ann", 2);
+    EXPECT_EQ(account.Post("/anonymous/merge", merge).json["total_score"], 42);
+}
+
+TEST_F(Accounts, LoginNeedsTheLatestUnexpiredCode) {
+    ASSERT_TRUE(Register("Ann", "Ann@example.org").Ok());
+    EXPECT_THAT(LogIn("Ann"), IsRefused(403, "EMAIL_NOT_VERIFIED"));
+    EXPECT_EQ(LogIn("Ann", "wrong").status, 401);
+
+    const auto resend = [&] {
+        EXPECT_TRUE(nobody.Post("/auth/resend-verification", J("{'email':'ann@example.org'}")).Ok());
+        return server.LastCodeFor("Ann@example.org");
+    };
+    const std::string replaced = server.LastCodeFor("Ann@example.org");
+    const std::string expired = resend();
+    EXPECT_EQ(Verify(replaced).status, 400);
+    server.Advance(kMsPerDay);
+    EXPECT_EQ(Verify(expired).status, 400);
+
+    const std::string code = resend();
+    EXPECT_TRUE(Verify(ToLower(code)).Ok());
+    EXPECT_EQ(Verify(code).status, 400);
+    EXPECT_EQ(resend(), code) << "a verified address gets no further mail";
+    EXPECT_TRUE(LogIn("ANN").Ok());
+    EXPECT_TRUE(LogIn("ann@EXAMPLE.org").Ok());
+}
+
+TEST_F(Accounts, RefusedRegistrationsSayWhyInTheFormTheGameReads) {
+    server.CreateAccount("Änne");
+    EXPECT_THAT(Register("änne", "new@example.org"), IsRefused(409, "Username already taken"));
+    EXPECT_THAT(Register("Bob", "änne@example.org"), IsRefused(409, "Email already registered"));
+    EXPECT_EQ(Register("Bo", "bob@example.org").json["detail"],
+              J("[{'type':'string_too_short','loc':['body','username'],"
+                "'msg':'username must have at least 3 characters'}]"));
+    EXPECT_THAT(Register("Bob", "bob@example.org", "1234567").body,
+                HasSubstr(R"("type":"string_too_short","loc":["body","password"])"));
+    EXPECT_EQ(Register("Bob", "bob").status, 422);
+    EXPECT_EQ(Register("Bob", "bob@example.org\\nBcc:x").status, 422);
+    EXPECT_EQ(Register("änne@example.org", "bob@example.org").status, 422);
+    EXPECT_EQ(server.Outbox().size(), 1u);
+
+    ASSERT_TRUE(Register("Bob", "typo@example.org").Ok());
+    EXPECT_EQ(Register("Bob", "bob@example.org").status, 409);
+    server.Advance(7 * kMsPerDay);
+    EXPECT_TRUE(Register("Bob", "bob@example.org").Ok());
+    EXPECT_EQ(Register("Änne", "new@example.org").status, 409);
+}
+
+TEST_F(Accounts, TokensExpireAndRotateButSurviveALostAnswer) {
+    Caller ann = Account("ann");
+    const std::string first = ann.login.refreshToken;
+    server.Advance(kMsPerHour);
+    EXPECT_EQ(ann.Get("/users/me").status, 401);
+    EXPECT_EQ(Refresh(first, "another device").status, 401);
+    EXPECT_EQ(Refresh(ann.login.accessToken).status, 401);
+
+    ASSERT_TRUE(Refresh(first).Ok());
+    const Json second = Refresh(first).json;
+    ann.login.accessToken = second["access_token"].Text();
+    EXPECT_EQ(ann.Get("/users/me").json["username"], "ann");
+    const Json third = Refresh(second["refresh_token"].Text()).json;
+    EXPECT_EQ(Refresh(first).status, 401);
+
+    server.Advance(90 * kMsPerDay);
+    EXPECT_EQ(Refresh(third["refresh_token"].Text()).status, 401);
+
+    ann = Device("ann", "phone");
+    nobody.Post("/auth/logout", J("{{'refresh_token':'{}'}}", ann.login.refreshToken));
+    EXPECT_EQ(ann.Get("/users/me").status, 401);
+    EXPECT_EQ(Refresh(ann.login.refreshToken).status, 401);
+}
+
+TEST_F(Accounts, ADisplacedDeviceMayOnlyHandInItsChanges) {
+    const Caller phone = Account("ann");
+    server.Advance(30 * kMsPerDay);
+    const Caller laptop = Device("ann", "laptop");
+    const Json lastChange = J("{'since_version':0,'ops':[{'op_id':'1','kind':'add_score','delta':9}]}");
+
+    EXPECT_THAT(phone.Get("/users/me"), IsRefused(401, "SESSION_TAKEN_OVER"));
+    EXPECT_THAT(Refresh(phone.login.refreshToken), IsRefused(401, "SESSION_TAKEN_OVER"));
+    EXPECT_EQ(phone.Post("/users/me/sync", lastChange).json, J("{'applied':1,'session_taken_over':true}"));
+    EXPECT_EQ(laptop.Post("/users/me/sync", J("{'since_version':0,'ops':[]}")).json["total_score"], 9);
+
+    server.Advance(60 * kMsPerDay);
+    EXPECT_EQ(phone.Post("/users/me/sync", lastChange).status, 401);
+    EXPECT_TRUE(Device("ann", "phone").Get("/users/me").Ok());
+    EXPECT_THAT(laptop.Get("/users/me"), IsRefused(401, "SESSION_TAKEN_OVER"));
+}
+
+TEST_F(Accounts, ANewAddressWaitsForItsCode) {
+    server.CreateAccount("bob");
+    const Caller ann = Account("ann");
+    const auto update = [&](std::string_view name, std::string_view email) {
+        return ann.Send("PATCH", "/users/me", J("{{'username':'{}','email':'{}'}}", name, email));
+    };
+    EXPECT_THAT(update("Bob", "ann@example.org"), IsRefused(409, "Username already taken"));
+    EXPECT_THAT(update("anna", "bob@example.org"), IsRefused(409, "Email already registered"));
+    EXPECT_EQ(ann.Get("/users/me").json["username"], "ann") << "a refused request changes nothing";
+
+    update("ann", "lost@example.org");
+    ASSERT_TRUE(Register("lost", "LOST@example.org").Ok());
+    EXPECT_THAT(Verify(server.LastCodeFor("lost@example.org")), IsRefused(409, "Email already registered"));
+
+    const Json pending = update("Anna", "new@example.org").json;
+    EXPECT_EQ(pending["email"], "ann@example.org");
+    EXPECT_EQ(pending["pending_email"], "new@example.org");
+    ASSERT_TRUE(Verify(server.LastCodeFor("new@example.org")).Ok());
+
+    const Json profile =
+        ann.Post("/users/me/accept-terms", J("{'terms_version':'1.0','newsletter_opt_in':false}")).json;
+    EXPECT_EQ(profile["username"], "Anna");
+    EXPECT_EQ(profile["email"], "new@example.org");
+    EXPECT_EQ(profile["pending_email"], "");
+    EXPECT_EQ(profile["terms_version"], "1.0");
+    EXPECT_EQ(LogIn("ann@example.org").status, 401);
+}
+
+TEST_F(Accounts, APasswordChangeEndsOnlyTheOtherSessions) {
+    server.CreateAccount("ann");
+    const Caller laptop = Device("ann", "laptop");
+    const Caller phone = Device("ann", "phone");
+    const auto change = [&](std::string_view current) {
+        return phone.Post("/users/me/password", J("{{'current_password':'{}','new_password':'12345678'}}", current));
+    };
+    EXPECT_THAT(change("wrong"), IsRefused(400, "Invalid current password"));
+    EXPECT_TRUE(change(TestServer::kPassword).Ok());
+
+    EXPECT_TRUE(phone.Get("/users/me").Ok());
+    EXPECT_TRUE(Refresh(phone.login.refreshToken).Ok());
+    EXPECT_EQ(laptop.Post("/users/me/sync", J("{'since_version':0,'ops':[]}")).status, 401);
+    EXPECT_EQ(LogIn("ann").status, 401);
+    EXPECT_TRUE(LogIn("ann", "12345678").Ok());
+}
+
+TEST_F(Accounts, TheMailedLinkResetsThePasswordOnce) {
+    const Caller ann = Account("ann");
+    EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'unknown@example.org'}")).Ok());
+    EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
+    ASSERT_EQ(server.Outbox().size(), 2u);
+    const Mail mail = server.Outbox().back();
+    const std::string page = "/vintaro/reset-password?code=" + mail.code;
+    EXPECT_THAT(mail.text, HasSubstr(server.Url() + page));
+    EXPECT_THAT(server.SendText("GET", page).body, HasSubstr("value=\"" + mail.code));
+
+    EXPECT_EQ(Verify(mail.code).status, 400) << "a code serves one purpose";
+    EXPECT_EQ(Reset(mail.code, "short", "short").status, 400);
+    EXPECT_EQ(Reset(mail.code, "new+pass%26word", "different").status, 400);
+    EXPECT_EQ(Reset(mail.code, "new+pass%26word", "new+pass%26word").status, 200);
+    EXPECT_EQ(Reset(mail.code, "12345678", "12345678").status, 400);
+    EXPECT_EQ(ann.Get("/users/me").status, 401);
+    EXPECT_TRUE(LogIn("ann", "new pass&word").Ok());
+}
+
+TEST_F(Accounts, ADeletedAccountLeavesNothingToItsSuccessor) {
+    const Caller first = Account("ann");
+    const Json firstId = first.Get("/users/me").json["id"];
+    first.Post("/users/me/sync", J("{'since_version':0,'ops':[{'op_id':'1','kind':'add_score','delta':9}]}"));
+    EXPECT_TRUE(first.Send("DELETE", "/users/me").Ok());
+    EXPECT_EQ(LogIn("ann").status, 401);
+
+    const Caller second = Account("ann");
+    EXPECT_EQ(first.Get("/users/me").status, 401);
+    EXPECT_NE(second.Get("/users/me").json["id"], firstId);
+    EXPECT_EQ(second.Post("/users/me/sync", J("{'since_version':0,'ops':[]}")).json["total_score"], 0);
+}
+
+TEST_F(Accounts, NoSecretIsStoredOrLogged) {
+    const Caller ann = Account("ann");
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    server.Stop();
+
+    const std::string stored = ReadFile(JoinPath(server.DataFolder(), "server.db"));
+    EXPECT_TRUE(Contains(stored, "$argon2id$"));
+    EXPECT_TRUE(log.Contains("outbox"));
+    for (const std::string& secret : {std::string(TestServer::kPassword), ann.login.accessToken, ann.login.refreshToken,
+                                      server.LastCodeFor("ann@example.org")}) {
+        EXPECT_FALSE(Contains(stored, secret)) << secret;
+        EXPECT_THAT(Join(log.Lines(), "\n"), Not(HasSubstr(secret)));
+    }
+}
+
+}  // namespace
+}  // namespace vintaro::test

@@ -1,0 +1,95 @@
+// The real bundled server, in-process on a free loopback port with a temporary data folder and a clock that only the
+// test moves. `Send` and its relatives act as another device would, without the game.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/json.h"
+#include "support/temp_dir.h"
+
+namespace vintaro {
+class LocalServer;
+}
+
+namespace vintaro::test {
+
+struct Mail {
+    std::string to;
+    std::string subject;
+    /// The verification or reset code in it.
+    std::string code;
+    std::string text;
+};
+
+struct ServerAnswer {
+    /// 0 when nothing answered.
+    int status = 0;
+    std::string body;
+    /// Null unless the body is JSON.
+    Json json;
+
+    bool Ok() const { return status >= 200 && status < 300; }
+};
+
+struct TestLogin {
+    std::string accessToken;
+    std::string refreshToken;
+};
+
+class TestServer {
+public:
+    static constexpr std::string_view kPassword = "correct horse";
+
+    /// Running, with its clock at 2030-01-15 12:00 UTC, where the test platform's starts too.
+    TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+    ~TestServer();
+
+    /// While stopped it refuses connections and keeps its port and data.
+    void Stop();
+    void Start();
+    bool IsRunning() const { return server_ != nullptr; }
+
+    int Port() const { return port_; }
+    /// "http://127.0.0.1:PORT".
+    std::string Url() const;
+    std::string ApiUrl() const { return Url() + "/api/v1"; }
+    const std::string& DataFolder() const { return folder_.Path(); }
+
+    UnixMs Now() const { return now_; }
+    void SetNow(UnixMs time) { now_ = time; }
+    void Advance(UnixMs duration) { now_ += duration; }
+
+    /// Oldest first.
+    std::vector<Mail> Outbox() const;
+    /// Empty when nothing was mailed to that address.
+    std::string LastCodeFor(std::string_view address) const;
+
+    /// A request below "/api/v1". A null body sends none.
+    ServerAnswer Send(std::string_view method, std::string_view path, const Json& body = {},
+                      std::string_view accessToken = {}) const;
+    /// A request at the server's root with any body; each of the `headers` ends in CR LF.
+    ServerAnswer SendText(std::string_view method, std::string_view path, std::string_view body = {},
+                          std::string_view headers = {}) const;
+    ServerAnswer SendBytes(std::string_view request) const;
+
+    /// Registers and verifies USERNAME@example.org. These two throw when the server refuses.
+    void CreateAccount(const std::string& username, std::string_view password = kPassword) const;
+    TestLogin LogIn(std::string_view login, std::string_view deviceId, std::string_view password = kPassword) const;
+
+private:
+    TempDir folder_;
+    std::atomic<UnixMs> now_;
+    /// Bound but never listening, so that no other program is given the port while the server is stopped.
+    int reservation_ = -1;
+    int port_ = 0;
+    std::unique_ptr<LocalServer> server_;
+};
+
+}  // namespace vintaro::test
