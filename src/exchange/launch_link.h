@@ -1,0 +1,41 @@
+// What a link to the share page asks the game to open.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "exchange/game_list.h"
+
+namespace vintaro {
+
+/// The server knows what it stands for.
+struct ShortLinkId {
+    std::string id;
+
+    bool operator==(const ShortLinkId&) const = default;
+};
+
+/// A game list kept on the server.
+struct HostedListId {
+    std::string id;
+
+    bool operator==(const HostedListId&) const = default;
+};
+
+/// Ids are never blank, and games and lists are playable.
+using ShareTarget = std::variant<std::monostate, ShortLinkId, HostedListId, Game, GameList>;
+
+struct LaunchLink {
+    /// Of a short id, a hosted list and a record, the first that the link has.
+    ShareTarget target;
+    std::optional<std::string> inviteCode;
+
+    /// What cannot be read or played is left out.
+    static LaunchLink Parse(std::string_view url);
+    /// What the server answered for a short id: "g=..." or "gl=...". Never another short id.
+    static ShareTarget ParseResolvedTarget(std::string_view target);
+};
+
+}  // namespace vintaro
