@@ -1,0 +1,80 @@
+// The keyboard of one dialog: its Tab order, its scroll views and what Esc does. While it is the latest active scope,
+// the TarvoDialogInputHub hands it the keys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/input.h"
+#include "scene/component.h"
+#include "scene/control.h"
+#include "scene/scroll_view.h"
+
+namespace vintaro {
+
+/// Lives on the dialog's root and deactivates itself when that is hidden. Destroyed controls drop out by themselves.
+class TarvoDialogInputScope final : public Component {
+public:
+    using Component::Component;
+
+    /// The scope on `root`, added when missing.
+    static TarvoDialogInputScope& Attach(SceneObject& root);
+
+    /// Without one, Esc is swallowed.
+    void SetCancelAction(std::function<void()> action) { onCancel_ = std::move(action); }
+    /// Without a usable one, the first usable control is focused.
+    void SetFirstFocus(Weak<Control> control) { firstFocus_ = std::move(control); }
+    /// Gets the four arrow keys first, and returns true for one that it used.
+    void SetDirectionalKeyHandler(std::function<bool(Key)> handler) { directionalKeyHandler_ = std::move(handler); }
+
+    /// Appends the control to the Tab order and gives it a focus ring.
+    void RegisterFocusable(Control& control);
+    void UnregisterFocusable(Control& control);
+    void RegisterScrollView(ScrollView& scrollView);
+    /// Forgets everything but the cancel action.
+    void ClearRegistrations();
+
+    /// Takes the keyboard. The first focus is given in the next frame.
+    void Activate();
+    void Deactivate();
+    bool IsActive() const { return isActive_; }
+
+    /// The selected control when it is one of this scope's, else the one that the scope focused last; may be null.
+    Control* FocusedSelectable() const;
+    void FocusFirst();
+    /// One Tab step, which also scrolls the control into view.
+    void MoveFocus(bool reverse);
+    /// What Return does. False when nothing took it.
+    bool TrySubmitFocused();
+
+private:
+    friend class TarvoDialogInputHub;
+
+    void OnDisable() override { Deactivate(); }
+
+    /// One frame of the scope that is on top.
+    void Route();
+    /// False for a key that leaves the frame's wheel to be routed.
+    bool RouteKey(const KeyStroke& stroke);
+    bool RouteArrow(Key key);
+    /// Positive notches go towards the top.
+    bool Scroll(float notches);
+    /// Another scope is about to cover this one.
+    void Suspend();
+    void Focus(Control& control);
+    int IndexOf(const Control* control) const;
+
+    std::vector<Weak<Control>> focusOrder_;
+    std::vector<Weak<ScrollView>> scrollViews_;
+    Weak<Control> firstFocus_;
+    Weak<Control> focusedSelectable_;
+    std::function<void()> onCancel_;
+    std::function<bool(Key)> directionalKeyHandler_;
+    int64_t activationFrame_ = -1;
+    bool isActive_ = false;
+    bool pendingInitialFocus_ = false;
+    bool pendingRefocus_ = false;
+};
+
+}  // namespace vintaro
