@@ -9,6 +9,10 @@
 #include "base/clock.h"
 #include "platform/http.h"
 
+namespace vintaro {
+class CurlHttp;
+}
+
 namespace vintaro::test {
 
 struct HttpFate {
@@ -53,7 +57,7 @@ private:
     HttpResponse SendForReal(const HttpRequest& request);
 
     const Clock& clock_;
-    std::unique_ptr<HttpClient> real_;
+    std::unique_ptr<CurlHttp> real_;
     std::vector<Transfer*> pending_;
 };
 

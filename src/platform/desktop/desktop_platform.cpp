@@ -1,0 +1,126 @@
+#include "platform/desktop/desktop_platform.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "base/log.h"
+#include "base/numeric.h"
+#include "base/scope_guard.h"
+#include "base/text.h"
+#include "platform/desktop/process.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_input.h"
+#include "platform/desktop/sdl_window.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/device.h"
+
+namespace vintaro {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+/// After this long without drawing, input or transfers, frames come only with an event or every kIdleWaitMs.
+constexpr double kIdleAfterSeconds = 0.4;
+constexpr int kIdleWaitMs = 50;
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(DesktopOptions options, const SingleInstance& instance)
+    : options_(std::move(options)),
+      instance_(instance),
+      window_(std::make_unique<SdlWindow>(options_.windowSize)),
+      graphics_(window_->Renderer()),
+      audio_(MakeSdlAudio()),
+      secrets_(options_.dataFolder) {}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::WaitForNextFrame(bool drewLastFrame) {
+    const double now = clock_.MonotonicSeconds();
+    if (drewLastFrame || input_.HasBacklog() || !input_.CurrentFrame().touches.empty() || http_.IsBusy()) {
+        lastActivitySeconds_ = now;
+    }
+    const int restMs = FloorToInt((frameStartSeconds_ + kFrameSeconds - now) * 1000);
+    if (restMs > 0) SDL_Delay(restMs);
+    if (now - lastActivitySeconds_ > kIdleAfterSeconds) SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    frameStartSeconds_ = clock_.MonotonicSeconds();
+}
+
+void DesktopPlatform::PumpEvents(DeviceEvents& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            RequestQuit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            OnWindowEvent(event.window, events);
+        } else {
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(window_->Handle(), &width, &height);
+            const Vec2 windowSize{static_cast<float>(width), static_cast<float>(height)};
+            QueueSdlInput(event, {windowSize, LogicalScreenSize(graphics_.OutputSize())}, input_);
+        }
+    }
+    if (const std::optional<std::string> link = instance_.TakeLink()) {
+        SDL_RaiseWindow(window_->Handle());
+        if (!link->empty()) events.linkOpened.Fire(*link);
+    }
+}
+
+void DesktopPlatform::OnWindowEvent(const SDL_WindowEvent& event, DeviceEvents& events) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            events.exposed.Fire();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true, events);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPaused(false, events);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events.focusChanged.Fire(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.Cancel(InputQueue::kMouseTouchId);
+            events.focusChanged.Fire(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopPlatform::SetPaused(bool paused, DeviceEvents& events) {
+    if (std::exchange(paused_, paused) != paused) events.pauseChanged.Fire(paused);
+}
+
+uint64_t DesktopPlatform::RandomSeed() {
+    return Random::FreshSeed();
+}
+
+std::string DesktopPlatform::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    const ScopeExit release([text] { SDL_free(text); });
+    return SanitizeUtf8(text != nullptr ? text : "");
+}
+
+void DesktopPlatform::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+}
+
+void DesktopPlatform::OpenBrowser(const std::string& url) {
+    if (!StartDetached({"xdg-open", url})) Log::Warning("Device: xdg-open is not installed, so no page can be opened.");
+}
+
+bool DesktopPlatform::HasNetwork() const {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return true;
+    const ScopeExit release([interfaces] { freeifaddrs(interfaces); });
+    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+        if ((entry->ifa_flags & IFF_RUNNING) != 0 && (entry->ifa_flags & IFF_LOOPBACK) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace vintaro

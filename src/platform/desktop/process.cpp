@@ -1,0 +1,115 @@
+#include "platform/desktop/process.h"
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/files.h"
+#include "base/text.h"
+
+namespace vintaro {
+namespace {
+
+constexpr int kExecFailed = 127;
+
+/// Built before the fork: the child of a program with threads must not allocate.
+std::vector<char*> ArgumentsOf(std::vector<std::string>& command) {
+    std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
+    for (std::string& word : command) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
+std::optional<std::string> FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : Split(path != nullptr ? path : "", ":", EmptyPieces::Drop)) {
+        std::string program = JoinPath(folder, name);
+        if (access(program.c_str(), X_OK) == 0) return program;
+    }
+    return std::nullopt;
+}
+
+bool EndsWithin(pid_t pid, int milliseconds) {
+    constexpr int kStepMs = 5;
+    for (int waited = 0; waited < milliseconds; waited += kStepMs) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return true;
+        poll(nullptr, 0, kStepMs);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool StartDetached(std::vector<std::string> command, const std::string& inputFile) {
+    const std::optional<std::string> program = FindOnPath(command.front());
+    if (!program) return false;
+    const std::vector<char*> arguments = ArgumentsOf(command);
+
+    // The program runs in a grandchild, which nobody has to wait for.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() != 0) _exit(0);
+        setsid();
+        std::signal(SIGPIPE, SIG_DFL);
+        dup2(open(inputFile.c_str(), O_RDONLY), STDIN_FILENO);
+        execv(program->c_str(), arguments.data());
+        _exit(kExecFailed);
+    }
+    return child > 0 && waitpid(child, nullptr, 0) == child;
+}
+
+ChildProcess::ChildProcess(std::vector<std::string> command) {
+    const std::vector<char*> arguments = ArgumentsOf(command);
+    if (access(arguments[0], X_OK) != 0) throw std::system_error(errno, std::generic_category(), command.front());
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // In a group of its own, Ctrl+C in the terminal does not end it before its parent has finished with it.
+        setsid();
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(ends[1], STDOUT_FILENO);
+        if (getppid() == parent) execv(arguments[0], arguments.data());
+        _exit(kExecFailed);
+    }
+    const int forkError = errno;
+    close(ends[1]);
+    output_ = ends[0];
+    if (pid_ < 0) {
+        close(output_);
+        throw std::system_error(forkError, std::generic_category(), "fork");
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    constexpr int kGraceMs = 2000;
+    kill(pid_, SIGTERM);
+    if (!EndsWithin(pid_, kGraceMs)) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(output_);
+}
+
+std::optional<std::string> ChildProcess::ReadLine(int timeoutMs) {
+    std::string line;
+    pollfd waiting{.fd = output_, .events = POLLIN};
+    char c = 0;
+    while (poll(&waiting, 1, timeoutMs) > 0 && read(output_, &c, 1) == 1) {
+        if (c == '\n') return line;
+        line += c;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vintaro

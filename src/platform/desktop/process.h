@@ -1,0 +1,30 @@
+// Starts other programs, never through a shell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vintaro {
+
+/// Starts a program found on PATH and lets it go its own way. False when it is not installed.
+bool StartDetached(std::vector<std::string> command, const std::string& inputFile = "/dev/null");
+
+/// A program that ends with this object, and also when this process is killed.
+class ChildProcess {
+public:
+    /// The first word is the path of the program. Throws when no process can be made.
+    explicit ChildProcess(std::vector<std::string> command);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    /// The next line of its standard output; nothing when it ends or stays silent for that long.
+    std::optional<std::string> ReadLine(int timeoutMs);
+
+private:
+    int pid_ = -1;
+    int output_ = -1;
+};
+
+}  // namespace vintaro

@@ -1,0 +1,37 @@
+#include "platform/secure_storage.h"
+
+#include "base/files.h"
+#include "base/json.h"
+
+namespace vintaro {
+namespace {
+
+Json ReadEntries(const std::string& path) {
+    const std::optional<std::string> text = TryReadFile(path);
+    return text ? Json::TryParse(*text).value_or(Json()) : Json();
+}
+
+}  // namespace
+
+FileSecureStorage::FileSecureStorage(std::string path) : path_(std::move(path)) {}
+
+std::optional<std::string> FileSecureStorage::Read(const std::string& key) {
+    return ReadEntries(path_)[key].AsString();
+}
+
+bool FileSecureStorage::Write(const std::string& key, const std::string& secret) {
+    return TryWriteFile(path_, ReadEntries(path_).Set(key, secret).Dump(), FileAccess::OwnerOnly);
+}
+
+void FileSecureStorage::Erase(const std::string& key) {
+    Json entries = ReadEntries(path_);
+    if (!entries.Has(key)) return;
+    entries.Erase(key);
+    if (entries.Members().empty()) {
+        RemovePath(path_);
+    } else {
+        TryWriteFile(path_, entries.Dump(), FileAccess::OwnerOnly);
+    }
+}
+
+}  // namespace vintaro
