@@ -41,6 +41,7 @@ public:
     virtual void SetClip(std::optional<PixelRect> clip) = 0;
     virtual void Fill(PixelRect area, Color color) = 0;
     /// Fastest when `area` has the texture's size and nothing is turned. Turns anticlockwise about the centre.
+    /// A stretched texture is clipped only to whole texels, so flat colours are better filled.
     virtual void Draw(const Texture& texture, PixelRect area, Color tint, float degrees) = 0;
     virtual void Present() = 0;
 

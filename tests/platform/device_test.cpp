@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "platform/desktop/process.h"
+#include "platform/desktop/sdl_graphics.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/font.h"
+#include "support/test_platform.h"
+
+namespace vintaro::test {
+namespace {
+
+TEST(InputQueue, GivesEachPressReleaseAndKeyAFrame) {
+    InputQueue queue;
+    queue.Press(0, {1, 1});
+    queue.Move(0, {2, 2});
+    queue.Move(0, {3, 3});
+    queue.Release(0, {3, 3});
+    queue.Stroke({.text = "a"});
+    queue.Stroke({.key = Key::Tab});
+    queue.Stroke({.key = Key::Return});
+
+    const std::pair<TouchPhase, Vec2> touches[] = {
+        {TouchPhase::Began, {1, 1}}, {TouchPhase::Moved, {3, 3}}, {TouchPhase::Ended, {3, 3}}};
+    for (const auto& [phase, position] : touches) {
+        const InputFrame& frame = queue.NextFrame();
+        EXPECT_EQ(frame.touches.at(0).phase, phase);
+        EXPECT_EQ(frame.pointer, position);
+        EXPECT_TRUE(frame.keys.empty());
+    }
+    EXPECT_EQ(queue.NextFrame().keys.size(), 2);
+    EXPECT_EQ(queue.NextFrame().keys.at(0).key, Key::Return);
+    EXPECT_TRUE(queue.CurrentFrame().touches.empty());
+}
+
+TEST(Screen, HasTheWindowsShapeAndTheReferenceArea) {
+    EXPECT_EQ(LogicalScreenSize({540, 960}), (Vec2{1080, 1920}));
+    EXPECT_EQ(LogicalScreenSize({3840, 2160}), (Vec2{1920, 1080}));
+    EXPECT_EQ(LogicalScreenSize({500, 500}), (Vec2{1440, 1440}));
+}
+
+TEST(AudioChannel, PlaysForAsLongAsTheClockSays) {
+    TestRuntime runtime;
+    const AudioClip clip{"Chime.ogg", 2};
+    AudioChannel channel;
+    channel.Play(clip);
+    runtime.RunFor(1.9);
+    channel.PlayOverlapping(clip, 0.5F);
+    channel.SetVolume(0.5F);
+    EXPECT_EQ(runtime.platform.audio.sounds.at(1).volume, 0.25F);
+    runtime.RunFor(1.9);
+    EXPECT_TRUE(channel.IsPlaying());
+    runtime.RunFor(0.2);
+    EXPECT_FALSE(channel.IsPlaying());
+
+    channel.Play(clip, Playback::Loop);
+    runtime.RunFor(5);
+    EXPECT_TRUE(channel.IsPlaying());
+    channel.Stop();
+    EXPECT_FALSE(channel.IsPlaying());
+    EXPECT_TRUE(runtime.platform.audio.sounds.back().stopped);
+}
+
+TEST(Pictures, SurviveEncodingAndAreMeasuredBeforeDecoding) {
+    Bitmap bitmap({3, 2});
+    bitmap.At(2, 0) = {1, 2, 3, 4};
+    const std::string png = EncodePng(bitmap);
+    EXPECT_EQ(DecodePicture(png).value().pixels, bitmap.pixels);
+    EXPECT_FALSE(DecodePicture(png.substr(0, 40)));
+    EXPECT_FALSE(DecodePicture(EncodePng(Bitmap({kMaxPictureSide + 1, 1}))));
+
+    const std::string_view jpegHeader("\xFF\xD8\xFF\xE0\0\x02\xFF\xC0\0\x11\x08\x75\x30\0\x10", 15);
+    EXPECT_EQ(ProbePictureSize(jpegHeader), (PixelSize{16, 30000}));
+
+    const std::string svg =
+        R"(<svg stroke-width="7" viewBox="0 0 20 10"><rect width="20" height="10" fill="red"/></svg>)";
+    EXPECT_EQ(ProbePictureSize(svg), (PixelSize{20, 10}));
+    const Bitmap drawn = RasterizeSvg(svg, {100, 100}).value();
+    EXPECT_EQ(drawn.size, (PixelSize{100, 50}));
+    EXPECT_EQ(drawn.At(90, 40), (Rgba{255, 0, 0, 255}));
+}
+
+TEST(OffscreenGraphics, TintsAndClipsAndKeepsTexturesAcrossAResize) {
+    OffscreenGraphics graphics({2, 2});
+    const auto white = graphics.CreateTexture(Bitmap({8, 4}, {255, 255, 255, 255}), TextureFilter::Nearest);
+    graphics.Clear(kBlack);
+    graphics.Resize({8, 4});
+    graphics.Clear(kBlack);
+    graphics.SetClip(PixelRect{4, 0, 4, 2});
+    graphics.Draw(*white, {0, 0, 8, 4}, {2, 0, 0}, 0);
+    graphics.SetClip(PixelRect{});
+    graphics.Fill({0, 0, 8, 4}, kWhite);
+    const Bitmap picture = graphics.ReadPixels();
+    EXPECT_EQ(picture.At(7, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(picture.At(7, 3), (Rgba{0, 0, 0, 255}));
+}
+
+TEST(Font, HasEveryCharacterThatTheInterfaceUses) {
+    const auto font = Font::Open();
+    const Bitmap missing = font->Rasterize(0x10FFFD, {}, 20, 0).bitmap;
+    for (const char32_t character : std::u32string_view(U"Aßж▼×‹›−—·…∘⊕")) {
+        const Bitmap glyph = font->Rasterize(character, {}, 20, 0).bitmap;
+        EXPECT_FALSE(glyph.pixels.empty() || glyph.pixels == missing.pixels) << static_cast<int>(character);
+    }
+}
+
+TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirst) {
+    const TempDir root;
+    const std::string folder = root.PathOf(std::string(150, 'd'));
+    const std::string link = "https://example.org/?g=" + std::string(60'000, 'x');
+    {
+        const SingleInstance first(folder);
+        const SingleInstance second(folder);
+        EXPECT_TRUE(first.IsFirst());
+        EXPECT_FALSE(second.IsFirst());
+        EXPECT_TRUE(second.HandOver(link));
+        EXPECT_EQ(first.TakeLink(), link);
+        EXPECT_FALSE(first.TakeLink());
+    }
+    EXPECT_TRUE(SingleInstance(folder).IsFirst());
+}
+
+TEST(ChildProcess, TakesItsArgumentsLiterally) {
+    ChildProcess echo({"/bin/echo", "$HOME; ls"});
+    EXPECT_EQ(echo.ReadLine(10'000), "$HOME; ls");
+    EXPECT_FALSE(echo.ReadLine(10'000));
+    EXPECT_THROW(ChildProcess({"/no/such/program"}), std::system_error);
+}
+
+}  // namespace
+}  // namespace vintaro::test

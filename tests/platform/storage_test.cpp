@@ -1,0 +1,83 @@
+#include <csignal>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "base/files.h"
+#include "base/scope_guard.h"
+#include "platform/preferences.h"
+#include "support/test_platform.h"
+
+namespace vintaro::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs `action` as if the disk filled up after a few bytes of any file.
+void OnAFullDisk(const std::function<void()>& action) {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tight{.rlim_cur = 8, .rlim_max = before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &before); });
+    action();
+}
+
+TEST(Preferences, AFailedSaveIsReportedLeavesTheOldFileAndIsTriedAgain) {
+    const LogCapture log;
+    const TempDir folder;
+    const std::string path = folder.PathOf("prefs.json");
+    Preferences prefs(path);
+    prefs.SetInt("SCORE", 1);
+    ASSERT_TRUE(prefs.Save());
+
+    prefs.SetInt("SCORE", 2);
+    bool saved = true;
+    OnAFullDisk([&] { saved = prefs.Save(); });
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.Contains("Cannot write"));
+    EXPECT_EQ(ReadFile(path), R"({"SCORE":1})");
+    EXPECT_FALSE(FileExists(path + ".tmp"));
+
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(path).GetInt("SCORE"), 2);
+}
+
+TEST(Preferences, SurviveARestartWithoutAnExplicitSave) {
+    TestRuntime runtime;
+    Device::Prefs().SetString("NAME", "Ёж");
+    Device::Prefs().SetInt("GONE", 1);
+    Device::Prefs().DeleteKey("GONE");
+    runtime.Restart();
+    EXPECT_EQ(Device::Prefs().GetString("NAME"), "Ёж");
+    EXPECT_EQ(Device::Prefs().GetInt("NAME", -1), -1);
+    EXPECT_FALSE(Device::Prefs().HasKey("GONE"));
+}
+
+TEST(Preferences, AnUnreadableFileIsSetAside) {
+    const LogCapture log;
+    const TempDir folder;
+    const std::string path = folder.PathOf("prefs.json");
+    WriteFileAtomically(path, R"({"SCO)");
+    Preferences prefs(path);
+    prefs.SetInt("SCORE", 1);
+    prefs.Save();
+    EXPECT_EQ(ReadFile(path + ".bad"), R"({"SCO)");
+}
+
+TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
+    const TempDir folder;
+    const std::string path = folder.PathOf("secrets.json");
+    FileSecureStorage storage(path);
+    storage.Write("a", "one");
+    storage.Write("b", "two");
+    storage.Erase("a");
+    EXPECT_EQ(FileSecureStorage(path).Read("b"), "two");
+    EXPECT_FALSE(storage.Read("a"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
+}  // namespace vintaro::test
