@@ -1,0 +1,225 @@
+#include "library/operations/user_games_sharing.h"
+
+#include "base/app_constants.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "exchange/game_record_io.h"
+#include "exchange/game_share_codec.h"
+#include "exchange/qr/qr_code_encoder.h"
+#include "exchange/qr/qr_code_texture_factory.h"
+#include "exchange/qr/qr_share_url_builder.h"
+#include "library/operations/library_storage.h"
+#include "library/sharing/game_payload_file.h"
+#include "library/sharing/native_file_share.h"
+#include "library/sharing/platform_game_io.h"
+#include "library/sharing/qr_caption_image_builder.h"
+#include "server/game_list_api.h"
+#include "server/url_shorts_api.h"
+
+namespace vintaro {
+namespace {
+
+using ApplicationSettings::GameWebGlShareBaseUrl;
+
+constexpr int kQrPixelsPerModule = 12;
+/// What the load callbacks get as the path of a pasted record.
+constexpr const char* kPastedPath = "clipboard";
+
+ShareOptions AsLink() {
+    return {GameShareFormat::Base64Url, GameWebGlShareBaseUrl()};
+}
+
+std::string SerializeAs(GameOrList record, GameSaveKind kind, const ShareOptions& share) {
+    std::visit([kind](auto& content) { content.ApplyLoadSaveKind(kind); }, record);
+    if (const auto* list = std::get_if<GameList>(&record)) return GameRecordIo::SerializeList(*list, share);
+    const Game& game = std::get<Game>(record);
+    return GameRecordIo::Serialize(game, kind, game.st, std::nullopt, share);
+}
+
+/// The board's text as a link, whatever the share format.
+std::string ForceBase64UrlPayload(const std::string& text, GameSaveKind kind) {
+    if (!QrShareUrlBuilder::IsWebAddress(text)) {
+        if (const auto record = GameRecordIo::TryDeserializeRecord(text)) return SerializeAs(*record, kind, AsLink());
+    }
+    return QrShareUrlBuilder::EnsurePlayableUrl(GameWebGlShareBaseUrl(), text);
+}
+
+/// The query of a link that the server can give a short id.
+std::optional<std::string> ShortenableTargetOf(const std::string& link) {
+    std::string target = GameShareCodec::ExtractQueryTarget(link).value_or("");
+    if (GameShareCodec::ExtractShortParam(link) || !(target.starts_with("g=") || target.starts_with("gl="))) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::string ShortLinkOf(const UrlShortsApi::CreateResult& created) {
+    return GameShareCodec::BuildShortShareUrl(GameWebGlShareBaseUrl(), created.short_id);
+}
+
+std::string OrUnknownError(std::string reason) {
+    return reason.empty() ? HexLocalization::Get("msg.unknown_error") : std::move(reason);
+}
+
+/// The text that a short link or a link to a hosted list stands for; any other text is itself.
+Routine<std::optional<std::string>> ResolveShareClipboardRoutine(std::string text) {
+    std::optional<std::string> listId = GameShareCodec::ExtractGameListIdParam(text);
+    if (const auto shortId = GameShareCodec::ExtractShortParam(text)) {
+        const auto answer = co_await UrlShortsApi::Get(*shortId);
+        const std::string target = answer.record ? GameShareCodec::NormalizeTarget(answer.record->target) : "";
+        if (target.starts_with("g=")) co_return GameShareCodec::BuildTargetUrl(GameWebGlShareBaseUrl(), target);
+        listId = GameShareCodec::HostedListIdOfTarget(target);
+        if (!listId) co_return std::nullopt;
+    }
+    if (!listId) co_return text;
+
+    const auto answer = co_await GameListApi::Get(*listId);
+    if (!answer.record) co_return std::nullopt;
+    co_return answer.record->list.ToJson();
+}
+
+/// With everything that it came with.
+std::string TextToStore(const GameOrList& record) {
+    if (const auto* list = std::get_if<GameList>(&record)) return list->ToJson();
+    return SerializeAs(record, GameSaveKindSupport::InferPreferredKind(std::get<Game>(record)), CurrentShareOptions());
+}
+
+}  // namespace
+
+void UserGamesSharing::ShareFieldContent(const SaveChoice& choice) {
+    if (const auto text = FieldText(choice)) routines_.Start(SharePayload(*text, GamePayloadFile::DefaultBaseName()));
+}
+
+void UserGamesSharing::ShareStoredGame(const std::string& filePath, const SaveChoice& choice) {
+    if (const auto text = BuildStoredSharePayload(filePath, choice, CurrentShareOptions())) {
+        routines_.Start(SharePayload(*text, FileNameOf(filePath)));
+    }
+}
+
+void UserGamesSharing::GenerateQrFromField(const SaveChoice& choice) {
+    if (const auto text = FieldText(choice))
+        routines_.Start(BeginQrFromLink(ForceBase64UrlPayload(*text, choice.kind)));
+}
+
+void UserGamesSharing::GenerateQrFromStoredFile(const std::string& filePath, const SaveChoice& choice) {
+    if (const auto link = BuildStoredSharePayload(filePath, choice, AsLink())) routines_.Start(BeginQrFromLink(*link));
+}
+
+void UserGamesSharing::HandlePastedGameJson(std::string text) {
+    routines_.Start(PasteToField(std::move(text)));
+}
+
+void UserGamesSharing::PasteClipboardToFolder(std::string folderPath, std::string name, std::string text) {
+    routines_.Start(PasteToFolder(std::move(folderPath), std::move(name), std::move(text)));
+}
+
+std::optional<std::string> UserGamesSharing::FieldText(const SaveChoice& choice) {
+    if (presenter_.CanSave()) return presenter_.GetJsonForKind(choice);
+    Report("msg.nothing_to_share_no_serializer");
+    return std::nullopt;
+}
+
+std::optional<std::string> UserGamesSharing::BuildStoredSharePayload(const std::string& path, const SaveChoice& choice,
+                                                                     const ShareOptions& share) {
+    ExchangeResult<GameOrList> record = GameRecordIo::TryDeserializeRecord(LibraryStorage::TextAt(path));
+    if (!record) {
+        presenter_.ReportNothingToSave(choice.kind);
+        return std::nullopt;
+    }
+    // An empty field removes a game's message, but leaves a list's.
+    const std::string typed = choice.msg.value_or("");
+    if (!typed.empty() || std::holds_alternative<Game>(*record)) {
+        std::visit([&](auto& content) { content.msg = GameMessage::Clamp(typed); }, *record);
+    }
+    return SerializeAs(std::move(*record), choice.kind, share);
+}
+
+Routine<> UserGamesSharing::SharePayload(std::string text, std::string baseName) {
+    const ShareOptions share = CurrentShareOptions();
+    const std::string link = QrShareUrlBuilder::EnsurePlayableUrl(share.sharePage, text);
+    const std::optional<std::string> target = ShortenableTargetOf(link);
+    if (share.format != GameShareFormat::Base64Url || !target) {
+        SharePayloadImmediate(text, baseName);
+        co_return;
+    }
+
+    const auto answer = co_await UrlShortsApi::Create(*target);
+    if (answer.record) {
+        SharePayloadImmediate(ShortLinkOf(*answer.record), baseName);
+    } else if (SharePayloadImmediate(link, baseName)) {
+        Report("gamelist.host_failed_fallback");
+    }
+}
+
+bool UserGamesSharing::SharePayloadImmediate(const std::string& text, const std::string& baseName) {
+    try {
+        const std::string path = GamePayloadFile::ExportPayloadJsonToShareFolder(text, baseName);
+        const NativeFileShare::Result result = NativeFileShare::TryShareFile(path);
+        if (result.started) {
+            Report("msg.choose_app_share", {{"filename", FileNameOf(path)}});
+            return true;
+        }
+        PlatformGameIO::CopyPayloadToClipboard(path);
+        Report("msg.share_failed_reason", {{"reason", OrUnknownError(result.LastError)}});
+    } catch (const std::exception& error) {
+        Report("msg.share_failed", {{"detail", error.what()}});
+    }
+    return false;
+}
+
+Routine<> UserGamesSharing::BeginQrFromLink(std::string link) {
+    const std::optional<std::string> target = ShortenableTargetOf(link);
+    if (!target) co_return ShowQrFromUrl(link);
+
+    const auto answer = co_await UrlShortsApi::Create(*target);
+    if (answer.record) co_return ShowQrFromUrl(ShortLinkOf(*answer.record));
+    const std::string detail = OrUnknownError(answer.result.DetailText());
+    Log::Warning("QR url-short create failed: {}", detail);
+    Report("msg.qr_shorten_failed_detail", {{"detail", detail}});
+}
+
+void UserGamesSharing::ShowQrFromUrl(const std::string& url) {
+    const ExchangeResult<QrMatrix> matrix = QrCodeEncoder::TryEncode(url);
+    if (!matrix) return view_.ShowMessage(matrix.Error());
+
+    const bool copied = PlatformGameIO::CopyImageToClipboard(
+        EncodePng(QrCaptionImageBuilder::Create(*matrix, url, kQrPixelsPerModule)));
+    view_.ShowQrOverlay(QrCodeTextureFactory::Create(*matrix, kQrPixelsPerModule), url);
+    Report(copied ? "msg.qr_copied_clipboard" : "msg.could_not_copy_qr_clipboard");
+}
+
+Routine<std::optional<GameOrList>> UserGamesSharing::ReadPasted(std::string text) {
+    const std::optional<std::string> resolved = co_await ResolveShareClipboardRoutine(std::move(text));
+    if (!resolved) {
+        Report("clipboard.no_sevrin");
+        co_return std::nullopt;
+    }
+    ExchangeResult<GameOrList> record = GameRecordIo::TryDeserializeRecord(*resolved);
+    if (record) co_return std::move(*record);
+    view_.ShowMessage(record.Error());
+    co_return std::nullopt;
+}
+
+Routine<> UserGamesSharing::PasteToField(std::string text) {
+    std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
+    if (!record || presenter_.RejectUnplayableOutsideEditor(*record)) co_return;
+    try {
+        view_.RequestTreeRefresh();
+        presenter_.HandOver(*std::move(record), kPastedPath);
+        Report("msg.pasted_successfully");
+    } catch (const std::exception& error) {
+        Log::Warning("HandlePastedGameJson failed: {}", error.what());
+        Report("msg.no_valid_game_clipboard");
+    }
+}
+
+Routine<> UserGamesSharing::PasteToFolder(std::string folderPath, std::string name, std::string text) {
+    const std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
+    if (record) presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
+}
+
+void UserGamesSharing::Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders) {
+    view_.ShowMessage(HexLocalization::Format(key, placeholders));
+}
+
+}  // namespace vintaro

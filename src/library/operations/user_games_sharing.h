@@ -1,0 +1,50 @@
+// The library operations that send a game or list out, as a file, a link or a QR code, or bring one in from the
+// clipboard. Those that need the server go on when the panel closes, and report whenever it has answered.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/routine.h"
+#include "library/operations/user_games_tree_presenter.h"
+
+namespace vintaro {
+
+class UserGamesSharing {
+public:
+    UserGamesSharing(UserGamesTreePresenter& presenter, UserGamesView& view) : presenter_(presenter), view_(view) {}
+
+    void ShareFieldContent(const SaveChoice& choice);
+    void ShareStoredGame(const std::string& filePath, const SaveChoice& choice);
+    void GenerateQrFromField(const SaveChoice& choice);
+    void GenerateQrFromStoredFile(const std::string& filePath, const SaveChoice& choice);
+
+    /// Both take a record's text or any link to one.
+    void HandlePastedGameJson(std::string text);
+    void PasteClipboardToFolder(std::string folderPath, std::string name, std::string text);
+
+private:
+    // Both say why when there is no text.
+    std::optional<std::string> FieldText(const SaveChoice& choice);
+    std::optional<std::string> BuildStoredSharePayload(const std::string& path, const SaveChoice& choice,
+                                                       const ShareOptions& share);
+
+    Routine<> SharePayload(std::string text, std::string baseName);
+    /// True when the share sheet opened.
+    bool SharePayloadImmediate(const std::string& text, const std::string& baseName);
+    Routine<> BeginQrFromLink(std::string link);
+    void ShowQrFromUrl(const std::string& url);
+
+    /// Asks the server about a short link or a hosted list. Says why when there is no record.
+    Routine<std::optional<GameOrList>> ReadPasted(std::string text);
+    Routine<> PasteToField(std::string text);
+    Routine<> PasteToFolder(std::string folderPath, std::string name, std::string text);
+
+    void Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders = {});
+
+    UserGamesTreePresenter& presenter_;
+    UserGamesView& view_;
+    RoutineHost routines_;
+};
+
+}  // namespace vintaro

@@ -1,0 +1,22 @@
+// What the library operations ask of the panel that shows them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace vintaro {
+
+class UserGamesView {
+public:
+    virtual ~UserGamesView() = default;
+
+    /// A later message replaces an earlier one.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void RequestTreeRefresh() = 0;
+    virtual void RequestConfirm(const std::string& message, std::function<void()> onYes) = 0;
+    virtual void ShowQrOverlay(Bitmap picture, const std::string& url) = 0;
+};
+
+}  // namespace vintaro
