@@ -1,0 +1,45 @@
+#include "ui/overlays/confirm_dialog.h"
+
+#include "ui/tarvo_dialog_scaffold.h"
+
+namespace vintaro {
+
+using namespace TarvoDialogScaffold;
+
+ConfirmDialog& ConfirmDialog::Create(SceneObject& parent, std::string name, std::optional<int> sortOrder) {
+    OverlayFrame& frame = OverlayFrame::Create(
+        parent, std::move(name), {.kind = OverlayKind::Box, .sortOrder = sortOrder, .panelName = "ConfirmBox"});
+    return frame.Object().Add<ConfirmDialog>(frame);
+}
+
+ConfirmDialog::ConfirmDialog(SceneObject& object, OverlayFrame& frame)
+    : Component(object), frame_(frame), message_(CreateDimLabel(frame.Panel(), "ConfirmText", {}, frame.Metrics())) {
+    FollowMetrics(message_.Object(), frame.Metrics(),
+                  [this](const DialogLayoutMetrics& now) { message_.SetMargins({.bottom = now.LabelRowHeight / 2}); });
+    const auto answerNo = [this] { Answer(onNo_); };
+    const auto answerYes = [this] { Answer(onYes_); };
+    SceneObject& row = CreateButtonRow(frame.Panel(), "Buttons", frame.Metrics());
+    CreateActionButton(row, "No", TextKey("panel.no"), answerNo, frame.Metrics(), &frame.Scope());
+    CreateActionButton(row, "Yes", TextKey("panel.yes"), answerYes, frame.Metrics(), &frame.Scope());
+    frame.Scope().SetCancelAction(answerNo);
+}
+
+void ConfirmDialog::Ask(Caption message, std::function<void()> onYes, std::function<void()> onNo) {
+    SetCaption(message_, std::move(message));
+    onYes_ = std::move(onYes);
+    onNo_ = std::move(onNo);
+    frame_.Show();
+}
+
+void ConfirmDialog::Hide() {
+    onYes_ = nullptr;
+    onNo_ = nullptr;
+    frame_.Hide();
+}
+
+void ConfirmDialog::Answer(std::function<void()> answer) {
+    Hide();
+    if (answer) answer();
+}
+
+}  // namespace vintaro
