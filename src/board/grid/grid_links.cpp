@@ -57,6 +57,15 @@ std::span<const GridAxis> Axes(GridShape shape) {
     return std::span(kAxes).first(shape == GridShape::Hexagonal ? kHexagonalAxisCount : kAxes.size());
 }
 
+LinkValueType Opposite(LinkValueType link) {
+    for (const GridAxis& axis : kAxes) {
+        if (!LiesOn(axis, link)) continue;
+        const LinkValueType direction = IsPositive(link) ? axis.negative : axis.positive;
+        return IsSkip2Link(link) ? TwoSteps(direction) : direction;
+    }
+    return None;
+}
+
 bool HasDirection(GridShape shape, LinkValueType link) {
     return std::ranges::any_of(Axes(shape), [link](const GridAxis& axis) { return LiesOn(axis, link); });
 }

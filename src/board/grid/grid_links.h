@@ -73,6 +73,9 @@ constexpr bool IsDiagonal(LinkValueType link) {
 /// Vertical, up-right, up-left and, on the square grid, horizontal.
 std::span<const GridAxis> Axes(GridShape shape);
 
+/// The same number of steps the other way.
+LinkValueType Opposite(LinkValueType link);
+
 /// The hexagonal grid has no left and right.
 bool HasDirection(GridShape shape, LinkValueType link);
 

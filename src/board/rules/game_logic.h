@@ -86,7 +86,9 @@ public:
     bool ForceRepresentation(std::string_view code);
 
 private:
-    RulesContext Context() const;
+    RulesContext Context();
+    std::optional<CellIndex> GetReadyAutoFocusTarget() const;
+    void PutInForce(const NumberSystem& numbers);
     void FinishGame();
 
     FieldScript& field_;
