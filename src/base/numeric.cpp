@@ -31,6 +31,12 @@ std::optional<int> NarrowToInt(int64_t value) {
     return static_cast<int>(value);
 }
 
+int64_t SaturatingAdd64(int64_t a, int64_t b) {
+    if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+    if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
+    return a + b;
+}
+
 int SaturatingAdd(int a, int b) {
     return static_cast<int>(Clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
 }

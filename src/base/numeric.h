@@ -16,6 +16,8 @@ std::optional<int> NarrowToInt(int64_t value);
 
 /// The sum, held at the ends of int.
 int SaturatingAdd(int a, int b);
+/// The sum, held at the ends of int64_t.
+int64_t SaturatingAdd64(int64_t a, int64_t b);
 
 /// Unlike std::clamp this accepts `low` above `high`; `low` is tested first.
 template <typename T>

@@ -1,0 +1,116 @@
+#include "server/halden_api_client.h"
+
+#include "base/app_constants.h"
+#include "base/bytes.h"
+#include "platform/http.h"
+#include "server/anonymous_player.h"
+#include "server/anonymous_user_service.h"
+#include "server/api_error_detail_parser.h"
+#include "server/auth_runtime.h"
+#include "server/auth_session.h"
+#include "server/halden_api_config.h"
+#include "server/sync/user_sync_service.h"
+#include "server/token_refresh.h"
+
+namespace vintaro::HaldenAPIClient {
+namespace {
+
+struct Request {
+    HttpMethod method;
+    std::string path;
+    std::string jsonBody;
+};
+
+ApiResult BuildResult(HttpResponse response) {
+    if (response.status == 0) return {};
+    ApiResult result{.Success = response.IsSuccess(), .StatusCode = response.status, .Body = std::move(response.body)};
+    if (!result.Success && !result.Body.empty()) {
+        const std::string detail = ApiErrorDetailParser::Parse(result.Body).value_or("");
+        result.ErrorDetail = detail.empty() ? result.Body : detail;
+    }
+    return result;
+}
+
+Routine<ApiResult> Transfer(Request request, std::string accessToken) {
+    HttpRequest http{.method = request.method,
+                     .url = HaldenAPIConfig::BaseUrl() + request.path,
+                     .body = std::move(request.jsonBody),
+                     .timeoutSeconds = static_cast<double>(HaldenAPIConfig::TimeoutSeconds())};
+    if (!http.body.empty()) http.headers.emplace_back("Content-Type", "application/json");
+    if (!accessToken.empty()) http.headers.emplace_back("Authorization", "Bearer " + accessToken);
+    co_return BuildResult(co_await Fetch(std::move(http)));
+}
+
+/// The account's files stay, so that what is queued goes out after the next login.
+void SignOutAfterRejectedRefresh() {
+    UserSyncService::CloseSession(SyncData::Keep);
+    AuthSession::Instance().Clear();
+    AuthRuntime::Host().ReloadLocalStateAndApplyLanguage();
+    if (AnonymousUserService::IsAnonymousActive()) {
+        AuthRuntime::RoutineHost().Start(AnonymousPlayer::RefreshProfileRoutine());
+    }
+    AuthSession::Instance().Expired.Fire();
+}
+
+/// True when the session holds a newer access token than the one that was refused.
+Routine<bool> TryRefreshToken(std::string refusedToken) {
+    const AuthSession& session = AuthSession::Instance();
+    if (!session.AccessToken().empty() && session.AccessToken() != refusedToken) co_return true;
+    if (session.RefreshToken().empty()) co_return false;
+
+    const TokenRefresh::Outcome outcome = co_await TokenRefresh::Run();
+    if (outcome == TokenRefresh::Outcome::TakenOver) UserSyncService::RaiseSessionTakenOver();
+    if (outcome == TokenRefresh::Outcome::Rejected) SignOutAfterRejectedRefresh();
+    co_return outcome == TokenRefresh::Outcome::Renewed;
+}
+
+Routine<ApiResult> SendAsAccount(Request request) {
+    const AuthSession& session = AuthSession::Instance();
+    const Ticket player = session.PlayerTicket();
+    const std::string accessToken = session.AccessToken();
+
+    ApiResult result = co_await Transfer(request, accessToken);
+    const bool tokenRefused = result.StatusCode == HttpStatus::kUnauthorized && !IsSessionTakenOver(result);
+    if (tokenRefused && player.IsCurrent() && co_await TryRefreshToken(accessToken)) {
+        result = co_await Transfer(request, session.AccessToken());
+    }
+    if (IsSessionTakenOver(result) && player.IsCurrent()) UserSyncService::RaiseSessionTakenOver();
+    co_return result;
+}
+
+Routine<ApiResult> SendRequest(Request request, UseAuth useAuth) {
+    if (useAuth == UseAuth::Yes) return SendAsAccount(std::move(request));
+    return Transfer(std::move(request), {});
+}
+
+}  // namespace
+
+Routine<ApiResult> Get(std::string path, UseAuth useAuth) {
+    return SendRequest({HttpMethod::Get, std::move(path), {}}, useAuth);
+}
+
+Routine<ApiResult> PostJson(std::string path, std::string jsonBody, UseAuth useAuth) {
+    return SendRequest({HttpMethod::Post, std::move(path), std::move(jsonBody)}, useAuth);
+}
+
+Routine<ApiResult> PutJson(std::string path, std::string jsonBody, UseAuth useAuth) {
+    return SendRequest({HttpMethod::Put, std::move(path), std::move(jsonBody)}, useAuth);
+}
+
+Routine<ApiResult> PatchJson(std::string path, std::string jsonBody, UseAuth useAuth) {
+    return SendRequest({HttpMethod::Patch, std::move(path), std::move(jsonBody)}, useAuth);
+}
+
+Routine<ApiResult> Delete(std::string path, UseAuth useAuth) {
+    return SendRequest({HttpMethod::Delete, std::move(path), {}}, useAuth);
+}
+
+bool IsSessionTakenOver(const ApiResult& result) {
+    return result.StatusCode == HttpStatus::kUnauthorized && result.ErrorDetail == SessionTakenOverDetail;
+}
+
+std::string AppQuery() {
+    return "app=" + EscapeUriComponent(ApplicationSettings::AppCode);
+}
+
+}  // namespace vintaro::HaldenAPIClient

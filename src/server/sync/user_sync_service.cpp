@@ -1,0 +1,179 @@
+#include "server/sync/user_sync_service.h"
+
+#include "base/app_constants.h"
+#include "base/log.h"
+#include "base/runtime.h"
+#include "base/scope_guard.h"
+#include "localization/hex_localization.h"
+#include "server/anonymous_user_service.h"
+#include "server/auth_runtime.h"
+#include "server/auth_session.h"
+#include "server/halden_api_client.h"
+#include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_session.h"
+#include "settings/user_conf.h"
+
+namespace vintaro::UserSyncService {
+namespace {
+
+struct State {
+    bool inFlight = false;
+    RoutineHandle debounceRoutine;
+    RoutineHandle periodicRoutine;
+    double debounceAt = 0;
+    Event<> viewApplied;
+    Event<> sessionTakenOver;
+};
+
+enum class Round { Failed, Applied, MoreToSend, TakenOver, SessionClosed };
+
+State& GetState() {
+    return Runtime::Service<State>();
+}
+
+bool CanUseServer() {
+    const AuthSession& session = AuthSession::Instance();
+    return !session.IsOfflineSession() && !session.AccessToken().empty();
+}
+
+void AnnounceView() {
+    const std::string language = UserConf::Instance().MyGameSettings.LanguageCode;
+    if (language != HexLocalization::CurrentLanguageCode()) AuthRuntime::Host().ApplySyncedLanguage(language);
+    ViewApplied().Fire();
+}
+
+std::optional<SyncResponseDto> ReadAnswer(const ApiResult& result) {
+    if (!result.Success) {
+        Log::Warning("USER_SYNC: sync failed. {} {}", result.StatusCode, result.DetailText());
+        return std::nullopt;
+    }
+    try {
+        auto answer = SyncResponseDto::FromJson(result.Body.empty() ? Json() : Json::Parse(result.Body));
+        if (!answer) Log::Warning("USER_SYNC: empty sync answer.");
+        return answer;
+    } catch (const JsonError& error) {
+        Log::Warning("USER_SYNC: unreadable sync answer. {}", error.what());
+        return std::nullopt;
+    }
+}
+
+Round Apply(UserSyncSession& session, const SyncResponseDto& answer, const SyncRequestDto& request) {
+    try {
+        const bool moreToSend = session.ApplyResponse(answer, request) || session.PendingCount() > 0;
+        if (answer.SessionTakenOver) return Round::TakenOver;
+        AnnounceView();
+        return moreToSend ? Round::MoreToSend : Round::Applied;
+    } catch (const std::exception& error) {
+        Log::Warning("USER_SYNC: could not apply the sync answer. {}", error.what());
+        return Round::Failed;
+    }
+}
+
+Routine<Round> SendBatch(Weak<UserSyncSession> session) {
+    if (!session) co_return Round::SessionClosed;
+    const SyncRequestDto request{.DeviceId = AnonymousUserService::EnsureInstallationId(),
+                                 .SinceVersion = session->SinceVersion(),
+                                 .Ops = session->TakeBatch(MaxOpsPerRequest)};
+    const ApiResult result = co_await HaldenAPIClient::PostJson("/users/me/sync?" + HaldenAPIClient::AppQuery(),
+                                                                request.ToJson().Dump(), UseAuth::Yes);
+    if (!session) co_return Round::SessionClosed;
+    const std::optional<SyncResponseDto> answer = ReadAnswer(result);
+    co_return answer ? Apply(*session, *answer, request) : Round::Failed;
+}
+
+/// Gives the outcome of the last request that was not overtaken by the closing of the session.
+Routine<Round> SendQueue(Weak<UserSyncSession> session) {
+    const FlagGuard inFlight(GetState().inFlight);
+    Round last = Round::Failed;
+    for (int sent = 0; sent < MaxRoundsPerSync; ++sent) {
+        const Round round = co_await SendBatch(session);
+        if (round != Round::SessionClosed) last = round;
+        if (round != Round::MoreToSend) break;
+    }
+    co_return last;
+}
+
+Routine<> DebounceRoutine() {
+    co_await WaitUntil([] { return Now::Seconds() >= GetState().debounceAt; });
+    SyncInBackground();
+}
+
+Routine<> PeriodicRoutine() {
+    while (true) {
+        co_await WaitSeconds(PeriodicSeconds);
+        if (HaldenConnectivityService::IsOnline()) co_await SyncNowRoutine();
+    }
+}
+
+}  // namespace
+
+Event<>& ViewApplied() {
+    return GetState().viewApplied;
+}
+
+Event<>& SessionTakenOver() {
+    return GetState().sessionTakenOver;
+}
+
+void RaiseSessionTakenOver() {
+    SessionTakenOver().Fire();
+}
+
+UserSyncSession* OpenForCurrentUser() {
+    AuthSession& account = AuthSession::Instance();
+    if (!account.CurrentUser()) return nullptr;
+    const int userId = account.CurrentUser()->id;
+    if (UserSyncSession* open = UserSyncSession::Current(); open != nullptr && open->UserId() == userId) return open;
+
+    const bool import = account.PendingLocalImport();
+    UserSyncSession::Open(UserConf::Instance(), userId, ApplicationSettings::AppCode,
+                          import ? ImportLocalData::Yes : ImportLocalData::No);
+    if (import) account.SetPendingLocalImport(false);
+
+    RoutineHandle& periodic = GetState().periodicRoutine;
+    if (!periodic.IsRunning()) periodic = AuthRuntime::RoutineHost().Start(PeriodicRoutine());
+    AnnounceView();
+    return UserSyncSession::Current();
+}
+
+void CloseSession(SyncData data) {
+    std::exchange(GetState().debounceRoutine, {}).Stop();
+    std::exchange(GetState().periodicRoutine, {}).Stop();
+    const UserSyncSession* session = UserSyncSession::Current();
+    if (session != nullptr && data == SyncData::Delete) session->Store().Delete();
+    UserSyncSession::Close();
+}
+
+Routine<> CloseAfterTakeoverRoutine() {
+    // A pass ends at the first answer that reports the take-over, so a long queue needs several.
+    for (int pass = 0; pass < MaxRoundsPerSync && PendingCount() > 0; ++pass) {
+        if (!co_await SyncNowRoutine()) break;
+    }
+    CloseSession(PendingCount() == 0 ? SyncData::Delete : SyncData::Keep);
+}
+
+int PendingCount() {
+    const UserSyncSession* session = UserSyncSession::Current();
+    return session != nullptr ? session->PendingCount() : 0;
+}
+
+void RequestSoon() {
+    if (UserSyncSession::Current() == nullptr) return;
+    State& state = GetState();
+    state.debounceAt = Now::Seconds() + DebounceSeconds;
+    if (!state.debounceRoutine.IsRunning()) state.debounceRoutine = AuthRuntime::RoutineHost().Start(DebounceRoutine());
+}
+
+void SyncInBackground() {
+    if (UserSyncSession::Current() != nullptr) AuthRuntime::RoutineHost().Start(SyncNowRoutine());
+}
+
+Routine<bool> SyncNowRoutine() {
+    co_await WaitUntil([] { return !GetState().inFlight; });
+    if (UserSyncSession::Current() == nullptr || !CanUseServer()) co_return false;
+    const Round last = co_await SendQueue(UserSyncSession::Current());
+    if (last == Round::TakenOver) RaiseSessionTakenOver();
+    co_return last != Round::Failed;
+}
+
+}  // namespace vintaro::UserSyncService

@@ -1,0 +1,176 @@
+#include "server/sync/user_sync_session.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+#include "base/numeric.h"
+#include "base/runtime.h"
+#include "server/sync/user_games_change_recorder.h"
+#include "server/sync/user_games_flat_tree.h"
+#include "settings/store/string_store_ids.h"
+#include "settings/user_conf.h"
+
+namespace vintaro {
+namespace {
+
+using IdSet = std::unordered_set<std::string>;
+
+struct OpenSession {
+    std::unique_ptr<UserSyncSession> session;
+};
+
+Json ParseSettings(std::string_view json) {
+    return Json::Object(Json::TryParse(json).value_or(Json()).Members());
+}
+
+bool IsSetSetting(const SyncOp& op) {
+    return op.Kind == SyncOpKinds::SetSetting;
+}
+
+/// Only a file's upsert may make way for a later operation on that node. Operations on folders shape what the ones
+/// after them do: a move takes a folder out of the reach of a later delete, and a delete empties it before it is made
+/// again.
+bool IsReplaceableUpsert(const SyncOp& op) {
+    return op.Kind == SyncOpKinds::UpsertNode && !op.IsFolder.value_or(false);
+}
+
+void StampChangeTime(StringStoreNode& folder, const IdSet& ids, UnixMs now) {
+    for (const auto& node : folder.Children) {
+        if (ids.contains(node->Id)) node->ChangedAt = now;
+        StampChangeTime(*node, ids, now);
+    }
+}
+
+}  // namespace
+
+UserSyncSession* UserSyncSession::Current() {
+    return Runtime::Service<OpenSession>().session.get();
+}
+
+UserSyncSession& UserSyncSession::Open(UserConf& conf, int userId, std::string_view appCode, ImportLocalData import) {
+    std::unique_ptr<UserSyncSession>& session = Runtime::Service<OpenSession>().session;
+    session.reset(new UserSyncSession(conf, userId, appCode));
+    if (import == ImportLocalData::Yes) {
+        StringStoreIds::EnsureIds(conf.MyUserGames);
+        session->Enqueue(BuildSnapshotOps(conf.MyUserGames, ParseSettings(conf.GetGameSettingsJson()), Now::Utc()));
+    }
+    session->ApplyView();
+    return *session;
+}
+
+void UserSyncSession::Close() {
+    Runtime::Service<OpenSession>().session.reset();
+}
+
+std::vector<SyncOp> UserSyncSession::BuildSnapshotOps(const StringStore& tree, const Json& settings, UnixMs changedAt) {
+    std::vector<SyncOp> ops = UserGamesChangeRecorder::DiffTree({}, UserGamesFlatTree::Flatten(tree), changedAt);
+    for (SyncOp& op : UserGamesChangeRecorder::DiffSettings({}, settings, changedAt)) ops.push_back(std::move(op));
+    return ops;
+}
+
+UserSyncSession::UserSyncSession(UserConf& conf, int userId, std::string_view appCode)
+    : conf_(conf),
+      userId_(userId),
+      store_(userId, appCode),
+      cache_(store_.LoadCache()),
+      pending_(store_.LoadPending()) {}
+
+void UserSyncSession::RecordUserGames(StringStore& tree) {
+    StringStoreIds::EnsureIds(tree);
+    const UnixMs now = Now::Utc();
+    FlatMap after = UserGamesFlatTree::Flatten(tree);
+    std::vector<SyncOp> ops = UserGamesChangeRecorder::DiffTree(recordedTree_, after, now);
+
+    IdSet changed;
+    for (const SyncOp& op : ops) changed.insert(op.NodeId.value_or(""));
+    StampChangeTime(tree.Root, changed, now);
+    recordedTree_ = std::move(after);
+    Enqueue(std::move(ops));
+}
+
+void UserSyncSession::RecordSettings(std::string_view settingsJson) {
+    const Json before = std::exchange(recordedSettings_, ParseSettings(settingsJson));
+    Enqueue(UserGamesChangeRecorder::DiffSettings(before, recordedSettings_, Now::Utc()));
+}
+
+void UserSyncSession::RecordScore(std::int64_t totalScore) {
+    const std::int64_t before = std::exchange(recordedScore_, totalScore);
+    if (totalScore != before) Enqueue({SyncOp::AddScore(totalScore - before)});
+}
+
+std::vector<SyncOp> UserSyncSession::TakeBatch(int max) const {
+    return {pending_.begin(), pending_.begin() + std::min(std::max(1, max), PendingCount())};
+}
+
+bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncRequestDto& request) {
+    IdSet sent;
+    for (const SyncOp& op : request.Ops) sent.insert(op.OpId);
+    std::erase_if(pending_, [&](const SyncOp& op) { return sent.contains(op.OpId); });
+    if (answer.SessionTakenOver) {
+        store_.SavePending(pending_);
+        return false;
+    }
+
+    const bool isFirstAnswer = !cache_.ReceivedFromServer;
+    MergeIntoCache(answer, request.SinceVersion);
+    // The cache goes first: a kill in between then repeats operations, which is harmless, rather than hiding them.
+    store_.SaveCache(cache_);
+    store_.SavePending(pending_);
+    ApplyView();
+    return isFirstAnswer && SeedSettings();
+}
+
+/// Appends the operations of one recording, which names no node or setting twice, and drops those they make needless.
+void UserSyncSession::Enqueue(std::vector<SyncOp> ops) {
+    if (ops.empty()) return;
+    IdSet nodes;
+    IdSet keys;
+    for (const SyncOp& op : ops) {
+        if (op.NodeId) nodes.insert(*op.NodeId);
+        if (op.Key) keys.insert(*op.Key);
+    }
+    std::erase_if(pending_, [&](const SyncOp& old) {
+        if (IsSetSetting(old)) return keys.contains(old.Key.value_or(""));
+        return IsReplaceableUpsert(old) && nodes.contains(old.NodeId.value_or(""));
+    });
+    std::ranges::move(ops, std::back_inserter(pending_));
+    store_.SavePending(pending_);
+}
+
+void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion) {
+    if (sinceVersion == 0) cache_ = {};
+    for (const SyncNodeRecord& node : answer.Nodes) UserGamesFlatTree::ApplyServerNode(cache_.Nodes, node);
+    for (const SyncSettingRecord& setting : answer.Settings) {
+        if (!setting.Key.empty()) cache_.Settings.Set(setting.Key, setting.Value);
+    }
+    cache_.TotalScore = std::max<std::int64_t>(0, answer.TotalScore);
+    cache_.Version = answer.Version;
+    cache_.ReceivedFromServer = true;
+}
+
+/// Gives an account that has no settings yet the ones now shown, and with them the device's language.
+bool UserSyncSession::SeedSettings() {
+    if (!cache_.Settings.Members().empty() || std::ranges::any_of(pending_, IsSetSetting)) return false;
+    Enqueue(UserGamesChangeRecorder::DiffSettings({}, recordedSettings_, Now::Utc()));
+    return !pending_.empty();
+}
+
+void UserSyncSession::ApplyView() {
+    FlatMap nodes = cache_.Nodes;
+    Json settings = cache_.Settings;
+    std::int64_t totalScore = cache_.TotalScore;
+    for (const SyncOp& op : pending_) {
+        UserGamesFlatTree::ApplyOp(nodes, op);
+        if (IsSetSetting(op) && !op.Key.value_or("").empty()) settings.Set(*op.Key, op.Value);
+        if (op.Kind == SyncOpKinds::AddScore) totalScore = SaturatingAdd64(totalScore, op.Delta.value_or(0));
+    }
+    conf_.ApplySyncedView(UserGamesFlatTree::Build(nodes), settings, std::max<std::int64_t>(0, totalScore));
+
+    // Read back rather than assumed, since the user state completes and clamps what it is given.
+    recordedTree_ = UserGamesFlatTree::Flatten(conf_.MyUserGames);
+    recordedSettings_ = ParseSettings(conf_.GetGameSettingsJson());
+    recordedScore_ = conf_.GetTotalScoreValue();
+}
+
+}  // namespace vintaro

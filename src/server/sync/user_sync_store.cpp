@@ -1,0 +1,102 @@
+#include "server/sync/user_sync_store.h"
+
+#include <algorithm>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "platform/device.h"
+#include "server/sync/user_games_flat_tree.h"
+
+namespace vintaro {
+namespace {
+
+constexpr std::string_view kCacheFile = "cache.json";
+constexpr std::string_view kPendingFile = "pending_ops.json";
+constexpr JsonLimits kFileLimits{.maxDepth = 64};
+
+UserSyncCache CacheFromJson(const Json& json) {
+    if (!json.IsObject()) throw JsonError("The cache is not an object");
+    UserSyncCache cache{
+        .Version = json["version"].AsInt64().value_or(0),
+        .Settings = Json::Object(json["settings"].Members()),
+        .TotalScore = std::max<std::int64_t>(0, json["total_score"].AsInt64().value_or(0)),
+        .ReceivedFromServer = json["received_from_server"].AsBool().value_or(false),
+    };
+    for (const auto& [id, node] : json["nodes"].Members()) {
+        UserGamesFlatTree::ApplyServerNode(cache.Nodes, SyncNodeRecord::FromJson(node));
+    }
+    return cache;
+}
+
+Json CacheToJson(const UserSyncCache& cache) {
+    Json::MemberList nodes;
+    for (const SyncNodeRecord* node : cache.Nodes.Records()) nodes.emplace_back(node->NodeId, node->ToJson());
+    Json json;
+    json.Set("version", cache.Version);
+    json.Set("nodes", Json::Object(std::move(nodes)));
+    json.Set("settings", cache.Settings);
+    json.Set("total_score", cache.TotalScore);
+    json.Set("received_from_server", cache.ReceivedFromServer);
+    return json;
+}
+
+std::vector<SyncOp> PendingFromJson(const Json& json) {
+    if (!json.IsArray()) throw JsonError("The queue is not an array");
+    std::vector<SyncOp> pending;
+    for (const Json& op : json.Items()) {
+        if (!op.IsNull()) pending.push_back(SyncOp::FromJson(op));
+    }
+    return pending;
+}
+
+template <typename T>
+T Load(const std::string& path, T (*fromJson)(const Json&)) {
+    if (!FileExists(path)) return {};
+    try {
+        const Json json = Json::Parse(ReadFile(path), kFileLimits);
+        return json.IsNull() ? T{} : fromJson(json);
+    } catch (const std::runtime_error& error) {
+        Log::Warning("USER_SYNC: could not read {}. {}", path, error.what());
+        SetFileAside(path);
+        return {};
+    }
+}
+
+void Save(const std::string& path, const Json& json) {
+    try {
+        WriteFileAtomically(path, json.Dump());
+    } catch (const FileError& error) {
+        Log::Warning("USER_SYNC: could not write {}. {}", path, error.what());
+    }
+}
+
+}  // namespace
+
+UserSyncStore::UserSyncStore(int userId, std::string_view appCode)
+    : folder_(JoinPath(JoinPath(BaseFolder(), std::to_string(userId)), appCode.empty() ? "app" : appCode)) {}
+
+std::string UserSyncStore::BaseFolder() {
+    return JoinPath(Device::Get().DataFolder(), "users");
+}
+
+UserSyncCache UserSyncStore::LoadCache() const {
+    return Load(JoinPath(folder_, kCacheFile), CacheFromJson);
+}
+
+std::vector<SyncOp> UserSyncStore::LoadPending() const {
+    return Load(JoinPath(folder_, kPendingFile), PendingFromJson);
+}
+
+void UserSyncStore::SaveCache(const UserSyncCache& cache) const {
+    Save(JoinPath(folder_, kCacheFile), CacheToJson(cache));
+}
+
+void UserSyncStore::SavePending(const std::vector<SyncOp>& pending) const {
+    Save(JoinPath(folder_, kPendingFile), SyncOpsToJson(pending));
+}
+
+void UserSyncStore::Delete() const {
+    if (!RemovePath(folder_)) Log::Warning("USER_SYNC: could not delete {}.", folder_);
+}
+
+}  // namespace vintaro

@@ -1,0 +1,43 @@
+// The two files that keep one account's server view and unsent operations between runs. Failures are logged and never
+// thrown: an unreadable file is set aside and reads as empty, and a failed write leaves the old file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/sync/flat_map.h"
+
+namespace vintaro {
+
+/// The account as the server last reported it.
+struct UserSyncCache {
+    std::int64_t Version = 0;
+    FlatMap Nodes;
+    Json Settings = Json::Object();
+    std::int64_t TotalScore = 0;
+    bool ReceivedFromServer = false;
+};
+
+class UserSyncStore {
+public:
+    /// Touches no file.
+    UserSyncStore(int userId, std::string_view appCode);
+
+    static std::string BaseFolder();
+    const std::string& Folder() const { return folder_; }
+
+    UserSyncCache LoadCache() const;
+    std::vector<SyncOp> LoadPending() const;
+    void SaveCache(const UserSyncCache& cache) const;
+    void SavePending(const std::vector<SyncOp>& pending) const;
+
+    /// Removes the folder with all in it.
+    void Delete() const;
+
+private:
+    std::string folder_;
+};
+
+}  // namespace vintaro

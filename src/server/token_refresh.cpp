@@ -1,0 +1,65 @@
+#include "server/token_refresh.h"
+
+#include <memory>
+
+#include "base/runtime.h"
+#include "server/account_api.h"
+#include "server/auth_runtime.h"
+#include "server/auth_session.h"
+#include "server/halden_api_client.h"
+#include "server/stay_logged_in_storage.h"
+
+namespace vintaro::TokenRefresh {
+namespace {
+
+/// One request, shared by all who wait for it.
+struct Attempt {
+    Ticket player;
+    RoutineHandle routine;
+    Outcome outcome = Outcome::NoAnswer;
+};
+
+struct State {
+    std::shared_ptr<Attempt> latest;
+};
+
+Outcome Apply(const ApiAnswer<ApiTokenResponse>& answer) {
+    if (answer.record) {
+        AuthSession& session = AuthSession::Instance();
+        const bool persist = StayLoggedInStorage::IsEnabled() || session.HasPersistedRefreshToken();
+        session.SetTokens(answer.record->access_token, answer.record->refresh_token,
+                          persist ? PersistSession::Yes : PersistSession::No);
+        return Outcome::Renewed;
+    }
+    if (answer.result.Success || answer.result.IsNetworkError()) return Outcome::NoAnswer;
+    return HaldenAPIClient::IsSessionTakenOver(answer.result) ? Outcome::TakenOver : Outcome::Rejected;
+}
+
+Routine<> Send(std::shared_ptr<Attempt> attempt) {
+    const auto answer = co_await AccountApi::Refresh(AuthSession::Instance().RefreshToken());
+    if (attempt->player.IsCurrent()) attempt->outcome = Apply(answer);
+}
+
+std::shared_ptr<Attempt> JoinOrStart() {
+    std::shared_ptr<Attempt>& latest = Runtime::Service<State>().latest;
+    if (!latest || !latest->routine.IsRunning() || !latest->player.IsCurrent()) {
+        latest = std::make_shared<Attempt>();
+        latest->player = AuthSession::Instance().PlayerTicket();
+        latest->routine = AuthRuntime::RoutineHost().Start(Send(latest));
+    }
+    return latest;
+}
+
+}  // namespace
+
+Routine<Outcome> Run() {
+    const std::shared_ptr<Attempt> attempt = JoinOrStart();
+    co_await WaitUntil([attempt] { return !attempt->routine.IsRunning(); });
+    co_return attempt->player.IsCurrent() ? attempt->outcome : Outcome::Dropped;
+}
+
+void Cancel() {
+    if (const auto& latest = Runtime::Service<State>().latest) latest->routine.Stop();
+}
+
+}  // namespace vintaro::TokenRefresh
