@@ -1,0 +1,77 @@
+// What the account screen's buttons do, without a window. A flow takes its input from the panel state, talks to the
+// server and reports through the state's status. It goes on while the screen is hidden, and only one runs at a time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/event.h"
+#include "base/routine.h"
+#include "server/account/account_panel_state.h"
+
+namespace vintaro {
+
+class AccountHost;
+struct ApiResult;
+
+enum class AccountAction { Login, Logout, Register, Verify, Resend, ForgotPassword, SaveProfile, DeleteAccount };
+
+/// Tells players apart: "user:7", "user:pending", "anon:" and the installation id, "anon:active", or "guest".
+std::string CurrentPlayerIdentity();
+
+class AccountFlows : public Trackable {
+public:
+    AccountFlows(AccountPanelState& state, AccountHost& host);
+
+    /// The login and all that follows it have ended.
+    Event<> loggedIn;
+    /// A sign-out has left a player without a name, and the shell has been told to ask for one.
+    Event<> nameNeeded;
+
+    /// Ignored while busy.
+    void Start(AccountAction action);
+    bool IsBusy() const { return current_.IsRunning(); }
+
+    /// Signs out on this device, ending whatever flow is running. The sync session has been closed by then.
+    void SignOutAfterTakeover();
+
+    /// Reloads the awards when they belong to another player than the present one, else only redraws them.
+    void RefreshAwardsForCurrentPlayer();
+
+private:
+    Routine<> RoutineOf(AccountAction action);
+    /// A yes to a question starts a flow of its own.
+    void Ask(std::string_view key, int count, Routine<> (AccountFlows::*onYes)());
+    /// True, with the status saying so, when the server is unreachable.
+    bool TryBlockAuthWhenOffline();
+    void ShowWorking();
+
+    // In account_flows_session.cpp.
+    Routine<> LoginRoutine();
+    Routine<> CompleteLoginRoutine();
+    void ShowLoginFailure(const ApiResult& result);
+    Routine<> LogoutWithSyncCheckRoutine();
+    Routine<> LogoutRoutine();
+    Routine<> AskToDeleteAccountRoutine();
+    Routine<> DeleteAccountRoutine();
+    Routine<> FinishLocalSignOutRoutine(std::string statusKey);
+    void OnSessionExpired();
+
+    // In account_flows_forms.cpp.
+    Routine<> RegisterRoutine();
+    Routine<> VerifyRoutine();
+    Routine<> ResendRoutine();
+    Routine<> ForgotPasswordRoutine();
+    Routine<> ChangeRegisteredProfileRoutine();
+    Routine<bool> ChangePasswordRoutine(std::string currentPassword, std::string newPassword);
+    Routine<> ChangeAnonymousNameRoutine();
+
+    AccountPanelState& state_;
+    AccountHost& host_;
+    std::optional<std::string> awardsIdentity_;
+    RoutineHandle current_;
+    RoutineHost routines_;
+};
+
+}  // namespace vintaro

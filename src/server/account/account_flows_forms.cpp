@@ -1,0 +1,217 @@
+// The flows that create an account, confirm an address, recover a password and change a profile.
+#include <span>
+
+#include "base/text.h"
+#include "server/account/account_flows.h"
+#include "server/account_api.h"
+#include "server/anonymous_user_api.h"
+#include "server/anonymous_user_service.h"
+#include "server/api_error_detail_parser.h"
+#include "server/auth_runtime.h"
+#include "server/auth_session.h"
+
+namespace vintaro {
+namespace {
+
+constexpr size_t kMinUsernameLength = 3;
+constexpr size_t kMinPasswordLength = 8;
+
+/// A refusal for which the game has a text of its own.
+struct KnownRefusal {
+    std::string_view detail;
+    std::string_view statusKey;
+};
+
+constexpr KnownRefusal kRegisterRefusals[]{
+    {ApiErrorDetailParser::PasswordTooShortMessage, "auth.error_password_too_short"},
+    {ApiErrorDetailParser::UsernameTooShortMessage, "auth.error_username_too_short"},
+    {AccountApi::kUsernameTaken, "auth.error_username_taken"},
+};
+constexpr KnownRefusal kPasswordRefusals[]{
+    {AccountApi::kInvalidCurrentPassword, "auth.error_current_password"},
+};
+constexpr KnownRefusal kProfileRefusals[]{
+    {AccountApi::kUsernameTaken, "auth.error_username_taken"},
+    {AccountApi::kEmailTaken, "auth.error_email_taken"},
+};
+
+void ShowRefusal(AccountPanelState& state, const ApiResult& result, std::span<const KnownRefusal> known,
+                 std::string_view otherwiseKey) {
+    for (const KnownRefusal& refusal : known) {
+        if (result.ErrorDetail == refusal.detail) return state.ShowStatus(refusal.statusKey);
+    }
+    state.ShowStatus(otherwiseKey, result.DetailText());
+}
+
+std::optional<std::string_view> FindNewPasswordError(const std::string& password, const std::string& confirmation) {
+    if (password != confirmation) return "auth.error_password_mismatch";
+    if (Utf16Length(password) < kMinPasswordLength) return "auth.error_password_too_short";
+    return std::nullopt;
+}
+
+/// The registered section of the change panel, as it was when the player pressed save.
+struct ProfileForm {
+    explicit ProfileForm(const AccountPanelState& state)
+        : username(Trim(state.Text(AccountField::Username))),
+          email(Trim(state.Text(AccountField::Email))),
+          currentPassword(state.Text(AccountField::CurrentPassword)),
+          newPassword(state.Text(AccountField::NewPassword)),
+          confirmPassword(state.Text(AccountField::ConfirmPassword)) {}
+
+    bool ChangesPassword() const { return !newPassword.empty() || !confirmPassword.empty(); }
+
+    std::optional<std::string_view> FindError() const {
+        if (Utf16Length(username) < kMinUsernameLength) return "auth.error_username_too_short";
+        if (email.empty()) return "auth.error_change_name_failed";
+        if (!ChangesPassword()) return std::nullopt;
+        if (currentPassword.empty() || newPassword.empty() || confirmPassword.empty()) {
+            return "auth.error_password_fields_incomplete";
+        }
+        return FindNewPasswordError(newPassword, confirmPassword);
+    }
+
+    std::string username;
+    std::string email;
+    std::string currentPassword;
+    std::string newPassword;
+    std::string confirmPassword;
+};
+
+void TakeSavedProfile(AccountPanelState& state, const ProfileForm& form, const ApiUserProfileResponse& saved) {
+    AuthSession& session = AuthSession::Instance();
+    const bool sameUsername = session.CurrentUser() && session.CurrentUser()->username == form.username;
+    session.SetCurrentUser(saved);
+    AuthRuntime::Host().RefreshLevelInfo();
+
+    if (!saved.pending_email.empty()) {
+        state.SetText(AccountField::ResendEmail, saved.pending_email);
+        state.ShowVerifyForm();
+        state.ShowStatus("auth.status_email_change_pending", saved.pending_email);
+        return;
+    }
+    const bool onlyPassword = form.ChangesPassword() && sameUsername && form.email == saved.email;
+    state.ShowHome();
+    state.ShowStatus(onlyPassword ? "auth.status_password_updated" : "auth.status_profile_updated");
+}
+
+}  // namespace
+
+Routine<> AccountFlows::RegisterRoutine() {
+    if (!state_.IsOn(AccountOption::AgeConfirmed) || TryBlockAuthWhenOffline()) co_return;
+    const std::string email = Trim(state_.Text(AccountField::RegisterEmail));
+    const std::string password = state_.Text(AccountField::RegisterPassword);
+    if (const auto error = FindNewPasswordError(password, state_.Text(AccountField::RegisterConfirmPassword))) {
+        state_.ShowStatus(*error);
+        co_return;
+    }
+
+    ShowWorking();
+    AuthSession::Instance().SetPendingLocalImport(state_.IsOn(AccountOption::ImportLocal));
+    const ApiResult result =
+        co_await AccountApi::Register(Trim(state_.Text(AccountField::RegisterUsername)), email, password);
+    if (!result.Success) {
+        AuthSession::Instance().SetPendingLocalImport(false);
+        ShowRefusal(state_, result, kRegisterRefusals, "auth.error_register_failed");
+        co_return;
+    }
+    state_.ResetPasswordFields({AccountField::RegisterPassword, AccountField::RegisterConfirmPassword});
+    state_.SetText(AccountField::ResendEmail, email);
+    state_.ShowVerifyForm();
+    state_.ShowStatus("auth.status_register_success");
+}
+
+Routine<> AccountFlows::VerifyRoutine() {
+    if (TryBlockAuthWhenOffline()) co_return;
+    ShowWorking();
+    const ApiResult result = co_await AccountApi::VerifyEmail(Trim(state_.Text(AccountField::VerifyToken)));
+    if (!result.Success) {
+        state_.ShowStatus("auth.error_verify_failed", result.DetailText());
+        co_return;
+    }
+    // A code is good once, and would be in the way of the next one.
+    state_.SetText(AccountField::VerifyToken, {});
+
+    AuthSession& session = AuthSession::Instance();
+    if (session.IsLoggedIn()) {
+        const Ticket player = session.PlayerTicket();
+        const auto profile = co_await AccountApi::GetProfile();
+        if (!player.IsCurrent()) co_return;
+        if (profile.record) session.SetCurrentUser(profile.record);
+        AuthRuntime::Host().RefreshLevelInfo();
+    }
+    state_.ShowHome();
+    state_.ShowStatus(session.IsLoggedIn() ? "auth.status_email_updated" : "auth.status_verify_success");
+}
+
+Routine<> AccountFlows::ResendRoutine() {
+    if (TryBlockAuthWhenOffline()) co_return;
+    ShowWorking();
+    const ApiResult result = co_await AccountApi::ResendVerification(Trim(state_.Text(AccountField::ResendEmail)));
+    state_.ShowStatus(result.Success ? "auth.status_resend_success" : "auth.error_resend_failed");
+}
+
+Routine<> AccountFlows::ForgotPasswordRoutine() {
+    if (TryBlockAuthWhenOffline()) co_return;
+    const std::string email = Trim(state_.Text(AccountField::ForgotEmail));
+    if (!Contains(email, "@")) {
+        state_.ShowStatus("auth.error_forgot_failed");
+        co_return;
+    }
+    ShowWorking();
+    const ApiResult result = co_await AccountApi::ForgotPassword(email);
+    state_.ShowStatus(result.Success ? "auth.status_forgot_sent" : "auth.error_forgot_failed", result.DetailText());
+}
+
+Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
+    if (TryBlockAuthWhenOffline()) co_return;
+    const ProfileForm form(state_);
+    if (const auto error = form.FindError()) {
+        state_.ShowStatus(*error);
+        co_return;
+    }
+
+    ShowWorking();
+    const Ticket player = AuthSession::Instance().PlayerTicket();
+    if (form.ChangesPassword() && !co_await ChangePasswordRoutine(form.currentPassword, form.newPassword)) co_return;
+    const auto [result, saved] = co_await AccountApi::UpdateProfile(form.username, form.email);
+    if (!player.IsCurrent()) co_return;
+    if (saved) {
+        TakeSavedProfile(state_, form, *saved);
+    } else {
+        ShowRefusal(state_, result, kProfileRefusals, "auth.error_change_name_failed");
+    }
+}
+
+Routine<bool> AccountFlows::ChangePasswordRoutine(std::string currentPassword, std::string newPassword) {
+    const Ticket player = AuthSession::Instance().PlayerTicket();
+    const ApiResult result = co_await AccountApi::ChangePassword(currentPassword, newPassword);
+    if (!player.IsCurrent()) co_return false;
+    if (result.Success) {
+        state_.ClearChangePasswordFields();
+    } else {
+        ShowRefusal(state_, result, kPasswordRefusals, "auth.error_password_change_failed");
+    }
+    co_return result.Success;
+}
+
+Routine<> AccountFlows::ChangeAnonymousNameRoutine() {
+    if (TryBlockAuthWhenOffline()) co_return;
+    const std::string shortName = state_.Text(AccountField::ShortName);
+    if (const auto error = AnonymousUserService::FindShortNameError(shortName)) {
+        state_.ShowStatus(*error);
+        co_return;
+    }
+
+    ShowWorking();
+    const auto [result, player] =
+        co_await AnonymousUserApi::Register(AnonymousUserService::EnsureInstallationId(), shortName);
+    if (!player) {
+        state_.ShowStatus("auth.error_change_name_failed", result.DetailText());
+        co_return;
+    }
+    AnonymousUserService::ApplyRegistration(player->short_name, player->long_name);
+    AuthRuntime::Host().RefreshLevelInfo();
+    state_.ShowStatus("auth.status_name_changed", player->long_name);
+}
+
+}  // namespace vintaro

@@ -1,0 +1,104 @@
+// All that the account screen shows, without a window: the open panel, what was typed, the status and the question.
+// The flows read and change it; the view mirrors it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/event.h"
+
+namespace vintaro {
+
+enum class AccountPanel { Login, Register, Verify, Forgot, Profile, ChangeName };
+
+enum class AccountField {
+    Login,
+    LoginPassword,
+    RegisterUsername,
+    RegisterEmail,
+    RegisterPassword,
+    RegisterConfirmPassword,
+    VerifyToken,
+    ResendEmail,
+    ForgotEmail,
+    ShortName,
+    Username,
+    Email,
+    CurrentPassword,
+    NewPassword,
+    ConfirmPassword,
+};
+
+enum class AccountOption { StayLoggedIn, AgeConfirmed, ImportLocal };
+
+struct AccountStatus {
+    /// Empty while there is nothing to say.
+    std::string key;
+    /// For the text's {detail}.
+    std::string detail;
+    /// Counts the reports, since the same one may come twice in a row.
+    int number = 0;
+};
+
+struct AccountQuestion {
+    std::string key;
+    /// For the text's {count}.
+    int count = 0;
+    std::function<void()> onYes;
+};
+
+class AccountPanelState {
+public:
+    Event<> changed;
+
+    /// The login and registration forms give way to the profile while somebody is logged in, and the other way round.
+    AccountPanel VisiblePanel() const;
+
+    /// Empties the form first.
+    void ShowLoginForm();
+    /// The fields keep their text, but the two options are asked for anew.
+    void ShowRegisterForm();
+    void ShowVerifyForm();
+    /// Starts with the login field's text, when that looks like an address.
+    void ShowForgotForm();
+    /// Starts with the present names. Does nothing for a player who has none.
+    void ShowChangeNameForm();
+    /// The profile while logged in, else the emptied login form.
+    void ShowHome();
+
+    std::string Text(AccountField field) const;
+    void SetText(AccountField field, std::string text);
+    bool IsRevealed(AccountField password) const { return revealed_.contains(password); }
+    void ToggleRevealed(AccountField password);
+    /// Empties and hides them.
+    void ResetPasswordFields(std::initializer_list<AccountField> passwords);
+    void ClearChangePasswordFields();
+
+    bool IsOn(AccountOption option) const { return options_.contains(option); }
+    void SetOption(AccountOption option, bool on);
+
+    /// Lasts from one panel and one opening of the screen to the next.
+    const AccountStatus& Status() const { return status_; }
+    void ShowStatus(std::string_view key, std::string detail = {});
+
+    const std::optional<AccountQuestion>& Question() const { return question_; }
+    void Ask(AccountQuestion question);
+    void AnswerYes();
+    void DropQuestion();
+
+private:
+    void Open(AccountPanel panel);
+
+    AccountPanel opened_ = AccountPanel::Login;
+    std::map<AccountField, std::string> texts_;
+    std::set<AccountField> revealed_;
+    std::set<AccountOption> options_;
+    AccountStatus status_;
+    std::optional<AccountQuestion> question_;
+};
+
+}  // namespace vintaro
