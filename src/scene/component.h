@@ -47,6 +47,14 @@ protected:
     void RequestRedraw() const;
     void RequestLayout() const;
 
+    /// Stores a value that shows on the screen, and asks for a redraw only when it really changed.
+    template <typename T>
+    void SetShown(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        RequestRedraw();
+    }
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -58,7 +66,7 @@ private:
     /// Once, before the first tick.
     virtual void OnStart() {}
     /// Before the first tick after the screen has changed its size, even if the component was hidden at the time.
-    virtual void OnScreenResized();
+    virtual void OnScreenResized() {}
     /// Once a frame, in the order in which the components were added.
     virtual void Tick();
     /// Once a frame, after all ticks and routines.
@@ -68,15 +76,17 @@ private:
 
     void RefreshLive();
 
-    /// The default bodies strike themselves off, so that the frame loop skips components that do nothing.
+    /// What the frame loop still owes the component. The default ticks strike themselves off, so that it can forget
+    /// the many components that do nothing per frame.
     enum Hook : uint8_t { kStart = 1, kResize = 2, kTick = 4, kLateTick = 8 };
+    bool Owes(Hook hook) const { return live_ && (hooks_ & hook) != 0; }
+    void StrikeOff(Hook hook) { hooks_ &= static_cast<uint8_t>(~hook); }
 
     SceneObject& object_;
     bool enabled_ = true;
     bool attached_ = false;
     bool live_ = false;
-    uint8_t hooks_ = kStart | kResize | kTick | kLateTick;
-    Vec2 knownScreenSize_;
+    uint8_t hooks_ = kStart | kTick | kLateTick;
     RoutineHost routines_;
 };
 

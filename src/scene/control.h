@@ -55,6 +55,7 @@ public:
 
     bool OnPress(const PointerEvent& event) override;
     void OnRelease(const PointerEvent& event) override;
+    void OnClickLost() override;
     /// Submits.
     bool OnClick(const PointerEvent& event) override;
     void OnEnter(const PointerEvent& event) override;

@@ -12,7 +12,7 @@ struct PointerEvent {
     Vec2 position;
     /// Where the touch went down.
     Vec2 pressPosition;
-    /// Since the previous drag event.
+    /// Since the previous drag event; on entering, zero when it was the object that moved under the pointer.
     Vec2 delta;
     /// Notches, positive away from the player.
     float wheel = 0;
@@ -27,6 +27,8 @@ public:
     virtual bool OnPress(const PointerEvent& /*event*/) { return false; }
     /// To whoever took the press, wherever and however the touch ends.
     virtual void OnRelease(const PointerEvent& /*event*/) {}
+    /// To whoever took the press, when a drag is taken and so no click will follow.
+    virtual void OnClickLost() {}
     /// Pressed and released on this object, and no drag was taken in between.
     virtual bool OnClick(const PointerEvent& /*event*/) { return false; }
 

@@ -8,6 +8,7 @@
 #include "base/color.h"
 #include "base/geometry.h"
 #include "base/weak.h"
+#include "platform/bitmap.h"
 #include "platform/input.h"
 #include "scene/scene_object.h"
 
@@ -16,8 +17,9 @@ namespace vintaro {
 class Control;
 
 namespace detail {
+class LayoutPass;
 class PointerRouter;
-class Renderer;
+class TextureCache;
 }  // namespace detail
 
 enum class Drawing { WhenChanged, Skip };
@@ -43,7 +45,7 @@ public:
     void UpdateLayout();
     /// Draws without presenting, changed or not.
     void Draw();
-    void RequestRedraw() { redrawRequested_ = true; }
+    void RequestRedraw() { ++revision_; }
     /// What shows where nothing is drawn.
     void SetBackground(Color color);
 
@@ -65,7 +67,9 @@ public:
 
 private:
     friend class SceneObject;
+    friend class detail::LayoutPass;
 
+    void NoteScreenSize();
     void RouteInput();
     void RouteKeys(const std::vector<KeyStroke>& keys);
     void RunTicks();
@@ -74,7 +78,7 @@ private:
     void FreeDestroyed();
     bool DrawIfChanged();
 
-    std::unique_ptr<detail::Renderer> renderer_;
+    std::unique_ptr<detail::TextureCache> textures_;
     std::unique_ptr<detail::PointerRouter> pointer_;
     std::unique_ptr<SceneObject> root_;
     std::vector<std::unique_ptr<SceneObject>> destroyed_;
@@ -84,9 +88,11 @@ private:
     std::optional<KeyStroke> unusedKey_;
     float unusedWheel_ = 0;
     Color background_ = kBlack;
-    bool redrawRequested_ = true;
-
-    friend void RebuildLayout(SceneObject& object);
+    Vec2 screenSize_;
+    PixelSize drawnSize_;
+    /// Counts the changes that show on the screen.
+    uint64_t revision_ = 1;
+    uint64_t drawnRevision_ = 0;
 };
 
 }  // namespace vintaro

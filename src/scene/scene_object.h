@@ -151,6 +151,7 @@ private:
     /// Brings the flags of the whole branch up to date, and only then tells its components.
     void RefreshActive();
     void PropagateActive(std::vector<Component*>& affected);
+    /// Silences the branch for good: no notices, routines, handles or subscriptions.
     void Retire();
 
     template <typename T>

@@ -6,7 +6,6 @@
 #include "platform/desktop/sdl_graphics.h"
 
 namespace vintaro::test {
-namespace {
 
 Routine<> CatchInto(Routine<> routine, std::exception_ptr* error) {
     try {
@@ -15,8 +14,6 @@ Routine<> CatchInto(Routine<> routine, std::exception_ptr* error) {
         *error = std::current_exception();
     }
 }
-
-}  // namespace
 
 AudioOutput::Voice RecordingAudio::Play(const AudioClip& clip, Playback playback, float volume) {
     const std::string file = FileNameOf(clip.file);

@@ -174,6 +174,9 @@ private:
     std::vector<std::function<void(DeviceEvents&)>> posted_;
 };
 
+/// Keeps the exception that leaves a routine, so that the test can throw it again.
+Routine<> CatchInto(Routine<> routine, std::exception_ptr* error);
+
 /// A running Runtime on a TestPlatform, for code that needs no scene.
 class TestRuntime {
 public:
