@@ -20,7 +20,8 @@ namespace {
 Router AllRoutes() {
     Router router;
     for (const auto add : {AddAnonymousRoutes, AddAuthRoutes, AddPasswordResetRoutes, AddProfileRoutes, AddSyncRoutes,
-                           AddPageRoutes, AddSharingRoutes, AddTutorialRoutes}) {
+                           AddPageRoutes, AddSharingRoutes, AddTutorialRoutes, AddCompetitionRoutes, AddOwnerRoutes,
+                           AddPrizeRoutes, AddTournamentRoutes}) {
         add(router);
     }
     return router;
@@ -46,6 +47,7 @@ class LocalServer::Instance {
 public:
     explicit Instance(LocalServerOptions options)
         : clock_(options.clock ? std::move(options.clock) : [] { return SystemClock().UtcNow(); }),
+          random_(options.seed),
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
           listener_(options.host, options.port) {
         InitializeSecrets();
@@ -65,7 +67,7 @@ private:
         try {
             const std::lock_guard turn(mutex_);
             Transaction transaction(db_);
-            Response response = router_.Dispatch({request, db_, site_, clock_()});
+            Response response = router_.Dispatch({request, db_, site_, clock_(), random_});
             transaction.Commit();
             return response;
         } catch (const Refusal& refusal) {
@@ -81,6 +83,7 @@ private:
     const Router router_ = AllRoutes();
     Site site_;
     std::mutex mutex_;
+    Random random_;
     Database db_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/random.h"
 
 namespace vintaro {
 
@@ -16,6 +17,8 @@ struct LocalServerOptions {
     int port = 0;
     /// Called on the server's threads. The system's clock when empty.
     std::function<UnixMs()> clock;
+    /// Of the generated puzzles.
+    uint64_t seed = Random::FreshSeed();
     /// For tests only: the cheapest password hashes, and no waiting for the disk.
     bool disposable = false;
 };

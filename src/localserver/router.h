@@ -9,6 +9,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "base/random.h"
 #include "localserver/http/message.h"
 #include "localserver/storage/database.h"
 #include "localserver/storage/secrets.h"
@@ -29,6 +30,8 @@ struct Call {
     Database& db;
     const Site& site;
     UnixMs now = 0;
+    /// For puzzles, never for secrets.
+    Random& random;
     /// What stood in the path for each "*" of the route.
     std::vector<std::string> arguments;
 

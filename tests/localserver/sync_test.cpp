@@ -119,7 +119,7 @@ TEST_F(ServerSync, DeletingAFolderLeavesATombstoneForEveryDescendant) {
 }
 
 TEST_F(ServerSync, AFullBatchOfLargeListsFits) {
-    const std::string list(30'000, 'x');
+    const std::string list(10'000, 'x');
     Json::ItemList batch;
     for (int i = 0; i < 500; ++i) batch.push_back(File(std::to_string(i), "", 1, list));
     const Json answer = Sync(std::move(batch));

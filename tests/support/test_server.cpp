@@ -13,6 +13,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "localserver/local_server.h"
+#include "localserver/storage/database.h"
 
 namespace vintaro::test {
 namespace {
@@ -86,8 +87,11 @@ void TestServer::Stop() {
 
 void TestServer::Start() {
     if (IsRunning()) return;
-    server_ = std::make_unique<LocalServer>(LocalServerOptions{
-        .dataFolder = DataFolder(), .port = port_, .clock = [this] { return Now(); }, .disposable = true});
+    server_ = std::make_unique<LocalServer>(LocalServerOptions{.dataFolder = DataFolder(),
+                                                               .port = port_,
+                                                               .clock = [this] { return Now(); },
+                                                               .seed = ++starts_,
+                                                               .disposable = true});
 }
 
 std::string TestServer::Url() const {
@@ -153,6 +157,13 @@ TestLogin TestServer::LogIn(std::string_view login, std::string_view deviceId, s
     const Json tokens = Accepted(
         Send("POST", "/auth/login", Json::Object({{"login", login}, {"password", password}, {"device_id", deviceId}})));
     return {tokens["access_token"].Text(), tokens["refresh_token"].Text()};
+}
+
+Json TestServer::SolutionOf(int64_t competitionId, int seq) const {
+    localserver::Database db(folder_.PathOf("server.db"), localserver::Durability::None);
+    const auto task =
+        db.First("SELECT task_json FROM tasks WHERE competition_id = ? AND seq = ?", {competitionId, seq});
+    return Json::Parse(task.value().Text("task_json"))["sol"];
 }
 
 }  // namespace vintaro::test

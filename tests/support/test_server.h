@@ -83,12 +83,18 @@ public:
     void CreateAccount(const std::string& username, std::string_view password = kPassword) const;
     TestLogin LogIn(std::string_view login, std::string_view deviceId, std::string_view password = kPassword) const;
 
+    /// The rows [x, y, v] that solve a generated task, in an order in which they can be entered; `seq` counts from 1.
+    /// Read from the database, since no request reveals them.
+    Json SolutionOf(int64_t competitionId, int seq) const;
+
 private:
     TempDir folder_;
     std::atomic<UnixMs> now_;
     /// Bound but never listening, so that no other program is given the port while the server is stopped.
     int reservation_ = -1;
     int port_ = 0;
+    /// Seeds the server, so that a test always gets the same puzzles but a restart does not repeat them.
+    uint64_t starts_ = 0;
     std::unique_ptr<LocalServer> server_;
 };
 

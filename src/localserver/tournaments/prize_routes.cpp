@@ -1,0 +1,163 @@
+// Prize pictures, and the collectibles that a player has won with them.
+#include "base/bytes.h"
+#include "base/files.h"
+#include "base/resources.h"
+#include "base/text.h"
+#include "localserver/accounts/sessions.h"
+#include "localserver/http/fields.h"
+#include "localserver/routes.h"
+#include "localserver/tournaments/tournament.h"
+
+namespace vintaro::localserver {
+namespace {
+
+constexpr Length kImageNameLength{1, 64};
+constexpr std::size_t kImageCodeLength = 16;
+/// What the game is willing to decode.
+constexpr std::size_t kMaxImageBytes = std::size_t{8} << 20;
+constexpr std::uint32_t kMaxImageSide = 4096;
+
+Json SourcesOf(Database& db, PlayerId player, std::int64_t image) {
+    // Beside max(), SQLite takes the other columns from the row that holds the maximum: the latest name.
+    const auto rows = db.Query(
+        R"(SELECT tournament_id, tournament_name, prize_name, count(*) AS quantity, max(granted_at) AS granted_at
+           FROM awards WHERE player_id = ? AND prize_image_id = ?
+           GROUP BY coalesce(tournament_id, tournament_name), prize_name ORDER BY granted_at DESC)",
+        {player, image});
+    Json sources = Json::Array();
+    for (const Row& row : rows) {
+        sources.Push(Json::Object({
+            {"tournament_id", row.Int("tournament_id")},
+            {"tournament_name", row.Text("tournament_name")},
+            {"prize_name", row.Text("prize_name")},
+            {"quantity", row.Int("quantity")},
+            {"last_granted_at", TimeJson(row.Int("granted_at"))},
+        }));
+    }
+    return sources;
+}
+
+Response ListCollectibles(const Call& call) {
+    const PlayerId player = RequirePlayer(call);
+    const auto rows = call.db.Query(
+        R"(SELECT id, code, name, rating, count(*) AS quantity, max(granted_at) AS granted_at
+           FROM awards JOIN prize_images ON id = prize_image_id WHERE player_id = ? GROUP BY id ORDER BY rating, id)",
+        {player});
+    Json::ItemList items;
+    for (const Row& row : rows) {
+        items.push_back(Json::Object({
+            {"id", row.Int("id")},
+            {"code", row.Text("code")},
+            {"name", row.Text("name")},
+            {"rating", row.Int("rating")},
+            {"image_url", PrizeImageUrl(row.Text("code"))},
+            {"quantity", row.Int("quantity")},
+            {"last_granted_at", TimeJson(row.Int("granted_at"))},
+            {"sources", SourcesOf(call.db, player, row.Int("id"))},
+        }));
+    }
+    return Response::Items(std::move(items));
+}
+
+/// Only the player's own tournaments count, since those of others may be private.
+bool IsInUse(Database& db, std::int64_t image, PlayerId player) {
+    return db.Exists("SELECT 1 FROM tournaments WHERE prize_image_id = ? AND owner_id = ?", {image, player});
+}
+
+bool Owns(Database& db, std::int64_t image, PlayerId player) {
+    return db.Exists("SELECT 1 FROM prize_images WHERE id = ? AND owner_id = ?", {image, player});
+}
+
+Json DescribeImage(Database& db, std::int64_t id, PlayerId player) {
+    const PrizeImage image = LoadPrizeImage(db, id);
+    return Json::Object({
+        {"id", id},
+        {"code", image.code},
+        {"name", image.name},
+        {"image_url", PrizeImageUrl(image.code)},
+        {"owned", Owns(db, id, player)},
+        {"in_use", IsInUse(db, id, player)},
+    });
+}
+
+Response ListImages(const Call& call) {
+    const PlayerId player = RequirePlayer(call);
+    Json::ItemList items;
+    for (const Row& row :
+         call.db.Query("SELECT id FROM prize_images WHERE png IS NULL OR owner_id = ? ORDER BY id", {player})) {
+        items.push_back(DescribeImage(call.db, row.Int("id"), player));
+    }
+    return Response::Items(std::move(items));
+}
+
+/// Reads only the signature and the header chunk, which holds width and height as big-endian numbers.
+bool IsAcceptablePng(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    constexpr std::string_view kStart = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv;
+    constexpr std::size_t kSideBytes = 4;
+    if (bytes.size() > kMaxImageBytes || bytes.size() < kStart.size() + 2 * kSideBytes) return false;
+
+    const auto sideFits = [&](std::size_t offset) {
+        std::uint32_t side = 0;
+        for (const char byte : bytes.substr(offset, kSideBytes)) side = side << 8 | static_cast<unsigned char>(byte);
+        return side > 0 && side <= kMaxImageSide;
+    };
+    return bytes.starts_with(kStart) && sideFits(kStart.size()) && sideFits(kStart.size() + kSideBytes);
+}
+
+Response UploadImage(const Call& call) {
+    const PlayerId owner = RequireSession(call).account;
+    const Fields body(call.request, BodySize::Large);
+    const auto png = DecodeBase64(body.Text("data_base64", {1, kMaxBodyBytes}));
+    if (!png || !IsAcceptablePng(*png)) {
+        throw Invalid("data_base64", "must be a PNG of at most 8 MiB and 4096 pixels a side");
+    }
+    const std::int64_t id =
+        call.db.Insert("INSERT INTO prize_images (code, name, owner_id, png) VALUES (?, ?, ?, ?)",
+                       {ToLower(NewCode(kImageCodeLength)), body.Line("name", kImageNameLength), owner, Blob{*png}});
+    return Response::Of(DescribeImage(call.db, id, owner), Status::Created);
+}
+
+PlayerId RequireImageOwner(const Call& call) {
+    const PlayerId player = RequirePlayer(call);
+    if (!Owns(call.db, call.Id(), player)) throw Refusal(Status::Forbidden, "Not one of your prize images");
+    return player;
+}
+
+Response RenameImage(const Call& call) {
+    const PlayerId owner = RequireImageOwner(call);
+    const std::string name = Fields(call.request).Line("name", kImageNameLength);
+    call.db.Run("UPDATE prize_images SET name = ? WHERE id = ?", {name, call.Id()});
+    return Response::Of(DescribeImage(call.db, call.Id(), owner));
+}
+
+Response DeleteImage(const Call& call) {
+    const PlayerId owner = RequireImageOwner(call);
+    if (IsInUse(call.db, call.Id(), owner)) throw Refusal(Status::Conflict, "The image is a tournament's prize");
+    call.db.Run("UPDATE prize_images SET owner_id = NULL WHERE id = ?", {call.Id()});
+    DeleteAbandonedPrizeImages(call.db);
+    return Response::Done();
+}
+
+/// Open to everyone, since the game downloads pictures without its token.
+Response GetPicture(const Call& call) {
+    const auto image =
+        call.db.First("SELECT code, png FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
+    if (!image) throw Refusal(Status::NotFound, "Picture not found");
+    if (!image->IsNull("png")) return {Status::Ok, "image/png", image->Text("png")};
+    return {Status::Ok, "image/png",
+            ReadFile(JoinPath(Resources::Folder(), "Server/prizes/" + image->Text("code") + ".png"))};
+}
+
+}  // namespace
+
+void AddPrizeRoutes(Router& router) {
+    router.AddApi("GET", "/collectibles", ListCollectibles);
+    router.AddApi("GET", "/prize-images", ListImages);
+    router.AddApi("POST", "/prize-images", UploadImage);
+    router.AddApi("PATCH", "/prize-images/*", RenameImage);
+    router.AddApi("DELETE", "/prize-images/*", DeleteImage);
+    router.Add("GET", "/static/collectibles/*", GetPicture);
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,102 @@
+#include "base/files.h"
+#include "base/language.h"
+#include "board/rules/solution_check.h"
+#include "exchange/game_list.h"
+#include "localserver/local_server.h"
+#include "localserver/server_test.h"
+
+namespace vintaro::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using ServerContent = ServerTest;
+
+TEST_F(ServerContent, ShortLinksKeepTheirTargetVerbatimForGood) {
+    const std::string target = " g=%20&'\"ж" + std::string(80'000, 'x');
+    const Json request = Json::Object({{"target", target}});
+    const std::string id = nobody.Post("/url-shorts?app=vintaro", request).json["short_id"].Text();
+    EXPECT_EQ(nobody.Post("/url-shorts", request).json["short_id"], id);
+    EXPECT_NE(nobody.Post("/url-shorts", J("{'target':'g=other'}")).json["short_id"], id);
+
+    server.Stop();
+    server.Advance(5000 * kMsPerDay);
+    server.Start();
+    EXPECT_TRUE(nobody.Get("/url-shorts/" + id).json["target"] == target);
+    EXPECT_EQ(nobody.Get("/url-shorts/unknown").status, 404);
+}
+
+TEST_F(ServerContent, HostedListsComeOnlyFromTheirFolder) {
+    const auto store = [&](std::string_view path, std::string_view text) {
+        WriteFileAtomically(JoinPath(server.DataFolder(), path), text);
+    };
+    store("lists/mine.json", R"([{"t":[[1]],"s":[]}])");
+    store("lists/broken.json", "{");
+    store("secret.json", R"({"games":[]})");
+
+    EXPECT_EQ(nobody.Get("/game-lists/mine").json, J("{'games':[{'t':[[1]],'s':[]}],'id':'mine'}"));
+    for (const std::string id : {"broken", "missing", "..%2Fsecret", "../secret", "mine.json%00"}) {
+        EXPECT_EQ(nobody.Get("/game-lists/" + id).status, 404) << id;
+    }
+}
+
+TEST_F(ServerContent, EveryGameOfTheSampleListCanBeSolved) {
+    const std::vector<CellList> solutions{
+        {{4, 5, 5}, {4, 6, 8}}, {{4, 4, 5}, {4, 3, 3}},  {{5, 5, 5}, {5, 7, 7}},
+        {{5, 4, 3}, {5, 6, 7}}, {{5, 5, 6}, {5, 7, 10}},
+    };
+    const Json list = nobody.Get("/game-lists/first-steps").json;
+    EXPECT_TRUE(GameList::LooksLikeListObject(list));
+    ASSERT_EQ(list["games"].Items().size(), solutions.size());
+    for (size_t i = 0; i < solutions.size(); ++i) {
+        EXPECT_TRUE(CheckSolution(Game::FromDict(list["games"].Items()[i]), solutions[i])) << i;
+    }
+}
+
+TEST_F(ServerContent, TheArchiveCountsSolvesAndKeepsTheSimplest) {
+    const auto upload = [&](int value) {
+        return nobody.Post("/games/archive/solve",
+                           J("{{'game_id':'sha256:x','task':{{'t':[[4,4,'a']],'s':[]}},'solution':{{'sol':[]}},"
+                             "'solution_value':{}}}",
+                             value));
+    };
+    upload(5);
+    upload(3);
+    EXPECT_EQ(upload(4).json, J("{'solve_count':3,'solution_value':3}"));
+}
+
+TEST_F(ServerContent, EveryPageThatTheGameLinksToExists) {
+    EXPECT_THAT(server.SendText("GET", "/vintaro").body, HasSubstr("id=\"help\""));
+    for (const std::string_view language : kLanguageCodes) {
+        for (const std::string_view document : {"eula", "privacy"}) {
+            const ServerAnswer page =
+                server.SendText("GET", fmt::format("/vintaro/legal/{}_{}.html", document, language));
+            EXPECT_THAT(page.body, HasSubstr(fmt::format("<html lang=\"{}\">", language))) << document;
+            EXPECT_THAT(page.body, Not(HasSubstr("{{")));
+        }
+    }
+    EXPECT_EQ(server.SendText("GET", "/vintaro/legal/layout.html").status, 404);
+}
+
+TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {
+    const std::string share = server.SendText("GET", "/vintaro/play/current?g=abc';<script>").body;
+    EXPECT_THAT(share, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc%27;&#60;script&#62;'"));
+    EXPECT_THAT(server.SendText("GET", "/vintaro/reset-password?code=%22%3E%3Cscript%3E").body,
+                Not(HasSubstr("<script")));
+}
+
+TEST_F(ServerContent, OnlyListedTutorialsAndLanguagesAreServed) {
+    for (const std::string path : {"start?lang=en", "START?lang=xx", "START?lang=program", "START?lang=../START/en"}) {
+        EXPECT_THAT(nobody.Get("/tutorials/" + path), IsRefused(404, "Tutorial not found")) << path;
+    }
+}
+
+TEST_F(ServerContent, ASecondServerCannotTakeTheSamePort) {
+    const TempDir folder;
+    EXPECT_THROW(LocalServer({.dataFolder = folder.Path(), .port = server.Port()}), std::runtime_error);
+    EXPECT_EQ(server.SendText("GET", "/health").status, 200);
+}
+
+}  // namespace
+}  // namespace vintaro::test

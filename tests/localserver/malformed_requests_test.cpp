@@ -1,0 +1,165 @@
+#include "base/bytes.h"
+#include "localserver/server_test.h"
+
+namespace vintaro::test {
+namespace {
+
+using MalformedRequests = ServerTest;
+
+struct Example {
+    std::string_view method;
+    std::string path;
+    std::string body = "{}";
+};
+
+/// Values of every type and at every edge.
+Json::ItemList HostileValues() {
+    Json::ItemList values =
+        J("[null,true,0,-1,1.5,1e300,2147483647,-2147483648,9223372036854775807,-9223372036854775808,'',' ',"
+          "'\\u0000','../x','%s{}\\n',[],[[]],[null],{},{'a':{}}]")
+            .Items();
+    values.emplace_back("'; DROP TABLE players; --");
+    values.emplace_back(std::string(2000, '9'));
+    return values;
+}
+
+/// Copies of `value` in which one place, at any depth, holds a hostile value.
+Json::ItemList Mutations(const Json& value) {
+    Json::ItemList mutations = HostileValues();
+    for (const auto& [name, member] : value.Members()) {
+        for (Json& mutation : Mutations(member)) mutations.push_back(Json(value).Set(name, std::move(mutation)));
+    }
+    for (size_t i = 0; i < value.Items().size(); ++i) {
+        for (Json& mutation : Mutations(value.Items()[i])) {
+            Json::ItemList items = value.Items();
+            items[i] = std::move(mutation);
+            mutations.push_back(Json::Array(std::move(items)));
+        }
+    }
+    return mutations;
+}
+
+void ExpectNoServerError(const ServerAnswer& answer, std::string_view request) {
+    EXPECT_TRUE(answer.Ok() || (answer.status / 100 == 4 && answer.json.Has("detail")))
+        << request.substr(0, 300) << " got " << answer.status << ' ' << answer.body;
+}
+
+TEST_F(MalformedRequests, NoBodyOrPathBringsAServerError) {
+    const Caller ann = Account("ann");
+    server.CreateAccount("bob");
+    Anonymous("Anon");
+    const std::string task = "{'t':[[4,4,7]],'s':[[4,2,3],[4,3,4]],'sol':[[4,4,7]],'r':'16','n':'Z','tm':0,'gl':'hex'}";
+    const std::string competition = "{'title':'T','duration_hours':24,'tasks':[" + task + "]}";
+    ASSERT_TRUE(ann.Post("/tournaments", J("{'name':'M','generation_mode':'manual','prize_name':'M',"
+                                           "'prize_collectible_id':1}"))
+                    .Ok());
+    ASSERT_TRUE(ann.Post("/tournaments/2/competitions", J(competition)).Ok());
+    ASSERT_TRUE(ann.Post("/tournaments", J("{'name':'A','prize_name':'A','prize_collectible_id':1}")).Ok());
+    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body.substr(0, 24));
+
+    // Each is accepted as it stands, so that its mutations reach past the first check.
+    const Example examples[] = {
+        {"POST", "/anonymous/register", "{'installation_id':'Anon','short_name':'Anon'}"},
+        {"GET", "/anonymous/me?installation_id=Anon"},
+        {"PUT", "/anonymous/me/score", "{'installation_id':'Anon','total_score':1}"},
+        {"POST", "/anonymous/merge", "{'installation_id':'Anon'}"},
+        {"POST", "/url-shorts", "{'target':'g=x'}"},
+        {"GET", "/game-lists/first-steps"},
+        {"POST", "/games/archive/solve",
+         "{'game_id':'x','task':{'t':[],'s':[]},'solution':{'sol':[]},'solution_value':1}"},
+        {"POST", "/auth/register", "{'username':'cat','email':'cat@example.org','password':'12345678'}"},
+        {"POST", "/auth/resend-verification", "{'email':'cat@example.org'}"},
+        {"POST", "/auth/forgot-password", "{'email':'bob@example.org'}"},
+        {"POST", "/auth/login", "{'login':'bob','password':'correct horse','device_id':'d'}"},
+        {"POST", "/auth/refresh", "{'refresh_token':'" + ann.login.refreshToken + "','device_id':'phone'}"},
+        {"POST", "/auth/logout", "{'refresh_token':'x'}"},
+        {"PATCH", "/users/me", "{'username':'ann','email':'ann@example.org'}"},
+        {"POST", "/users/me/password", "{'current_password':'correct horse','new_password':'correct horse'}"},
+        {"POST", "/users/me/accept-terms", "{'terms_version':'1.0','newsletter_opt_in':false}"},
+        {"POST", "/competitions/1/start"},
+        {"POST", "/competitions/1/games/1/solve", "{'solution':{'sol':[[4,4,7]]}}"},
+        {"POST", "/competitions/2/cancel"},
+        {"GET", "/tournaments?filter=all"},
+        {"GET", "/tournaments/2"},
+        {"POST", "/tournaments/2/subscribe"},
+        {"POST", "/tournaments/2/competitions", competition},
+        {"PATCH", "/tournaments/3",
+         "{'name':'A','description':'','visibility':'open','generation_mode':'auto','period_kind':'daily',"
+         "'prize_collectible_id':1,'prize_name':'A','gen_number_set':'Z','gen_representation':'10','gen_logic':'hex',"
+         "'gen_targeting_mode':0,'gen_min_source':0,'gen_max_source':7,'gen_min_target':0,'gen_max_target':99,"
+         "'gen_level':1,'gen_task_count':1,'active':true}"},
+        {"POST", "/prize-images", "{'name':'P','data_base64':'" + picture + "'}"},
+        {"PATCH", "/prize-images/11", "{'name':'Q'}"},
+        {"DELETE", "/prize-images/11"},
+    };
+    for (const auto& [method, path, body] : examples) {
+        const ServerAnswer accepted = ann.Send(method, path, J(body));
+        ASSERT_TRUE(accepted.Ok()) << path << ' ' << accepted.body;
+        for (const Json& mutation : Mutations(J(body))) {
+            ExpectNoServerError(ann.Send(method, path, mutation), path + mutation.Dump());
+        }
+        for (const std::string& piece : Split(path, "/?=", EmptyPieces::Drop)) {
+            for (const char* hostile : {"", "-1", "99999999999999999999", "%00", "%ff", "%", "..", "%0a"}) {
+                const std::string mutated = ReplaceAll(path, piece, hostile);
+                ExpectNoServerError(ann.Send(method, mutated, J(body)), mutated);
+            }
+        }
+    }
+    for (const char* path : {"/auth/verify-email", "/tournaments/join", "/tournaments", "/users/me/sync"}) {
+        for (const Json& mutation : Mutations(J("{'token':'x','code':'x','name':'x','since_version':0,'ops':[]}"))) {
+            ExpectNoServerError(ann.Post(path, mutation), path + mutation.Dump());
+        }
+    }
+}
+
+TEST_F(MalformedRequests, NoSyncOperationRejectsItsBatch) {
+    const Caller ann = Account("ann");
+    Json operations = Json::Array();
+    for (const char* kind : {"upsert_node", "delete_node", "set_setting", "add_score"}) {
+        for (Json& operation : Mutations(J("{{'kind':'{}','changed_at':1,'node_id':'n','parent_id':'','name':'n',"
+                                           "'is_folder':false,'content':'c','key':'k','value':1,'delta':1}}",
+                                           kind))) {
+            if (operation.IsObject()) operation.Set("op_id", std::to_string(operations.Items().size()));
+            operations.Push(std::move(operation));
+        }
+    }
+    const ServerAnswer answer = ann.Post("/users/me/sync", Json::Object({{"since_version", 0}, {"ops", operations}}));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.json.IsObject());
+}
+
+TEST_F(MalformedRequests, BrokenHttpIsRefused) {
+    const std::string post = "POST /api/v1/url-shorts HTTP/1.1\r\n";
+    const auto withBody = [&](const std::string& body, std::string_view headers = "") {
+        return fmt::format("{}{}Content-Length: {}\r\n\r\n{}", post, headers, body.size(), body);
+    };
+    const std::pair<std::string, int> cases[] = {
+        {"rubbish\r\n\r\n", 400},
+        {"BREW /health HTTP/1.1\r\n\r\n", 400},
+        {"GET /api/v1/url-shorts HTTP/1.1\r\n\r\n", 405},
+        {"GET /" + std::string(8000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"GET /?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"GET /health HTTP/1.1\r\nRange: bytes=900-,800-1\r\n\r\n", 416},
+        {"GET /none HTTP/1.1\r\nRange: bytes=900-,1000-\r\n\r\n", 404},
+        {"GET /api/v1/users/me HTTP/1.1\r\nAuthorization: Bearer\r\n\r\n", 401},
+        {"GET /api/v1/users/me HTTP/1.1\r\nAuthorization: \xff\xfe\xfd\xfc\xfb\xfa\xf9\r\n\r\n", 401},
+        {post + "\r\n", 400},
+        {post + "Content-Length: 999999999999\r\n\r\n", 413},
+        {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+        {withBody("{\"target\":"), 400},
+        {withBody("{\"target\":\"\xff\"}"), 400},
+        {withBody(std::string(100'000, '[')), 400},
+        {withBody(std::string(2'000'000, ' ')), 413},
+        {withBody("", "Content-Encoding: gzip\r\n"), 415},
+        {withBody("", "Content-Type: multipart/form-data; boundary=x\r\n"), 415},
+    };
+    for (const auto& [request, status] : cases) {
+        const ServerAnswer answer = server.SendBytes(request);
+        EXPECT_EQ(answer.status, status) << request.substr(0, 100);
+        EXPECT_TRUE(answer.json["detail"].IsString()) << request.substr(0, 100);
+    }
+    EXPECT_EQ(server.SendText("GET", "/health").status, 200);
+}
+
+}  // namespace
+}  // namespace vintaro::test
