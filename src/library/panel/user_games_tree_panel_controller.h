@@ -1,19 +1,32 @@
-// The library screen: the tree of saved games, the three drop zones and a message line. It turns taps and drops into
-// questions, and hands the answers to the library operations.
+// The library screen: the tree of saved games, the three drop zones and a message line. Taps and drops go to its
+// prompts, and from there to the library operations, which report back here.
 //
 //     panel = &shell.AddChild("UserGamesTreePanel", Active::No).Add<UserGamesTreePanelController>(host);
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "library/library_host.h"
 #include "library/operations/user_games_request.h"
+#include "library/operations/user_games_view.h"
 #include "scene/component.h"
 
 namespace vintaro {
 
-class UserGamesTreePanelController final : public Component {
+class ConfirmDialog;
+class Opacity;
+class OverlayFrame;
+class StatusLine;
+class UserGamesDragHost;
+class UserGamesPrompts;
+class UserGamesQrOverlay;
+class UserGamesTreeListView;
+class UserGamesTreePresenter;
+struct UserGamesTransferSource;
+
+class UserGamesTreePanelController final : public Component, private UserGamesView {
 public:
     static constexpr int kSortOrder = 200;
 
@@ -28,12 +41,33 @@ public:
     void ForceHideForQuit();
 
     /// A yes/no question. While the panel is closed, only the question shows.
-    void RequestConfirm(const std::string& message, std::function<void()> onYes);
+    void RequestConfirm(const std::string& message, std::function<void()> onYes) override;
 
-    /// Also closes an open question.
+    /// Empties the message line and closes an open question; the other texts follow the language by themselves.
     void RefreshLocalizedUi();
     /// After a sync. A drag in progress is left alone.
     void RefreshTreeIfOpen();
+
+private:
+    void ShowMessage(const std::string& text) override;
+    void RequestTreeRefresh() override;
+    void ShowQrOverlay(Bitmap picture, const std::string& url) override;
+
+    void BuildTreeList(SceneObject& content);
+    void BuildZones(SceneObject& content);
+    void HideQuestions();
+    void OnRowTapped(const UserGamesTransferSource& row);
+
+    LibraryHost& host_;
+    std::unique_ptr<UserGamesTreePresenter> presenter_;
+    OverlayFrame& page_;
+    UserGamesDragHost& dragHost_;
+    std::unique_ptr<UserGamesPrompts> prompts_;
+    ConfirmDialog& confirm_;
+    UserGamesQrOverlay& qrOverlay_;
+    UserGamesTreeListView* treeListView_ = nullptr;
+    Opacity* fieldZoneOpacity_ = nullptr;
+    StatusLine* messageLine_ = nullptr;
 };
 
 }  // namespace vintaro

@@ -1,0 +1,65 @@
+// The modal box in which the library panel asks its questions. It knows nothing of the library and checks nothing: it
+// collects names, a message and a save kind, hides, and then calls back, so an answer may ask the next question.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/operations/save_kind_ui_state.h"
+#include "library/operations/user_games_request.h"
+
+namespace vintaro {
+
+class OverlayFrame;
+class SceneObject;
+class TextInput;
+
+enum class UserGamesContextMenuItem { CreateFolder, Rename, Delete, CreateListFromFolder };
+
+namespace UserGamesContextMenuRules {
+
+std::vector<UserGamesContextMenuItem> ForNode(bool isFolder, bool isProtectedRoot);
+
+}  // namespace UserGamesContextMenuRules
+
+/// What a save or share form starts with.
+struct SaveFormContent {
+    SaveKindUiState state;
+    GameSaveKind defaultKind = GameSaveKind::TaskOnly;
+    std::string listMsg;
+    std::string gameMsg;
+    /// Whether the message's label says whose it is, the game's or the list's.
+    bool useScopedLabels = true;
+};
+
+class UserGamesContextOverlay {
+public:
+    explicit UserGamesContextOverlay(SceneObject& parent);
+
+    void Hide();
+
+    void ShowActionMenu(const std::vector<UserGamesContextMenuItem>& items,
+                        const std::function<void(UserGamesContextMenuItem)>& onItem);
+    void ShowNamePrompt(std::string_view titleKey, const std::string& initialValue,
+                        std::function<void(const std::string& name)> onOk);
+    void ShowNameMsgPrompt(std::string_view titleKey, const std::string& defaultName, const std::string& defaultMsg,
+                           std::function<void(const std::string& name, const std::string& msg)> onOk);
+    void ShowSaveForm(const std::string& defaultName, const SaveFormContent& content,
+                      std::function<void(const std::string& name, const SaveChoice&)> onOk);
+    void ShowShareForm(const SaveFormContent& content, std::function<void(const SaveChoice&)> onOk);
+    void ShowLoadForm(const SelectableKinds& kinds, std::function<void(GameSaveKind)> onOk);
+
+private:
+    void PrepareBox();
+    void AddTitle(std::string name, std::string_view key);
+    TextInput& AddNameField(const std::string& text);
+    /// Adds OK and Cancel, and shows the box. The controls are still there when `onOk` runs.
+    void ShowWithButtons(std::function<void()> onOk);
+    std::function<void()> HideThen(std::function<void()> action);
+
+    OverlayFrame& frame_;
+};
+
+}  // namespace vintaro
