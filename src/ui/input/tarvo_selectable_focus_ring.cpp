@@ -1,12 +1,33 @@
 #include "ui/input/tarvo_selectable_focus_ring.h"
 
-#include "scene/control.h"
+#include "scene/button.h"
 #include "scene/image.h"
 #include "scene/layout.h"
 #include "scene/scene_object.h"
 #include "ui/theme/tarvo_ui_styles.h"
 
 namespace vintaro {
+
+namespace {
+
+constexpr float kWidth = TarvoSelectableFocusRing::BorderWidth;
+
+SceneObject& AddFrame(SceneObject& parent, std::string name, float inset, Color color) {
+    SceneObject& frame = parent.AddChild(std::move(name));
+    frame.Rect().Stretch(Insets::All(inset));
+    frame.Add<Image>(kTransparent).SetBorder(kWidth, color).SetTakesHits(false);
+    return frame;
+}
+
+SceneObject& BuildRing(SceneObject& control) {
+    SceneObject& ring = AddFrame(control, "FocusRing", -kWidth, TarvoUiTheme::KeyboardFocusRingColor);
+    ring.Add<LayoutSizes>().SetIgnored();
+    // Yellow is lost against a light green button unless a dark line parts the two.
+    if (control.Get<Button>() != nullptr) AddFrame(ring, "Gap", kWidth, TarvoUiTheme::PanelBackground);
+    return ring;
+}
+
+}  // namespace
 
 void TarvoSelectableFocusRing::Ensure(Control& control) {
     TarvoUiStyles::SuppressKeyboardSelectionTint(control);
@@ -28,16 +49,11 @@ void TarvoSelectableFocusRing::SetShown(bool shown) {
         if (ringRoot_) ringRoot_->SetActive(false);
         return;
     }
-    if (!ringRoot_) {
-        ringRoot_ = Object().AddChild("FocusRing");
-        ringRoot_->Rect().Stretch(Insets::All(-BorderWidth));
-        ringRoot_->Add<LayoutSizes>().SetIgnored();
-        ringRoot_->Add<Image>(kTransparent)
-            .SetBorder(BorderWidth, TarvoUiTheme::KeyboardFocusRingColor)
-            .SetTakesHits(false);
-    }
+    if (!ringRoot_) ringRoot_ = BuildRing(Object());
     const auto* face = Object().Get<Image>();
-    ringRoot_->Get<Image>()->SetCornerRadius((face != nullptr ? face->CornerRadius() : 0) + BorderWidth);
+    const float radius = face != nullptr ? face->CornerRadius() : 0;
+    ringRoot_->Get<Image>()->SetCornerRadius(radius + BorderWidth);
+    if (SceneObject* gap = ringRoot_->Find("Gap")) gap->Get<Image>()->SetCornerRadius(radius);
     ringRoot_->BringToFront();
     ringRoot_->SetActive(true);
 }

@@ -50,8 +50,6 @@ BrandCurtainOverlay::BrandCurtainOverlay(SceneObject& object)
 
     SceneObject& button = startGameButton_.Object();
     button.Rect().Span(kStartButtonAnchorMin, kStartButtonAnchorMax);
-    // Green on yellow needs an outline.
-    button.Get<Image>()->SetBorder(TarvoSelectableFocusRing::BorderWidth, TarvoUiTheme::ButtonBorder);
     button.SetActive(false);
     TarvoSelectableFocusRing::Ensure(startGameButton_);
 }

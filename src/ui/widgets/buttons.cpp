@@ -17,7 +17,7 @@ Button& CreateActionButton(SceneObject& parent, std::string name, Caption label,
     object.Add<Image>();
     object.Add<LayoutSizes>().SetFlexibleHeight(0);
     auto& button = object.Add<Button>(std::move(onClick));
-    SetCaption(object.AddChild("Text").Add<Label>().SetAlignment(Align::Center), std::move(label));
+    SetCaption(object.AddChild("Text").Add<Label>().SetAlignment(Align::Center).SetBold(), std::move(label));
     MobileUiFontScale::ApplyMenuActionButton(button, metrics);
     RegisterFocusable(scope, button);
     return button;

@@ -53,7 +53,8 @@ TextInput& CreateTextFieldRow(SceneObject& parent, std::string name, const Dialo
     SceneObject& object = parent.AddChild(std::move(name));
     object.Add<LayoutSizes>().SetFlexibleWidth(1);
     auto& input = object.Add<TextInput>();
-    input.TextArea().Rect().Stretch(Insets::Of(detail::kFieldTextInset, TarvoUiTheme::BorderWidthOverlay));
+    const float sides = detail::kFieldTextInset - input.TextLabel().Object().Rect().OffsetMin().x;
+    input.TextArea().Rect().Stretch(Insets::Of(sides, TarvoUiTheme::BorderWidthOverlay));
     detail::SizeTextInput(input, metrics);
     TarvoUiStyles::ApplyInputField(input);
     TarvoUiStyles::WireInputFieldFocusBorder(input);

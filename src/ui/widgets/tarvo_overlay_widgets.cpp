@@ -19,6 +19,8 @@ using TarvoDialogScaffold::FollowMetrics;
 constexpr float kDefaultHeightWeight = 8;
 constexpr float kScrollbarWidth = 12;
 constexpr float kTextMargin = 24;
+/// In percent of the font size; long texts read better, and their links are easier to hit.
+constexpr float kExtraLineSpacing = 25;
 
 }  // namespace
 
@@ -46,6 +48,7 @@ Label& CreateScrollableBody(SceneObject& layoutParent, float minHeight, float he
     content.Add<VerticalLayout>(LayoutOptions{.padding = Insets::All(kTextMargin), .width = ChildSize::Expanded});
     content.Add<HeightFitter>();
     auto& label = content.AddChild("Text").Add<Label>("", metrics.BodyFontSize, palette.BodyText, Align::TopLeft);
+    label.SetLineSpacing(kExtraLineSpacing);
     FollowMetrics(label.Object(), metrics,
                   [&label](const DialogLayoutMetrics& now) { label.SetFontSize(now.BodyFontSize); });
     return label;
