@@ -14,8 +14,6 @@ set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
-# Clang 19 reports a deprecated call inside the std::stable_sort of libstdc++ 12 as if it were ours.
-add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=lld -Wl,--as-needed)
 
 # Paths relative to the checkout let every clone share one cache.

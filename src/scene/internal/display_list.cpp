@@ -13,6 +13,20 @@ namespace vintaro::detail {
 
 namespace {
 
+/// Items of equal order stay as they are.
+template <typename Item>
+std::vector<Item> InDrawOrder(const std::vector<Item>& items) {
+    std::vector<std::pair<int, size_t>> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].order, i);
+    if (!std::ranges::is_sorted(keys)) std::ranges::sort(keys);
+
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [order, index] : keys) sorted.push_back(items[index]);
+    return sorted;
+}
+
 /// `item` arrives with the parent's bounds and with what the ancestors hand down.
 template <typename Filter>
 void CollectUi(const SceneObject& object, UiItem item, const Filter& wanted, std::vector<UiItem>& items) {
@@ -40,8 +54,7 @@ std::vector<UiItem> ListUiWhere(const SceneObject& root, const Filter& wanted) {
     screen.bounds = Rect::FromCorners({}, Device::ScreenSize());
     std::vector<UiItem> items;
     CollectUi(root, screen, wanted, items);
-    std::ranges::stable_sort(items, {}, &UiItem::order);
-    return items;
+    return InDrawOrder(items);
 }
 
 bool Covers(const Rect& area, Vec2 point) {
@@ -74,8 +87,7 @@ std::vector<WorldItem> ListWorld(const SceneObject& root) {
     const float unit = Camera::PixelsPerUnit();
     std::vector<WorldItem> items;
     CollectWorld(root, Camera::WorldToScreen({}), {unit, unit}, items);
-    std::ranges::stable_sort(items, {}, &WorldItem::order);
-    return items;
+    return InDrawOrder(items);
 }
 
 }  // namespace vintaro::detail
