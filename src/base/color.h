@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace vintaro {
 
@@ -30,6 +32,9 @@ inline constexpr Color kTransparent{0, 0, 0, 0};
 
 /// A component clamped to 0..1 and scaled to 0..255.
 uint8_t ColorByte(float component);
+
+/// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a basic colour name such as "red".
+std::optional<Color> ParseHtmlColor(std::string_view text);
 
 /// `t` is clamped to 0..1.
 Color Lerp(const Color& from, const Color& to, float t);

@@ -19,6 +19,10 @@ namespace vintaro {
 class JsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    JsonError(const std::string& message, size_t position) : std::runtime_error(message), position(position) {}
+
+    /// Of the byte at which malformed text went wrong.
+    std::optional<size_t> position;
 };
 
 /// What the reader accepts at most. All text from outside is read under such caps.

@@ -38,7 +38,7 @@ public:
     // The library's own message quotes the input, which may hold a token.
     bool parse_error(size_t position, const std::string& /*token*/,
                      const nlohmann::json::exception& /*error*/) override {
-        throw JsonError("Malformed JSON at byte " + std::to_string(position));
+        throw JsonError("Malformed JSON", std::max<size_t>(position, 1) - 1);
     }
 
 private:
