@@ -13,6 +13,7 @@ namespace {
 using namespace TarvoDialogScaffold;
 
 constexpr int kSortOrder = 100;
+constexpr float kScrollbarWidth = 12;
 
 OverlayFrame& CreateFrame(SceneObject& parent, std::function<void()> onCancel) {
     return OverlayFrame::Create(
@@ -21,8 +22,17 @@ OverlayFrame& CreateFrame(SceneObject& parent, std::function<void()> onCancel) {
 }
 
 SceneObject& CreateRowList(OverlayFrame& frame) {
-    return CreateScrollArea(frame.Panel(), frame.Metrics(), "SettingsScroll", ScrollPadding::Panel, &frame.Scope())
-        .Content;
+    const ScrollAreaResult list =
+        CreateScrollArea(frame.Panel(), frame.Metrics(), "SettingsScroll", ScrollPadding::Panel, &frame.Scope());
+    // Nothing else tells that Save waits further down.
+    list.ScrollView.AddScrollbar(kScrollbarWidth, TarvoUiTheme::FieldBackground, TarvoUiTheme::FieldBorder);
+    return list.Content;
+}
+
+/// At the bottom of its row, a caption stands closer to its own control than to the one above.
+Label& CaptionRow(Label& label, std::string_view key) {
+    SetCaption(label, TextKey(key));
+    return label.SetAlignment(Align::BottomLeft);
 }
 
 const char* ButtonNameOf(GameLogicKind kind) {
@@ -105,7 +115,7 @@ void SettingsControllerScript::AddChoiceRow(const SettingsRows::Choice& row) {
         OnSettingsChanged();
     };
     const std::string name(row.name);
-    Label& label = CreateDimLabel(rows_, name + "Label", TextKey(row.labelKey), frame_.Metrics());
+    Label& label = CaptionRow(CreateLabel(rows_, name + "Label", frame_.Metrics()), row.labelKey);
     Dropdown& dropdown = CreateDropdown(rows_, name + "Dropdown", frame_.Metrics(), choose, &frame_.Scope());
     refreshers_.emplace_back(
         [this, &row, &dropdown] { SetDropdownOptions(dropdown, row.options(Settings()), row.selected(Settings())); });
@@ -119,7 +129,7 @@ void SettingsControllerScript::AddVolumeRow(const SettingsRows::Volume& row) {
     };
     const PercentSliderResult parts =
         CreatePercentSlider(rows_, std::string(row.name), frame_.Metrics(), change, &frame_.Scope());
-    SetCaption(parts.label, TextKey(row.labelKey));
+    CaptionRow(parts.label, row.labelKey);
     refreshers_.emplace_back([this, &row, parts] {
         const int percent = Settings().*row.percent;
         parts.slider.SetValue(static_cast<float>(percent), Notify::No);
@@ -128,14 +138,14 @@ void SettingsControllerScript::AddVolumeRow(const SettingsRows::Volume& row) {
 }
 
 void SettingsControllerScript::AddNumberSetRow() {
-    CreateDimLabel(rows_, "NumberSignModeLabel", TextKey("settings.number_sign_mode"), frame_.Metrics());
+    CaptionRow(CreateLabel(rows_, "NumberSignModeLabel", frame_.Metrics()), "settings.number_sign_mode");
     const auto open = [this] { OpenNumberSetDialog(); };
     Button& button = CreateActionButton(rows_, "NumberSetButton", {}, open, frame_.Metrics(), &frame_.Scope());
     refreshers_.emplace_back([this, &button] { SetButtonLabel(button, Settings().ResolvedNumberSetCode()); });
 }
 
 void SettingsControllerScript::AddGameKindRows() {
-    CreateDimLabel(rows_, "GameLogicLabel", TextKey("settings.game_logic"), frame_.Metrics());
+    CaptionRow(CreateLabel(rows_, "GameLogicLabel", frame_.Metrics()), "settings.game_logic");
     for (const GameLogicKind kind : GameLogicKindInfo::AllKinds) {
         const auto isEnabled = [this, kind] { return GameLogicKindInfo::Contains(Settings().GameLogicMask, kind); };
         const auto toggle = [this, kind, isEnabled] {
@@ -161,7 +171,7 @@ void SettingsControllerScript::AddRangeRow(const SettingsRows::Range& row) {
     };
     const auto [label, input] =
         CreateIntegerField(rows_, std::string(row.name), frame_.Metrics(), endTyping, &frame_.Scope());
-    SetCaption(label, TextKey(row.labelKey));
+    CaptionRow(label, row.labelKey);
     input.changed.Listen([this, &row](const std::string& text) {
         draft_.TypeRange(row.field, text);
         RefreshControls();

@@ -50,11 +50,14 @@ struct BracketScan {
     std::optional<size_t> unbalancedAt;
 };
 
-/// The position of the quote that closes the string opened at `opening`; beyond the text when there is none.
+/// The position of the quote that closes the string opened at `opening`; the end of the text when there is none.
 size_t FindStringEnd(std::string_view text, size_t opening) {
-    size_t at = opening + 1;
-    while (at < text.size() && text[at] != '"') at += text[at] == '\\' ? 2 : 1;
-    return at;
+    for (size_t at = opening + 1; at < text.size(); ++at) {
+        if (text[at] == '"') return at;
+        if (text[at] == '\\') [[unlikely]]
+            ++at;
+    }
+    return text.size();
 }
 
 BracketScan ScanBrackets(std::string_view text) {
@@ -81,8 +84,17 @@ std::string Excerpt(std::string_view text, size_t start, size_t length) {
     return SanitizeUtf8(text.substr(start, length)) + (textFollows ? "..." : "");
 }
 
-void EnsureShallowNesting(std::string_view json) {
+/// The checks that need no parser.
+void EnsureSoundStructure(std::string_view json) {
+    if (!IsBlank(json.substr(0, json.find('{'))))
+        throw StringStoreLoadException("USER_GAMES JSON is not a JSON object.");
+
     const BracketScan scan = ScanBrackets(json);
+    if (scan.unbalancedAt) {
+        throw StringStoreLoadException(
+            fmt::format("USER_GAMES JSON is not valid JSON: unbalanced brackets near position {}.",
+                        ScanBrackets(Trim(json)).unbalancedAt.value_or(0)));
+    }
     if (!scan.firstTooDeepAt) return;
     const size_t at = *scan.firstTooDeepAt;
     throw StringStoreLoadException(fmt::format(
@@ -154,7 +166,7 @@ void ReadNode(const Json& object, std::string_view objectName, StringStoreNode& 
 }
 
 StringStore ReadStore(std::string_view json) {
-    EnsureShallowNesting(json);
+    EnsureSoundStructure(json);
     const Json document = Json::Parse(json);
     EnsureWithinTokenLimit(document);
 
@@ -176,7 +188,7 @@ std::string ToJson(const StringStore& store) {
 }
 
 bool TryPopulateFromJson(std::string_view json, StringStore& store, std::string& error) {
-    if (!TryValidateJsonStructure(json, error)) return false;
+    error.clear();
     if (IsBlank(json)) return true;
     try {
         store = ReadStore(json);
@@ -185,18 +197,6 @@ bool TryPopulateFromJson(std::string_view json, StringStore& store, std::string&
         error = refusal.what();
         return false;
     }
-}
-
-bool TryValidateJsonStructure(std::string_view json, std::string& error) {
-    error.clear();
-    const std::string trimmed = Trim(json);
-    if (trimmed.empty()) return true;
-    if (trimmed.front() != '{') {
-        error = "USER_GAMES JSON is not a JSON object.";
-    } else if (const auto at = ScanBrackets(trimmed).unbalancedAt) {
-        error = fmt::format("USER_GAMES JSON is not valid JSON: unbalanced brackets near position {}.", *at);
-    }
-    return error.empty();
 }
 
 }  // namespace vintaro::StringStoreJson

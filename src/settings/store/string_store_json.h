@@ -14,7 +14,4 @@ std::string ToJson(const StringStore& store);
 /// `error`. A blank text is accepted and changes nothing.
 bool TryPopulateFromJson(std::string_view json, StringStore& store, std::string& error);
 
-/// The checks that need no parsing: the text is blank, or begins like an object and its brackets balance.
-bool TryValidateJsonStructure(std::string_view json, std::string& error);
-
 }  // namespace vintaro::StringStoreJson
