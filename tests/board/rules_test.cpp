@@ -346,6 +346,8 @@ TEST(ChangingNumbers, IsRefusedWhenAValueWouldNotFit) {
 TEST(CheckSolution, AcceptsOnlyAChainThatHoldsFromTheSourcesToEveryTarget) {
     const Game task = Game::FromJson(Column("[[4,4,7],[4,6,18]]"));
     EXPECT_EQ(CheckSolution(task, {{4, 6, 18}, {4, 5, 11}, {4, 4, 7}}), 3);
+    EXPECT_EQ(CheckSolution(Game::FromJson(Column("[[4,5,11],[4,4,7],[4,1,1]]")), {{4, 4, 7}, {4, 5, 11}, {4, 1, 1}}),
+              1);
 
     const CellList refused[]{
         {},

@@ -37,16 +37,20 @@ std::optional<int> CheckSolution(const Game& task, const CellList& solution) {
     GameEventContainer history(field);
     SilentHost host;
     GameLogic logic(field, history, host);
+    // The targets are left off the board, since a solution does not tell in which order they were reached: once all
+    // stand, the shortest path to an earlier one may well lead through a later one.
+    Game sourcesOnly = task;
+    sourcesOnly.t.clear();
     try {
-        logic.SetGame(task);
+        logic.SetGame(sourcesOnly);
         logic.ApplyStateCellsToPlayField(solution);
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
 
     const auto stands = [&](const CellValue& entry) { return StandsWithoutError(field, entry); };
-    if (!logic.HasCompleteSolutionOnField() || !std::ranges::all_of(solution, stands)) return std::nullopt;
-    const HexaScript& lastTarget = *GetTargetCell(field, logic.CurrentGame(), task.TargetCount() - 1);
+    if (!HasCompleteSolutionOnField(field, task) || !std::ranges::all_of(solution, stands)) return std::nullopt;
+    const HexaScript& lastTarget = *GetTargetCell(field, task, task.TargetCount() - 1);
     return CalculatePathOfTargetCell(field, lastTarget).complexity;
 }
 
