@@ -52,6 +52,13 @@ public:
 
     bool CanUndo() const { return movesInEffect_ > 0; }
     bool CanRedo() const { return movesInEffect_ < moves_.size(); }
+    /// The cell that the player changed in the move that an undo, or a redo, would take.
+    std::optional<CellIndex> CellToUndo() const {
+        return CanUndo() ? std::optional(moves_[movesInEffect_ - 1].events.front().Cell) : std::nullopt;
+    }
+    std::optional<CellIndex> CellToRedo() const {
+        return CanRedo() ? std::optional(moves_[movesInEffect_].events.front().Cell) : std::nullopt;
+    }
     /// Both write the cells at once, and do nothing at their end of the history.
     void UndoGameEvent();
     void RedoGameEvent();

@@ -1,0 +1,36 @@
+// The running game. It owns everything process-wide, so destroying it stores what is unsaved and leaves no state
+// behind.
+#pragma once
+
+#include <string>
+
+#include "platform/device.h"
+#include "scene/scene.h"
+
+namespace vintaro {
+
+class DispatcherScript;
+
+struct AppOptions {
+    /// The server's root or its API address. Empty leaves it to the "halden_api" resource.
+    std::string serverUrl;
+};
+
+class App {
+public:
+    App(Platform& platform, const AppOptions& options);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    /// True when it drew.
+    bool Frame(Drawing drawing = Drawing::WhenChanged);
+
+    DispatcherScript& Dispatcher() const { return dispatcher_; }
+
+private:
+    DeviceRuntime runtime_;
+    DispatcherScript& dispatcher_;
+};
+
+}  // namespace vintaro

@@ -1,0 +1,94 @@
+// The dispatcher's wake-up and frame loop.
+#include "shell/dispatcher_script.h"
+
+#include <exception>
+#include <utility>
+
+#include "base/log.h"
+#include "base/runtime.h"
+#include "platform/device.h"
+#include "play/game_audio_controller.h"
+#include "play/game_controller_script.h"
+#include "scene/scene.h"
+#include "scene/scene_object.h"
+#include "settings/screens/settings_controller_script.h"
+#include "ui/input/tarvo_dialog_input_hub.h"
+
+namespace vintaro {
+
+DispatcherScript::DispatcherScript(SceneObject& object)
+    : Component(object),
+      screens_(object),
+      audio_(object.Add<GameAudioController>(*this)),
+      gameController_(screens_.GameControllerGO.Add<GameControllerScript>(*this, audio_)) {
+    // Nobody sees this game, but with it there is always a board for the other screens to read.
+    gameController_.Init({});
+    screens_.SettingsControllerGO.Add<SettingsControllerScript>(settingsHost_);
+}
+
+void DispatcherScript::OnStart() {
+    screens_.UpperMenuControllerGO.SetActive(true);
+    StartNewGame();
+}
+
+void DispatcherScript::SetMainStateGameMode(MainStateType state, GameModeType mode) {
+    flow_.SetMainStateGameMode(state, mode);
+}
+
+void DispatcherScript::RequestNewGame(NewGameRequest request) {
+    flow_.RequestNewGame(std::move(request));
+}
+
+bool DispatcherScript::HasGameToReturnTo() const {
+    return MainState() == MainStateType::InGame || MainState() == MainStateType::NewGame;
+}
+
+bool DispatcherScript::IsBlockingGameInputForOverlay() const {
+    return screens_.IsAnyMenuShown() || TarvoDialogInputHub::HasActiveScope() ||
+           gameController_.IsEndOfGameOverlayOpen();
+}
+
+void DispatcherScript::Tick() {
+    const bool hasChanged = flow_.ConsumeChange();
+    const bool buildsGame = flow_.PendingRequest() && IsPlayScreenShown();
+    if (hasChanged || buildsGame) {
+        inputState_.Reset();
+        if (buildsGame) BuildPendingGame();
+        if (MainState() == MainStateType::End) RequestQuit();
+        return;
+    }
+
+    if (IsPlayInputOpen()) {
+        PassPlayInput();
+    } else {
+        inputState_.Reset();
+    }
+    audio_.RefreshMusicState();
+}
+
+void DispatcherScript::BuildPendingGame() {
+    NewGameRequest request = flow_.PendingRequest().value();
+    try {
+        gameController_.Init(request);
+    } catch (const std::exception& error) {
+        Log::Error("GameController: the game cannot be placed; starting a new one. {}", error.what());
+        request = {.mode = request.mode};
+        flow_.RequestNewGame(request);
+        gameController_.Init(request);
+    }
+    SetMainState(MainStateType::InGame);
+    audio_.RefreshMusicState();
+}
+
+bool DispatcherScript::IsPlayInputOpen() const {
+    return IsPlayScreenShown() && !IsBlockingGameInputForOverlay();
+}
+
+void DispatcherScript::PassPlayInput() {
+    inputState_.Update(Device::Input(), Scene::Get().PressBeganOnUi(), Now::Seconds());
+    gameController_.TickPlayFieldGestures(inputState_);
+    if (inputState_.IsInputEvent()) gameController_.ProcessEvent(inputState_);
+    gameController_.TickChangingAutoConfirm();
+}
+
+}  // namespace vintaro

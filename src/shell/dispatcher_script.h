@@ -1,0 +1,83 @@
+// The root of the scene. It builds the screens, runs the frame loop, and carries the commands by which one screen
+// reaches another. What lower folders need of it is passed on by the adapters in shell/hosts/.
+#pragma once
+
+#include <string_view>
+
+#include "play/input/input_state.h"
+#include "play/play_host.h"
+#include "scene/component.h"
+#include "shell/game_flow.h"
+#include "shell/hosts/shell_settings_host.h"
+#include "shell/lifecycle_controller.h"
+#include "shell/shell_screens.h"
+
+namespace vintaro {
+
+class GameAudioController;
+class GameControllerScript;
+
+enum class PersistSettings { No, Yes };
+
+class DispatcherScript final : public Component, public PlayHost {
+public:
+    /// The settings and the texts must have been loaded.
+    explicit DispatcherScript(SceneObject& object);
+
+    // State and mode. A change takes effect in the next frame.
+
+    MainStateType MainState() const override { return flow_.MainState(); }
+    GameModeType GameMode() const override { return flow_.GameMode(); }
+    void SetMainStateGameMode(MainStateType state, GameModeType mode) override;
+    void SetMainState(MainStateType state) { SetMainStateGameMode(state, GameMode()); }
+    GameSeries* ActiveSeries() const override { return flow_.ActiveSeries(); }
+
+    /// The game is built as soon as the play screen is shown. A later request replaces this one.
+    void RequestNewGame(NewGameRequest request);
+    const std::optional<NewGameRequest>& PendingNewGame() const { return flow_.PendingRequest(); }
+    /// There is a game in progress to go back to, or one is waiting for the play screen.
+    bool HasGameToReturnTo() const;
+
+    // Commands, in dispatcher_commands.cpp.
+
+    /// Leaves whatever the player is doing, requests the game and shows the play screen.
+    void StartNewGame(NewGameRequest request = {});
+    /// Ends the end-of-game display and its sounds on the way to any screen but the play screen.
+    void ShowScreen(Screen screen);
+    void DismissEndOfGameUi();
+
+    void ApplyLanguage(std::string_view languageCode, PersistSettings persist);
+    /// For what does not follow the language by itself.
+    void RefreshLocalizedUi();
+    void RequestQuit() { lifecycle_.RequestQuit(); }
+
+    // Input gates.
+
+    bool IsPlayScreenShown() const override { return screens_.IsShown(Screen::Play); }
+    bool IsBlockingGameInputForOverlay() const;
+    bool IsBlockingOverlayForAudio() const override { return IsBlockingGameInputForOverlay(); }
+
+    const ShellScreens& Screens() const { return screens_; }
+    GameControllerScript& GameController() const { return gameController_; }
+    GameAudioController& Audio() const { return audio_; }
+    /// Empty in frames in which play input is closed.
+    const InputState& Input() const { return inputState_; }
+
+private:
+    void OnStart() override;
+    void Tick() override;
+
+    void BuildPendingGame();
+    bool IsPlayInputOpen() const;
+    void PassPlayInput();
+
+    GameFlow flow_;
+    InputState inputState_;
+    ShellScreens screens_;
+    GameAudioController& audio_;
+    GameControllerScript& gameController_;
+    ShellSettingsHost settingsHost_{*this};
+    LifecycleController lifecycle_{*this};
+};
+
+}  // namespace vintaro

@@ -1,0 +1,35 @@
+#include "shell/hosts/shell_settings_host.h"
+
+#include "play/game_audio_controller.h"
+#include "play/game_controller_script.h"
+#include "shell/dispatcher_script.h"
+
+namespace vintaro {
+
+GameModeType ShellSettingsHost::GameMode() const {
+    return dispatcher_.GameMode();
+}
+
+void ShellSettingsHost::ShowLanguage(std::string_view languageCode) {
+    dispatcher_.ApplyLanguage(languageCode, PersistSettings::No);
+}
+
+void ShellSettingsHost::ApplyVolumes(int musicPercent, int effectsPercent) {
+    dispatcher_.Audio().ApplyVolumes(musicPercent, effectsPercent);
+}
+
+void ShellSettingsHost::StopSfx() {
+    dispatcher_.Audio().StopSfx();
+}
+
+void ShellSettingsHost::StartNewGeneratedGame() {
+    dispatcher_.StartNewGame();
+}
+
+void ShellSettingsHost::ReturnToGameFromSettings() {
+    dispatcher_.ShowScreen(Screen::Play);
+    dispatcher_.GameController().RefreshChoiceFieldFromSettings();
+    dispatcher_.GameController().RefreshPlayFieldFromSettings();
+}
+
+}  // namespace vintaro
