@@ -1,0 +1,108 @@
+// Pictures of the first-run overlays and of every panel of the account screen.
+#include <gtest/gtest.h>
+
+#include "server/account/anonymous_name_overlay_presenter.h"
+#include "server/account/device_agreement_overlay_presenter.h"
+#include "server/account/login_profile_controller_script.h"
+#include "server/account/online_required_overlay_presenter.h"
+#include "server/anonymous_player.h"
+#include "server/halden_connectivity_service.h"
+#include "support/recording_shell.h"
+#include "support/scene_driver.h"
+#include "support/test_server.h"
+
+namespace vintaro::test {
+namespace {
+
+class AccountScreens : public ::testing::Test {
+protected:
+    AccountScreens() {
+        shell.Wake(server.Url());
+        UserConf::Instance().MyGameSettings.LanguageCode = ScreensLanguage();
+        HexLocalization::Initialize(ScreensLanguage());
+    }
+
+    void OpenAccountScreen() {
+        HaldenConnectivityService::StartMonitoring();
+        scene.Await(AnonymousPlayer::RegisterRoutine("Ada"));
+        LoginProfileControllerScript::Create(scene.Root(), shell).Object().SetActive(true);
+    }
+
+    void Press(const char* button) {
+        scene.Tap(button);
+        scene.RunFor(1);
+    }
+
+    void Shoot(std::string_view name) {
+        scene.Shoot(name);
+        for (const PixelSize size : {kLandscape, kPortrait}) {
+            scene.Resize(size);
+            EXPECT_EQ(scene.OverflowingLabels(), std::vector<std::string>()) << name;
+        }
+    }
+
+    TestServer server;
+    RecordingShell shell;
+    SceneDriver scene;
+    RoutineHost routines;
+};
+
+TEST_F(AccountScreens, Agreement) {
+    routines.Start(DeviceAgreementOverlayPresenter::Create(scene.Root()).RunUntilResolved());
+    Shoot("first-run-agreement");
+}
+
+TEST_F(AccountScreens, OnlineRequired) {
+    server.Stop();
+    routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
+    Shoot("first-run-online-required");
+}
+
+TEST_F(AccountScreens, Name) {
+    routines.Start(AnonymousNameOverlayPresenter::Create(scene.Root()).RunUntilRegistered());
+    scene.Enter("AnonymousNameInput", "Ada!");
+    Press("ConfirmAnonymousName");
+    Shoot("first-run-name");
+}
+
+TEST_F(AccountScreens, SignedOut) {
+    OpenAccountScreen();
+    Shoot("account-login");
+    Press("auth_change_player_name");
+    Shoot("account-change-name");
+    Press("auth_change_name_back");
+
+    Press("auth_show_register");
+    scene.Enter("auth_field_username", "ada");
+    scene.Enter("auth_field_email", "ada@example.org");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    scene.Enter("auth_field_confirm_password", TestServer::kPassword);
+    Press("AgeConfirmToggle");
+    Shoot("account-register");
+    Press("auth_register");
+    Shoot("account-verify");
+
+    Press("auth_back_to_login");
+    Press("auth_forgot_password");
+    Press("auth_forgot_password_send");
+    Shoot("account-forgot");
+}
+
+TEST_F(AccountScreens, SignedIn) {
+    server.CreateAccount("ada");
+    OpenAccountScreen();
+    scene.Enter("auth_field_login", "ada");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    Press("auth_login");
+    Press("auth_change_player_name");
+    Shoot("account-change-profile");
+    scene.Enter("auth_field_email", "ada.lovelace@example.org");
+    Press("auth_change_name_save");
+    Press("auth_back_to_login");
+    Shoot("account-profile");
+    Press("auth_delete_account");
+    Shoot("account-delete");
+}
+
+}  // namespace
+}  // namespace vintaro::test

@@ -1,0 +1,280 @@
+// The account screen's flows without a window, against the bundled server.
+#include "server/account/account_flows.h"
+
+#include "base/files.h"
+#include "client_fixture.h"
+#include "server/agreement_services.h"
+#include "server/anonymous_player.h"
+#include "server/anonymous_user_service.h"
+#include "server/player_score.h"
+#include "server/sync/user_sync_session.h"
+
+namespace vintaro::test {
+namespace {
+
+using Action = AccountAction;
+using Field = AccountField;
+using Form = std::map<Field, std::string>;
+
+const std::string kPassword(TestServer::kPassword);
+
+class Account : public ::testing::Test {
+protected:
+    Account() { game.GoOnline(); }
+
+    /// Fills in the fields, runs the flow to its end and gives the status key.
+    std::string Submit(Action action, const Form& form = {}) {
+        for (const auto& [field, text] : form) state.SetText(field, text);
+        flows.Start(action);
+        return Finish();
+    }
+
+    std::string Finish() {
+        EXPECT_TRUE(game.RunUntil([this] { return !flows.IsBusy(); }));
+        return state.Status().key;
+    }
+
+    std::string AnswerYes() {
+        state.AnswerYes();
+        return Finish();
+    }
+
+    std::string Register(const std::string& username, const std::string& email, const std::string& password,
+                         const std::string& confirmation) {
+        state.SetOption(AccountOption::AgeConfirmed, true);
+        return Submit(Action::Register, {{Field::RegisterUsername, username},
+                                         {Field::RegisterEmail, email},
+                                         {Field::RegisterPassword, password},
+                                         {Field::RegisterConfirmPassword, confirmation}});
+    }
+
+    std::string LogIn(const std::string& login, const std::string& password = kPassword) {
+        return Submit(Action::Login, {{Field::Login, login}, {Field::LoginPassword, password}});
+    }
+
+    void PlayAnonymously() { ASSERT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Anon"))); }
+
+    void StartLoggedIn() {
+        PlayAnonymously();
+        server.CreateAccount("ann");
+        ASSERT_EQ(LogIn("ann"), "auth.status_logged_in");
+    }
+
+    std::string SaveProfile(const Form& form) {
+        state.ShowChangeNameForm();
+        return Submit(Action::SaveProfile, form);
+    }
+
+    TestServer server;
+    Installation game{server.Url()};
+    AccountPanelState state;
+    AccountFlows flows{state, game.shell};
+};
+
+TEST_F(Account, ANewAccountTakesOverScoreAndLibraryOnce) {
+    PlayAnonymously();
+    game.fates["/score"] = HttpFate::Fail();
+    PlayerScore::AwardPoints(40);
+    game.RunFor(1);
+    game.fates.clear();
+    SaveFile("mine", "local");
+
+    state.SetOption(AccountOption::ImportLocal, true);
+    state.ToggleRevealed(Field::RegisterPassword);
+    EXPECT_EQ(Register(" ann ", " ann@example.org ", kPassword, kPassword), "auth.status_register_success");
+    EXPECT_EQ(state.Text(Field::RegisterPassword) + state.Text(Field::RegisterConfirmPassword), "");
+    EXPECT_FALSE(state.IsRevealed(Field::RegisterPassword));
+
+    state.ShowLoginForm();
+    EXPECT_EQ(LogIn("ann"), "auth.error_email_not_verified");
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Verify);
+    EXPECT_EQ(Submit(Action::Verify, {{Field::VerifyToken, "guess"}}), "auth.error_verify_failed");
+    EXPECT_EQ(Submit(Action::Resend), "auth.status_resend_success");
+    const std::string code = server.LastCodeFor("ann@example.org");
+    EXPECT_EQ(Submit(Action::Verify, {{Field::VerifyToken, code + " "}}), "auth.status_verify_success");
+
+    EXPECT_EQ(LogIn(" ann@example.org "), "auth.status_logged_in");
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Profile);
+    EXPECT_EQ(Session().CurrentUser().value().terms_version, "1.0");
+    EXPECT_EQ(TotalScore(), 40);
+
+    EXPECT_EQ(Submit(Action::Logout), "auth.status_logged_out");
+    EXPECT_EQ(TotalScore(), 0);
+    EXPECT_FALSE(DeviceAgreementService::NeedsAcceptance());
+    SaveFile("later", "local");
+    LogIn("ann");
+    EXPECT_EQ(TotalScore(), 40);
+    EXPECT_EQ(Library().Load("mine"), "local");
+    EXPECT_EQ(Library().Load("later"), std::nullopt);
+    EXPECT_EQ(game.shell.awardReloads, 3);
+    EXPECT_FALSE(game.log.Contains(kPassword) || game.log.Contains(code));
+}
+
+TEST_F(Account, RegistrationSaysWhatIsWrong) {
+    server.CreateAccount("ann");
+    EXPECT_EQ(Register("bob", "bob@example.org", "password", "Password"), "auth.error_password_mismatch");
+    EXPECT_EQ(Register("bob", "bob@example.org", "пароль7", "пароль7"), "auth.error_password_too_short");
+    state.ShowRegisterForm();
+    Submit(Action::Register, {{Field::RegisterPassword, kPassword}, {Field::RegisterConfirmPassword, kPassword}});
+    EXPECT_EQ(game.Requests("/auth/register"), 0);
+
+    state.SetOption(AccountOption::ImportLocal, true);
+    EXPECT_EQ(Register("bo", "bob@example.org", "password", "password"), "auth.error_username_too_short");
+    EXPECT_EQ(Register("ann", "bob@example.org", "password", "password"), "auth.error_username_taken");
+    EXPECT_EQ(Register("bob", "ann@example.org", "password", "password"), "auth.error_register_failed");
+    EXPECT_EQ(state.Status().detail, "Email already registered");
+    EXPECT_FALSE(Session().PendingLocalImport());
+}
+
+TEST_F(Account, TokensAreStoredOnlyOnRequest) {
+    StartLoggedIn();
+    EXPECT_EQ(game.StoredRefreshToken(), std::nullopt);
+    Submit(Action::Logout);
+
+    state.SetOption(AccountOption::StayLoggedIn, true);
+    LogIn("ann");
+    EXPECT_EQ(game.StoredRefreshToken(), Session().RefreshToken());
+    Submit(Action::Logout);
+    EXPECT_EQ(game.StoredRefreshToken(), std::nullopt);
+    EXPECT_FALSE(StayLoggedInStorage::IsEnabled());
+}
+
+TEST_F(Account, ALoginThatDidNotFullySucceedSaysSo) {
+    server.CreateAccount("ann");
+    EXPECT_EQ(LogIn("ann", "wrong"), "auth.error_login_failed");
+    game.fates = {{"/auth/login", HttpFate::Answer(200, "<html>")}};
+    EXPECT_EQ(LogIn("ann"), "auth.error_login_failed");
+    EXPECT_FALSE(Session().IsLoggedIn());
+
+    game.fates = {{"/sync", HttpFate::Fail()}};
+    EXPECT_EQ(LogIn("ann"), "auth.error_sync_failed");
+    EXPECT_TRUE(Session().IsLoggedIn());
+    EXPECT_FALSE(game.log.Contains("Anonymous merge failed"));
+}
+
+TEST_F(Account, OneFlowRunsAtATimeAndNoneOffline) {
+    game.fates["/auth/login"] = HttpFate::Stall();
+    flows.Start(Action::Login);
+    Submit(Action::Login);
+    EXPECT_EQ(game.Requests("/auth/login"), 1);
+
+    server.Stop();
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
+    EXPECT_EQ(Submit(Action::ForgotPassword, {{Field::ForgotEmail, "a@b"}}), "auth.error_offline");
+}
+
+TEST_F(Account, RecoveryMailsTheAddressFromTheLoginForm) {
+    server.CreateAccount("ann");
+    state.SetText(Field::Login, "ann");
+    state.ShowForgotForm();
+    EXPECT_EQ(Submit(Action::ForgotPassword), "auth.error_forgot_failed");
+    EXPECT_EQ(game.Requests("/auth/forgot-password"), 0);
+
+    const size_t mailsBefore = server.Outbox().size();
+    state.SetText(Field::Login, " ann@example.org ");
+    state.ShowForgotForm();
+    EXPECT_EQ(Submit(Action::ForgotPassword), "auth.status_forgot_sent");
+    EXPECT_EQ(server.Outbox().size(), mailsBefore + 1);
+}
+
+TEST_F(Account, AProfileChangeIsCheckedHereAndThere) {
+    StartLoggedIn();
+    server.CreateAccount("bob");
+    const auto passwords = [](std::string current, std::string next, std::string again) {
+        return Form{{Field::CurrentPassword, current}, {Field::NewPassword, next}, {Field::ConfirmPassword, again}};
+    };
+    const std::pair<Form, std::string> cases[]{
+        {{{Field::Username, " an "}}, "auth.error_username_too_short"},
+        {{{Field::Email, " "}}, "auth.error_change_name_failed"},
+        {passwords("", "new secret", "new secret"), "auth.error_password_fields_incomplete"},
+        {passwords(kPassword, "", "new secret"), "auth.error_password_fields_incomplete"},
+        {passwords(kPassword, "new secret", "new secreT"), "auth.error_password_mismatch"},
+        {passwords(kPassword, "short", "short"), "auth.error_password_too_short"},
+        {passwords("wrong", "new secret", "new secret"), "auth.error_current_password"},
+        {{{Field::Username, "bob"}}, "auth.error_username_taken"},
+        {{{Field::Email, "bob@example.org"}}, "auth.error_email_taken"},
+        {passwords(kPassword, "new secret", "new secret"), "auth.status_password_updated"},
+        {{{Field::Username, "anna"}}, "auth.status_profile_updated"},
+    };
+    for (const auto& [form, status] : cases) EXPECT_EQ(SaveProfile(form), status);
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Profile);
+    Submit(Action::Logout);
+    EXPECT_EQ(LogIn("anna", "new secret"), "auth.status_logged_in");
+}
+
+TEST_F(Account, ANewAddressCountsOnceItIsConfirmed) {
+    StartLoggedIn();
+    EXPECT_EQ(SaveProfile({{Field::Email, "new@example.org"}}), "auth.status_email_change_pending");
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Verify);
+    EXPECT_EQ(state.Text(Field::ResendEmail), "new@example.org");
+
+    EXPECT_EQ(Submit(Action::Verify, {{Field::VerifyToken, server.LastCodeFor("new@example.org")}}),
+              "auth.status_email_updated");
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Profile);
+    EXPECT_EQ(Session().CurrentUser().value().email, "new@example.org");
+}
+
+TEST_F(Account, AnAnonymousPlayerChangesTheName) {
+    state.ShowChangeNameForm();
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Login);
+
+    PlayAnonymously();
+    EXPECT_EQ(SaveProfile({{Field::ShortName, " Zoe"}}), "anonymous_name.error_empty");
+    EXPECT_EQ(SaveProfile({{Field::ShortName, "Zoe"}}), "auth.status_name_changed");
+    EXPECT_TRUE(AnonymousUserService::LongName().starts_with("Zoe"));
+    EXPECT_EQ(state.Status().detail, AnonymousUserService::LongName());
+}
+
+TEST_F(Account, LogoutAsksBeforeItDropsUnsentChanges) {
+    StartLoggedIn();
+    const std::string folder = UserSyncSession::Current()->Store().Folder();
+    game.fates = {{"/sync", HttpFate::Fail()}, {"/auth/logout", HttpFate::Answer(500)}};
+    SaveFile("F/x", "1");
+    Submit(Action::Logout);
+    EXPECT_EQ(state.Question().value().count, 2);
+    EXPECT_TRUE(Session().IsLoggedIn());
+
+    EXPECT_EQ(AnswerYes(), "auth.status_logged_out");
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_EQ(Library().Load("F/x"), std::nullopt);
+}
+
+TEST_F(Account, AGameSavedDuringASlowLogoutIsKeptForTheNextLogin) {
+    StartLoggedIn();
+    game.fates = {{"/auth/logout", HttpFate::Forward().After(1)}};
+    flows.Start(Action::Logout);
+    SaveFile("x", "late");
+    Finish();
+    LogIn("ann");
+    EXPECT_EQ(Library().Load("x"), "late");
+}
+
+TEST_F(Account, DeletingLeavesAPlayerWithoutANameToTheNamePrompt) {
+    server.CreateAccount("ann");
+    LogIn("ann");
+    Submit(Action::DeleteAccount);
+    EXPECT_TRUE(Session().IsLoggedIn());
+    AnswerYes();
+    EXPECT_EQ(game.shell.namePrompts, 1);
+    EXPECT_EQ(LogIn("ann"), "auth.error_login_failed");
+}
+
+TEST_F(Account, ASessionThatEndsInTheMiddleOfAFlowHasTheLastWord) {
+    StartLoggedIn();
+    game.fates = {{"/users/me", HttpFate::Answer(401)}, {"/auth/refresh", HttpFate::Answer(401)}};
+    EXPECT_EQ(SaveProfile({{Field::Username, "anna"}}), "auth.status_logged_out");
+    EXPECT_EQ(state.VisiblePanel(), AccountPanel::Login);
+
+    game.fates.clear();
+    LogIn("ann");
+    server.LogIn("ann", "other-device");
+    UserSyncService::SessionTakenOver().Listen([this] {
+        UserSyncService::CloseSession(SyncData::Delete);
+        flows.SignOutAfterTakeover();
+    });
+    EXPECT_EQ(SaveProfile({{Field::Username, "anna"}}), "auth.status_session_taken_over");
+    EXPECT_FALSE(Session().IsLoggedIn());
+}
+
+}  // namespace
+}  // namespace vintaro::test

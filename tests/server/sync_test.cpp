@@ -1,0 +1,272 @@
+// The flat tree, the queue and its files, and the driver's timing.
+#include <algorithm>
+
+#include "base/files.h"
+#include "client_fixture.h"
+#include "server/player_score.h"
+#include "server/sync/user_games_change_recorder.h"
+#include "server/sync/user_games_flat_tree.h"
+#include "server/sync/user_sync_session.h"
+#include "settings/store/string_store_ids.h"
+
+namespace vintaro::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+SyncNodeRecord Folder(std::string id, std::string parent, std::string name) {
+    return {.NodeId = std::move(id), .ParentId = std::move(parent), .Name = std::move(name), .IsFolder = true};
+}
+
+/// Its text is its id.
+SyncNodeRecord File(std::string id, std::string parent, std::string name, UnixMs changedAt = 0) {
+    return {
+        .NodeId = id, .ParentId = std::move(parent), .Name = std::move(name), .Content = id, .ChangedAt = changedAt};
+}
+
+FlatMap MapOf(const std::vector<SyncNodeRecord>& records) {
+    FlatMap map;
+    for (const SyncNodeRecord& record : records) map.Put(record);
+    return map;
+}
+
+Texts Describe(const std::vector<SyncOp>& ops) {
+    Texts texts;
+    for (const SyncOp& op : ops)
+        texts.push_back(op.Kind + " " + op.Name.value_or(op.Key.value_or(op.NodeId.value_or(""))));
+    return texts;
+}
+
+std::unique_ptr<StringStoreNode> Take(StringStoreNode& folder, std::string_view name) {
+    const auto child = std::ranges::find(folder.Children, name, [](const auto& node) { return node->Name; });
+    std::unique_ptr<StringStoreNode> node = std::move(*child);
+    folder.Children.erase(child);
+    return node;
+}
+
+TEST(FlatTree, BuildGivesEveryNodeAUsableNameAndAHome) {
+    const std::string product = StringStoreIds::PathNodeId("Vintaro");
+    const StringStore tree = UserGamesFlatTree::Build(MapOf({
+        File("late", "", "x", 5),
+        File("early-b", "", "x", 3),
+        File("early-a", "", "x", 3),
+        File("slash", "", "a/b"),
+        File("blank", "", "   "),
+        Folder(product, "slash", "Vintaro"),
+        File("orphan", "gone", "o"),
+        File("below-file", "late", "p"),
+        Folder("ring-1", "ring-2", "r"),
+        Folder("ring-2", "ring-1", "r"),
+    }));
+    const std::pair<std::string, std::string> expected[]{
+        {"x", "early-a"},     {"x (2)", "early-b"},    {"x (3)", "late"},           {"a_b", "slash"},
+        {"unnamed", "blank"}, {"Vintaro/o", "orphan"}, {"Vintaro/p", "below-file"},
+    };
+    for (const auto& [path, id] : expected) EXPECT_EQ(tree.Load(path), id) << path;
+    EXPECT_EQ(UserGamesFlatTree::Flatten(tree).Size(), 8U);
+}
+
+TEST(FlatTree, BuildStopsAtTheDepthLimit) {
+    FlatMap chain;
+    for (int level = 1; level <= 5000; ++level) {
+        chain.Put(Folder(std::to_string(level), level == 1 ? "" : std::to_string(level - 1), "f"));
+    }
+    EXPECT_EQ(UserGamesFlatTree::Flatten(UserGamesFlatTree::Build(chain)).Size(), 21U);
+}
+
+TEST(ChangeRecorder, RescuesWhatWasMovedOutBeforeItDeletesAFolder) {
+    const TestRuntime runtime;
+    const FlatMap before =
+        MapOf({Folder("f", "", "F"), File("g", "f", "G"), File("h", "f", "H"), File("same", "", "S", 1)});
+    const FlatMap after = MapOf({File("h", "n", "H"), Folder("n", "", "N"), File("same", "", "S", 2)});
+    EXPECT_EQ(Describe(UserGamesChangeRecorder::DiffTree(before, after, 9)),
+              (Texts{"upsert_node N", "upsert_node H", "delete_node f"}));
+    EXPECT_EQ(Describe(UserGamesChangeRecorder::DiffSettings(Json::Parse(R"({"a":1,"b":2,"gone":0})"),
+                                                             Json::Parse(R"({"a":1,"b":3,"c":4})"), 9)),
+              (Texts{"set_setting b", "set_setting c"}));
+}
+
+TEST(SyncStore, WritesOnlyTheMembersThatAnOperationHas) {
+    const TestRuntime runtime;
+    const UserSyncStore store(7, "");
+    std::vector<SyncOp> ops{SyncOp::Upsert(Folder("f", "", "F"), 1), SyncOp::Upsert({.NodeId = "g", .Name = "G"}, 2),
+                            SyncOp::Delete("f", 3), SyncOp::SetSetting("k", false, 4), SyncOp::AddScore(-5)};
+    for (SyncOp& op : ops) op.OpId = "id";
+    store.SavePending(ops);
+
+    const std::string text = ReadFile(runtime.platform.DataFolder() + "/users/7/app/pending_ops.json");
+    EXPECT_EQ(text,
+              R"([{"op_id":"id","kind":"upsert_node","changed_at":1,"node_id":"f","parent_id":"","name":"F",)"
+              R"("is_folder":true},{"op_id":"id","kind":"upsert_node","changed_at":2,"node_id":"g","parent_id":"",)"
+              R"("name":"G","is_folder":false,"content":""},{"op_id":"id","kind":"delete_node","changed_at":3,)"
+              R"("node_id":"f"},{"op_id":"id","kind":"set_setting","changed_at":4,"key":"k","value":false},)"
+              R"({"op_id":"id","kind":"add_score","delta":-5}])");
+    EXPECT_EQ(SyncOpsToJson(store.LoadPending()).Dump(), text);
+}
+
+TEST(SyncStore, NeverDestroysTheOldQueue) {
+    const TestRuntime runtime;
+    const UserSyncStore store(7, "vintaro");
+    const std::string path = store.Folder() + "/pending_ops.json";
+    store.SavePending({SyncOp::AddScore(1)});
+    CreateFolder(path + ".tmp/in-the-way");
+    store.SavePending({});
+    EXPECT_TRUE(runtime.log.Contains("USER_SYNC: could not write"));
+    EXPECT_EQ(store.LoadPending().size(), 1U);
+
+    RemovePath(path + ".tmp");
+    WriteFileAtomically(path, R"([{"op_id":"a","kind":"add_sc)");
+    EXPECT_TRUE(store.LoadPending().empty());
+    EXPECT_TRUE(FileExists(path + ".bad"));
+}
+
+TEST(SyncQueue, KeepsTheLatestTextOfAFileAndValueOfASetting) {
+    Installation game;
+    game.PretendLogin();
+    UserConf& conf = UserConf::Instance();
+    for (const int round : {1, 2}) {
+        conf.MyGameSettings.CurrentGameLevel = 1 + round;
+        conf.SaveGameSettings();
+        SaveFile("x", std::to_string(round));
+        if (round == 1) SaveFile("y", "once");
+        PlayerScore::AwardPoints(round);
+    }
+    EXPECT_EQ(Describe(UserSyncSession::Current()->Pending()),
+              (Texts{"upsert_node y", "add_score ", "set_setting CurrentGameLevel", "upsert_node x", "add_score "}));
+}
+
+TEST(SyncQueue, AnUnusableAnswerLeavesQueueAndLibraryAlone) {
+    Installation game;
+    game.PretendLogin();
+    SaveFile("x", "1");
+    for (const std::string body : {"", "null", "{}", "[]", "<html>", R"({"version":3,"nodes":[{"node_id":5}]})"}) {
+        game.fates["/sync"] = HttpFate::Answer(200, body);
+        EXPECT_FALSE(game.Sync()) << body;
+    }
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+    EXPECT_EQ(Library().Load("x"), "1");
+}
+
+class SyncWithServer : public ::testing::Test {
+protected:
+    SyncWithServer() {
+        server.CreateAccount("ann");
+        game->LogIn("ann");
+        game->platform.http.requests.clear();
+    }
+
+    void SwitchToAnotherInstallation() {
+        game.emplace(server.Url(), 2);
+        game->LogIn("ann");
+    }
+
+    TestServer server;
+    std::optional<Installation> game{server.Url()};
+};
+
+TEST_F(SyncWithServer, WhatOneInstallationSavesTheOtherSees) {
+    SaveFile("Vintaro/game", "text");
+    PlayerScore::AwardPoints(12);
+    UserConf::Instance().MyGameSettings.LanguageCode = "fr";
+    UserConf::Instance().SaveGameSettings();
+    game->RunFor(3);
+
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("Vintaro/game"), "text");
+    EXPECT_EQ(TotalScore(), 12);
+    EXPECT_EQ(HexLocalization::CurrentLanguageCode(), "fr");
+}
+
+TEST_F(SyncWithServer, ANewAccountIsGivenTheSettingsOfItsFirstDevice) {
+    EXPECT_EQ(UserSyncSession::Current()->Cache().Settings["LanguageCode"].Text(), "en");
+    EXPECT_TRUE(game->Sync());
+    EXPECT_EQ(game->Requests("/sync"), 1);
+}
+
+TEST_F(SyncWithServer, OfflineFolderChangesNeitherDestroyNorReviveFiles) {
+    SaveFile("F/G/h", "kept");
+    SaveFile("D/old", "deleted");
+    game->Sync();
+
+    UserConf& conf = UserConf::Instance();
+    Library().Root.Children.push_back(Take(*Library().Find("F"), "G"));
+    conf.SaveUserGames();
+    Take(Library().Root, "F");
+    Take(Library().Root, "D");
+    conf.SaveUserGames();
+    Library().Find("G")->Name = "H";
+    SaveFile("D/new", "made");
+    game->Sync();
+
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("H/h"), "kept");
+    EXPECT_EQ(Library().Load("D/new"), "made");
+    EXPECT_EQ(Library().Load("D/old"), std::nullopt);
+}
+
+TEST_F(SyncWithServer, UnsavedSettingsSurviveAnAnswerAndAreStoredBySave) {
+    UserConf& conf = UserConf::Instance();
+    conf.BeginSettingsEdit();
+    conf.MyGameSettings.SoundEffectsVolumePercent = 13;
+    game->Sync();
+    EXPECT_EQ(conf.MyGameSettings.SoundEffectsVolumePercent, 13);
+    conf.CommitSettingsEdit();
+    game->Sync();
+
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(UserConf::Instance().MyGameSettings.SoundEffectsVolumePercent, 13);
+}
+
+TEST_F(SyncWithServer, SavesInQuickSuccessionCostOneRequest) {
+    for (int second = 0; second < 10; ++second) {
+        SaveFile("x", std::to_string(second));
+        game->RunFor(1);
+    }
+    EXPECT_EQ(game->Requests("/sync"), 0);
+    game->RunFor(1.2);
+    EXPECT_EQ(game->Requests("/sync"), 1);
+}
+
+TEST_F(SyncWithServer, ThePeriodicPassWaitsForTheServerToBeReachable) {
+    game->RunFor(UserSyncService::PeriodicSeconds + 1);
+    EXPECT_EQ(game->Requests("/sync"), 0);
+    game->GoOnline();
+    game->RunFor(UserSyncService::PeriodicSeconds);
+    EXPECT_EQ(game->Requests("/sync"), 1);
+}
+
+TEST_F(SyncWithServer, APassSendsTenBatchesAtMost) {
+    const UserSyncStore store = UserSyncSession::Current()->Store();
+    std::vector<SyncOp> ops;
+    while (ops.size() < 5200) ops.push_back(SyncOp::AddScore(1));
+    store.SavePending(ops);
+    game->Relaunch();
+    EXPECT_EQ(game->Requests("/sync"), 10);
+    EXPECT_EQ(UserSyncService::PendingCount(), 200);
+    EXPECT_EQ(TotalScore(), 5200);
+}
+
+TEST_F(SyncWithServer, AnAnswerForAClosedSessionIsNotApplied) {
+    SaveFile("x", "account");
+    game->fates["/sync"] = HttpFate::Forward().After(1);
+    UserSyncService::SyncInBackground();
+    UserSyncService::CloseSession(SyncData::Delete);
+    UserConf::Instance().ReloadLocalState();
+    game->RunFor(3);
+    EXPECT_EQ(Library().Load("x"), std::nullopt);
+    EXPECT_FALSE(FileExists(UserSyncStore(Session().CurrentUser().value().id, "vintaro").Folder()));
+}
+
+TEST_F(SyncWithServer, ClosingInTheMiddleOfAPeriodicPassDoesNotBlockTheNextSession) {
+    game->GoOnline();
+    game->fates["/sync"] = HttpFate::Stall();
+    ASSERT_TRUE(game->RunUntil([&] { return game->Requests("/sync") > 0; }));
+    UserSyncService::CloseSession(SyncData::Keep);
+
+    game->fates.clear();
+    UserSyncService::OpenForCurrentUser();
+    EXPECT_TRUE(game->Sync());
+}
+
+}  // namespace
+}  // namespace vintaro::test
