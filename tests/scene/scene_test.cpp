@@ -122,7 +122,6 @@ TEST_F(SceneTest, AButtonMayRebuildItsOwnDialog) {
     EXPECT_EQ(Scene::Get().Selected(), nullptr);
     scene.Tap("New");
     EXPECT_THAT(trace, ElementsAre("Old", "still Old", "New"));
-    EXPECT_FALSE(scene.log.Contains(Log::kUncaughtPrefix));
 }
 
 TEST_F(SceneTest, AnExceptionEndsOnlyItsOwnTick) {
@@ -135,6 +134,7 @@ TEST_F(SceneTest, AnExceptionEndsOnlyItsOwnTick) {
     scene.Step();
     EXPECT_THAT(trace, ::testing::Contains("a tick"));
     EXPECT_EQ(scene.log.Count("broken"), 1);
+    scene.log.Clear();
 }
 
 TEST_F(SceneTest, LookUpsGoDepthFirstAndIncludeHiddenObjects) {

@@ -25,7 +25,6 @@ GameDriver::GameDriver(const GameOptions& options, const std::function<void(Game
 
 GameDriver::~GameDriver() {
     Quit();
-    EXPECT_FALSE(log.Contains(Log::kUncaughtPrefix));
 }
 
 GameDriver GameDriver::Playing(const GameOptions& options) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <span>
 
+#include <gtest/gtest.h>
+
 #include "base/files.h"
 #include "base/numeric.h"
 #include "base/text.h"
@@ -88,6 +90,9 @@ SceneDriver::SceneDriver(WithoutRuntime /*tag*/, uint64_t seed) : platform(seed)
 
 SceneDriver::~SceneDriver() {
     if (runtime_) Scene::Get().Clear();
+    for (const std::string& line : log.Lines()) {
+        if (line.starts_with(Log::kUncaughtPrefix)) ADD_FAILURE() << line;
+    }
 }
 
 void SceneDriver::RunFrame() {

@@ -50,6 +50,7 @@ enum class Shift { No, Yes };
 std::string ScreensLanguage();
 
 /// Every action runs the frames that it needs and one more. Nothing is drawn until a picture is asked for.
+/// An exception that the frame loop had to catch fails the test at the end, unless the log was cleared.
 class SceneDriver {
 public:
     /// An empty scene in portrait.

@@ -10,6 +10,7 @@ namespace vintaro::detail {
 namespace {
 
 constexpr double kLargestTagSize = 1000;
+constexpr size_t kMaxOpenTags = 32;
 
 struct NamedColor {
     std::string_view name;
@@ -84,6 +85,7 @@ public:
     /// Takes what stands between "<" and ">"; false when that is ordinary text.
     bool Read(std::string_view body) {
         if (body.starts_with('/')) return Close(ToLower(body.substr(1)));
+        if (tags_.size() == kMaxOpenTags) return false;
         Tag tag = ParseTag(body);
         if (TextLook trial; !Apply(tag, trial)) return false;
         tags_.push_back(std::move(tag));
