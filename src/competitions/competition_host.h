@@ -1,0 +1,35 @@
+// What competitions, tournaments and awards need of the application around them.
+#pragma once
+
+#include "base/ticket.h"
+#include "board/rules/game.h"
+
+namespace vintaro {
+
+class CompetitionHost {
+public:
+    virtual ~CompetitionHost() = default;
+
+    /// Asks for a new game in player mode with this task. The competition must go on through it.
+    virtual void StartCompetitionTask(Game task) = 0;
+    /// Asks for an ordinary new game in player mode.
+    virtual void StartGeneratedGame() = 0;
+    /// Goes stale as soon as anybody asks for a new game.
+    virtual Ticket NewGameTicket() const = 0;
+
+    virtual double VictoryFanfareSeconds() const = 0;
+    virtual void DismissEndOfGameUi() = 0;
+    /// Ends a running tutorial, which then counts as completed.
+    virtual void AbortTutorial() = 0;
+
+    /// A competition began, moved on or ended: the message bar reads its status line again.
+    virtual void RefreshCompetitionStatus() = 0;
+    /// The mailbox or a tournament dialog has opened or closed. The bars are hidden while any of them is open.
+    virtual void RefreshBarVisibility() = 0;
+
+    // These two do nothing while the server is unreachable.
+    virtual void OpenTournamentList() = 0;
+    virtual void OpenTournamentDetail(int tournamentId) = 0;
+};
+
+}  // namespace vintaro

@@ -1,0 +1,45 @@
+// The mailbox: lists the competitions that are open to the player, and starts the one that is tapped. It follows the
+// mailbox service, the language and the screen size by itself.
+#pragma once
+
+#include "base/routine.h"
+#include "base/weak.h"
+#include "competitions/competition_api.h"
+
+namespace vintaro {
+
+class CompetitionHost;
+class CompetitionSessionController;
+class Label;
+class OverlayFrame;
+class SceneObject;
+class Tooltip;
+
+class CompetitionMailboxOverlayPresenter : public Trackable {
+public:
+    static constexpr int kSortingOrder = 110;
+
+    /// Builds "CompetitionMailboxRoot", hidden, below a parent that covers the screen. Does not call the host yet.
+    CompetitionMailboxOverlayPresenter(SceneObject& parent, CompetitionHost& host,
+                                       CompetitionSessionController& competitionController);
+
+    bool IsVisible() const;
+    void Show();
+    void Hide();
+
+private:
+    void RebuildList();
+    void CreateCompetitionRow(const CompetitionApi::ActiveCompetition& item);
+    void CreateGearButton(SceneObject& row, int tournamentId);
+    Routine<> StartCompetitionRoutine(int competitionId);
+
+    CompetitionHost& host_;
+    CompetitionSessionController& competitionController_;
+    OverlayFrame& frame_;
+    Weak<Label> emptyLabel_;
+    Weak<SceneObject> listContent_;
+    Weak<Tooltip> tooltip_;
+    RoutineHost routines_;
+};
+
+}  // namespace vintaro
