@@ -1,54 +1,47 @@
-// Storing and loading a nearly full library, disk writes included. The aim is 100 ms each way.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include "settings/user_conf.h"
-#include "support/test_platform.h"
+#include "library/panel/user_games_tree_panel_controller.h"
+#include "scene/scroll_view.h"
+#include "support/library_driver.h"
 
 namespace vintaro::test {
 namespace {
 
-constexpr int kGameCount = 9000;
-constexpr int kGamesPerFolder = 100;
-
-/// A mid-level puzzle with its solution, as the library saves it.
-constexpr std::string_view kSavedGame =
-    R"({"schema":"vintaro.game","version":1,"game":{"t":[[4, 6, 18], [7, 3, 41]],)"
-    R"("s":[[4, 2, 3], [4, 3, 4], [5, 2, 1], [6, 1, 7], [2, 5, 2]],"r":"10","n":"Z","tm":0,"gl":"hex","gv":14},)"
-    R"("solution":[[4, 4, 7], [4, 5, 11], [5, 4, 9], [6, 4, 16], [6, 3, 25], [5, 3, 8], [3, 4, 5], [7, 2, 33]],)"
-    R"("game_id":"3f7a9c1e5b2d48f0a6c4e8b1d3f5a7c9"})";
+constexpr int kGames = 1000;
 
 void FillLibrary() {
-    for (int i = 0; i < kGameCount; ++i) {
-        const std::string path = fmt::format("Vintaro/Folder {}/Puzzle {}", i / kGamesPerFolder, i);
-        UserConf::Instance().MyUserGames.Save(path, std::string(kSavedGame));
-    }
+    // Not in the order of their names, so that the listing has to sort them.
+    for (int i = 0; i < kGames; ++i)
+        PutInLibrary(fmt::format("Vintaro/Game {}", i * 617 % kGames), ChainGame(i).ToJson());
 }
 
-void SaveLibrary(benchmark::State& state) {
-    const TestRuntime runtime;
+/// From the call until the first picture is drawn.
+void Open(benchmark::State& state) {
+    LibraryDriver ui;
     FillLibrary();
-    UserConf& conf = UserConf::Instance();
     for (auto _ : state) {
-        // Unchanged preferences would not be written again.
-        ++conf.MyUserGames.Root.ChangedAt;
-        if (conf.SaveUserGames() != SaveUserGamesResult::Saved) state.SkipWithError("The library was not saved");
+        ui.Open();
+        Scene::Get().Draw();
+        ui.panel.ClosePanel();
     }
 }
+BENCHMARK(Open)->Name("Library/open")->Unit(benchmark::kMillisecond);
 
-void LoadLibrary(benchmark::State& state) {
-    TestRuntime runtime;
+/// One drawn frame in which the list moves by three wheel notches.
+void Scroll(benchmark::State& state) {
+    LibraryDriver ui;
     FillLibrary();
-    UserConf::Instance().SaveUserGames();
+    ui.Open();
+    ScrollView& list = ui.Get<ScrollView>("TreeList");
     for (auto _ : state) {
-        // A restart, so that reading the preferences from the disk counts too.
-        runtime.Restart();
-        if (UserConf::Instance().LoadUserGames().Root.Children.empty()) state.SkipWithError("Nothing was loaded");
+        const float next = list.Offset().y + 3 * list.Sensitivity();
+        list.SetOffset({0, next < list.Overflow().y ? next : 0});
+        ui.Step();
+        Scene::Get().Draw();
     }
 }
-
-BENCHMARK(SaveLibrary)->Name("Library/save")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LoadLibrary)->Name("Library/load")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Scroll)->Name("Library/scroll")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vintaro::test

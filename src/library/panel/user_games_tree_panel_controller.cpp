@@ -18,7 +18,8 @@ using SourceKind = UserGamesTransferSourceKind;
 using TargetKind = UserGamesTransferTargetKind;
 
 constexpr float kDimmedZoneAlpha = 0.45F;
-/// The share of a zone's height, from the bottom, that its hint takes.
+// Shares of a zone's height: the caption is centred in its share, and the hint hangs from the top of its own.
+constexpr float kCaptionShare = 0.64F;
 constexpr float kHintShare = 0.46F;
 constexpr float kHintSideInset = 12;
 constexpr float kHintFontScale = 0.85F;
@@ -33,7 +34,7 @@ SceneObject& CreateZone(SceneObject& content, OverlayFrame& page, std::string na
         CreateActionButton(content, std::move(name), TextKey(captionKey), {}, page.Metrics(), &page.Scope());
     button.SetTints(Tints::None());
     SceneObject& zone = button.Object();
-    zone.GetInChildren<Label>()->SetBold().Object().Rect().Span({0, kHintShare - 0.1F}, {1, 1});
+    zone.At("Text").Rect().Span({0, 1 - kCaptionShare}, {1, 1});
     zone.Add<UserGamesDropTarget>(UserGamesTransferTarget{kind}, palette.ButtonBackground, palette.ButtonText);
 
     Label& hint = zone.AddChild("Hint").Add<Label>();

@@ -6,6 +6,20 @@ namespace vintaro {
 
 using namespace TarvoDialogScaffold;
 
+namespace {
+
+/// A question that quotes a very long name is cut, so that the buttons stay on the screen.
+void SizeMessage(Label& message, const DialogLayoutMetrics& metrics) {
+    message.SetMargins({.bottom = metrics.LabelRowHeight / 2});
+    const float restOfBox = PanelPadding(metrics).Vertical() + metrics.Spacing + metrics.ButtonHeight;
+    const float room = metrics.HeightLayoutUnits(TarvoUiTheme::DialogContextMenuMaxHeightPercent) - restOfBox;
+    const float width = metrics.VirtualScreenLayoutWidth - 2 * PanelPadding(metrics).Horizontal();
+    message.Object().Ensure<LayoutSizes>().SetPreferredHeight(message.HeightAt(width) > room ? std::optional(room)
+                                                                                             : std::nullopt);
+}
+
+}  // namespace
+
 ConfirmDialog& ConfirmDialog::Create(SceneObject& parent, std::string name, std::optional<int> sortOrder) {
     OverlayFrame& frame = OverlayFrame::Create(
         parent, std::move(name), {.kind = OverlayKind::Box, .sortOrder = sortOrder, .panelName = "ConfirmBox"});
@@ -14,8 +28,9 @@ ConfirmDialog& ConfirmDialog::Create(SceneObject& parent, std::string name, std:
 
 ConfirmDialog::ConfirmDialog(SceneObject& object, OverlayFrame& frame)
     : Component(object), frame_(frame), message_(CreateDimLabel(frame.Panel(), "ConfirmText", {}, frame.Metrics())) {
+    message_.SetOverflow(TextOverflow::Ellipsis);
     FollowMetrics(message_.Object(), frame.Metrics(),
-                  [this](const DialogLayoutMetrics& now) { message_.SetMargins({.bottom = now.LabelRowHeight / 2}); });
+                  [this](const DialogLayoutMetrics& now) { SizeMessage(message_, now); });
     const auto answerNo = [this] { Answer(onNo_); };
     const auto answerYes = [this] { Answer(onYes_); };
     SceneObject& row = CreateButtonRow(frame.Panel(), "Buttons", frame.Metrics());

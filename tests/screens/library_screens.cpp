@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include "base/app_constants.h"
+#include "library/panel/user_games_tree_panel_controller.h"
+#include "localization/hex_localization.h"
+#include "server/halden_api_config.h"
+#include "support/library_driver.h"
+#include "support/test_server.h"
+
+namespace vintaro::test {
+namespace {
+
+class LibraryScreens : public testing::Test {
+protected:
+    LibraryScreens() {
+        HexLocalization::Initialize(ScreensLanguage());
+        Game begun = ChainGame();
+        begun.st = CellList{{4, 4, 7}};
+        PutInLibrary("Vintaro/Favourites/Five easy ones", ChainList({1, 2, 3, 4, 5}).ToJson());
+        PutInLibrary("Vintaro/Favourites/Tricky", ChainGame().ToJson());
+        PutInLibrary("Vintaro/From friends/Ada", ChainGame().ToJson());
+        PutInLibrary("Vintaro/20300114_183012", ChainGame().ToJson());
+        PutInLibrary("Vintaro/Half done", begun.ToJson());
+        ui.Open();
+        ui.Tap("TreeRow_Favourites/Expand");
+    }
+
+    void Shoot(const std::string& name) {
+        ui.Shoot("library-" + name);
+        for (const PixelSize size : {kLandscape, kPortrait}) {
+            ui.Resize(size);
+            EXPECT_THAT(ui.OverflowingLabels(), testing::IsEmpty()) << name;
+        }
+    }
+
+    LibraryDriver ui;
+};
+
+TEST_F(LibraryScreens, Panel) {
+    ui.Drop("TreeRow_Tricky", "TreeRow_Vintaro");
+    Shoot("panel");
+    PickUp(ui, "TreeRow_Half done", "TreeRow_From friends");
+    ui.Screenshot("library-drag-portrait");
+}
+
+TEST_F(LibraryScreens, MenuAndPrompts) {
+    ui.Tap("TreeRow_Favourites");
+    Shoot("menu");
+    ui.Tap("panel_rename");
+    Shoot("rename");
+    ui.Tap("ContextBox/Cancel");
+    ui.Tap("TreeRow_Favourites");
+    ui.Tap("panel_delete");
+    Shoot("delete");
+    ui.Tap("No");
+    ui.Drop("TreeRow_Tricky", "TreeRow_Half done");
+    Shoot("unite");
+}
+
+TEST_F(LibraryScreens, Forms) {
+    ui.Drop("TreeRow_Half done", "FieldZone");
+    Shoot("load");
+    ui.Tap("ContextBox/Cancel");
+    ui.Drop("TreeRow_Half done", "SharingZone");
+    Shoot("share");
+    ui.Tap("ContextBox/Cancel");
+    ui.host.listPlay.Begin(ChainList({1, 2}), std::nullopt);
+    ui.Drop("FieldZone", "TreeRow_Vintaro");
+    Shoot("save");
+}
+
+TEST_F(LibraryScreens, QrCode) {
+    const TestServer server;
+    HaldenAPIConfig::SetServerAddress(server.Url());
+    ApplicationSettings::SetWebsiteAddress(server.Url());
+    ui.DropAndAccept("FieldZone", "QrZone");
+    ASSERT_TRUE(ui.RunUntil([this] { return ui.IsShown("UserGamesQrOverlay"); }));
+    Shoot("qr");
+}
+
+}  // namespace
+}  // namespace vintaro::test
