@@ -1,7 +1,6 @@
 #include "scene/internal/styled_text.h"
 
 #include <algorithm>
-#include <array>
 
 #include "base/text.h"
 
@@ -11,37 +10,6 @@ namespace {
 
 constexpr double kLargestTagSize = 1000;
 constexpr size_t kMaxOpenTags = 32;
-
-struct NamedColor {
-    std::string_view name;
-    uint32_t rgb;
-};
-
-constexpr std::array kNamedColors{
-    NamedColor{"black", 0x000000},  NamedColor{"white", 0xFFFFFF},  NamedColor{"red", 0xFF0000},
-    NamedColor{"green", 0x00FF00},  NamedColor{"blue", 0x0000FF},   NamedColor{"yellow", 0xFFFF00},
-    NamedColor{"orange", 0xFF8000}, NamedColor{"purple", 0xA020F0},
-};
-
-/// A name, or "#" and RGB, RGBA, RRGGBB or RRGGBBAA.
-std::optional<Color> ParseColor(std::string_view text) {
-    for (const NamedColor& named : kNamedColors) {
-        if (EqualsIgnoreCase(text, named.name)) return Color::FromHex(named.rgb);
-    }
-    if (!text.starts_with('#')) return std::nullopt;
-    text.remove_prefix(1);
-
-    const size_t digits = text.size() > 4 ? 2 : 1;
-    if (text.size() != 3 * digits && text.size() != 4 * digits) return std::nullopt;
-    std::array<float, 4> channels{0, 0, 0, 1};
-    for (size_t i = 0; i * digits < text.size(); ++i) {
-        const std::optional<int> high = HexDigitValue(static_cast<unsigned char>(text[i * digits]));
-        const std::optional<int> low = HexDigitValue(static_cast<unsigned char>(text[i * digits + digits - 1]));
-        if (!high || !low) return std::nullopt;
-        channels[i] = static_cast<float>(*high * 16 + *low) / 255;
-    }
-    return Color{channels[0], channels[1], channels[2], channels[3]};
-}
 
 bool ApplySize(std::string_view value, TextLook& look) {
     const bool isPercent = value.ends_with('%');
@@ -63,8 +31,8 @@ bool Apply(const Tag& tag, TextLook& look) {
     if (tag.name == "i") return look.style.italic = true;
     if (tag.name == "u") return look.style.underline = true;
     if (tag.name == "s") return look.style.strikethrough = true;
-    if (tag.name == "color") return (look.color = ParseColor(tag.value)).has_value();
-    if (tag.name == "mark") return (look.mark = ParseColor(tag.value)).has_value();
+    if (tag.name == "color") return (look.color = ParseHtmlColor(tag.value)).has_value();
+    if (tag.name == "mark") return (look.mark = ParseHtmlColor(tag.value)).has_value();
     if (tag.name == "size") return ApplySize(tag.value, look);
     if (tag.name == "link") look.link = tag.value;
     return tag.name == "link";
