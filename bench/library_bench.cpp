@@ -16,13 +16,13 @@ void FillLibrary() {
         PutInLibrary(fmt::format("Vintaro/Game {}", i * 617 % kGames), ChainGame(i).ToJson());
 }
 
-/// From the call until the first picture is drawn.
+/// From the call until the first picture is drawn. Reading it back makes the renderer do the work it has queued.
 void Open(benchmark::State& state) {
     LibraryDriver ui;
     FillLibrary();
     for (auto _ : state) {
         ui.Open();
-        Scene::Get().Draw();
+        benchmark::DoNotOptimize(ui.Picture());
         ui.panel.ClosePanel();
     }
 }
@@ -38,7 +38,7 @@ void Scroll(benchmark::State& state) {
         const float next = list.Offset().y + 3 * list.Sensitivity();
         list.SetOffset({0, next < list.Overflow().y ? next : 0});
         ui.Step();
-        Scene::Get().Draw();
+        benchmark::DoNotOptimize(ui.Picture());
     }
 }
 BENCHMARK(Scroll)->Name("Library/scroll")->Unit(benchmark::kMillisecond);
