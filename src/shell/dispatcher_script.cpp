@@ -11,7 +11,9 @@
 #include "play/game_controller_script.h"
 #include "scene/scene.h"
 #include "scene/scene_object.h"
+#include "server/account/login_profile_controller_script.h"
 #include "settings/screens/settings_controller_script.h"
+#include "tutorial/tutorial_session_controller.h"
 #include "ui/input/tarvo_dialog_input_hub.h"
 
 namespace vintaro {
@@ -20,7 +22,8 @@ DispatcherScript::DispatcherScript(SceneObject& object)
     : Component(object),
       screens_(object),
       audio_(object.Add<GameAudioController>(*this)),
-      gameController_(screens_.GameControllerGO.Add<GameControllerScript>(*this, audio_)) {
+      gameController_(screens_.GameControllerGO.Add<GameControllerScript>(*this, audio_)),
+      accountScreen_(screens_.LoginProfileControllerGO.Add<LoginProfileControllerScript>(serverHost_)) {
     // Nobody sees this game, but with it there is always a board for the other screens to read.
     gameController_.Init({});
     screens_.SettingsControllerGO.Add<SettingsControllerScript>(settingsHost_);
@@ -29,13 +32,22 @@ DispatcherScript::DispatcherScript(SceneObject& object)
 void DispatcherScript::OnStart() {
     screens_.UpperMenuControllerGO.SetActive(true);
     StartNewGame();
+    MarkStartupComplete();
+}
+
+void DispatcherScript::MarkStartupComplete() {
+    startupComplete_ = true;
+    connectivity_.OnStartupComplete();
+    events_.CompetitionUiOutdated.Fire();
 }
 
 void DispatcherScript::SetMainStateGameMode(MainStateType state, GameModeType mode) {
+    if (state == MainStateType::NewGame) AbortTutorialSession();
     flow_.SetMainStateGameMode(state, mode);
 }
 
 void DispatcherScript::RequestNewGame(NewGameRequest request) {
+    AbortTutorialSession();
     flow_.RequestNewGame(std::move(request));
 }
 
@@ -44,7 +56,7 @@ bool DispatcherScript::HasGameToReturnTo() const {
 }
 
 bool DispatcherScript::IsBlockingGameInputForOverlay() const {
-    return screens_.IsAnyMenuShown() || TarvoDialogInputHub::HasActiveScope() ||
+    return screens_.IsAnyMenuShown() || TarvoDialogInputHub::HasActiveScope() || libraryHost_.IsPanelOpen() ||
            gameController_.IsEndOfGameOverlayOpen();
 }
 
@@ -63,6 +75,7 @@ void DispatcherScript::Tick() {
     } else {
         inputState_.Reset();
     }
+    if (TutorialSession().IsActive()) TutorialSession().TickRun(Now::Delta());
     audio_.RefreshMusicState();
 }
 
@@ -78,6 +91,7 @@ void DispatcherScript::BuildPendingGame() {
     }
     SetMainState(MainStateType::InGame);
     audio_.RefreshMusicState();
+    if (!request.tutorialName.empty()) StartRoutine(TutorialSession().StartTutorialRoutine(request.tutorialName));
 }
 
 bool DispatcherScript::IsPlayInputOpen() const {

@@ -7,15 +7,21 @@
 #include "play/input/input_state.h"
 #include "play/play_host.h"
 #include "scene/component.h"
+#include "shell/connectivity_controller.h"
 #include "shell/game_flow.h"
+#include "shell/hosts/shell_library_host.h"
+#include "shell/hosts/shell_server_host.h"
 #include "shell/hosts/shell_settings_host.h"
+#include "shell/hosts/shell_tutorial_host.h"
 #include "shell/lifecycle_controller.h"
+#include "shell/shell_events.h"
 #include "shell/shell_screens.h"
 
 namespace vintaro {
 
 class GameAudioController;
 class GameControllerScript;
+class LoginProfileControllerScript;
 
 enum class PersistSettings { No, Yes };
 
@@ -32,23 +38,32 @@ public:
     void SetMainState(MainStateType state) { SetMainStateGameMode(state, GameMode()); }
     GameSeries* ActiveSeries() const override { return flow_.ActiveSeries(); }
 
-    /// The game is built as soon as the play screen is shown. A later request replaces this one.
+    /// Stops a running tutorial. The game is built as soon as the play screen is shown, unless a later request
+    /// replaces this one.
     void RequestNewGame(NewGameRequest request);
     const std::optional<NewGameRequest>& PendingNewGame() const { return flow_.PendingRequest(); }
     /// There is a game in progress to go back to, or one is waiting for the play screen.
     bool HasGameToReturnTo() const;
 
+    bool IsStartupComplete() const { return startupComplete_; }
+    void MarkStartupComplete();
+
     // Commands, in dispatcher_commands.cpp.
 
     /// Leaves whatever the player is doing, requests the game and shows the play screen.
     void StartNewGame(NewGameRequest request = {});
-    /// Ends the end-of-game display and its sounds on the way to any screen but the play screen.
+    /// The way to the play screen closes the library panel; that to any other ends the end-of-game display.
     void ShowScreen(Screen screen);
     void DismissEndOfGameUi();
+    void AbortTutorialSession();
 
     void ApplyLanguage(std::string_view languageCode, PersistSettings persist);
     /// For what does not follow the language by itself.
     void RefreshLocalizedUi();
+    /// Goes back to the device's own settings and library.
+    void ReloadLocalStateAndApplyLanguage();
+    /// Settings, score and library have been replaced, by sync or by a sign-out.
+    void ShowReplacedUserState();
     void RequestQuit() { lifecycle_.RequestQuit(); }
 
     // Input gates.
@@ -60,6 +75,11 @@ public:
     const ShellScreens& Screens() const { return screens_; }
     GameControllerScript& GameController() const { return gameController_; }
     GameAudioController& Audio() const { return audio_; }
+    LoginProfileControllerScript& AccountScreen() const { return accountScreen_; }
+    TutorialSessionController& TutorialSession() const { return tutorialHost_.Session(); }
+    /// List play, the editor's working list and the library panel.
+    ShellLibraryHost& Library() { return libraryHost_; }
+    ShellEvents& Events() { return events_; }
     /// Empty in frames in which play input is closed.
     const InputState& Input() const { return inputState_; }
 
@@ -72,11 +92,18 @@ private:
     void PassPlayInput();
 
     GameFlow flow_;
+    bool startupComplete_ = false;
+    ShellEvents events_;
     InputState inputState_;
     ShellScreens screens_;
     GameAudioController& audio_;
     GameControllerScript& gameController_;
     ShellSettingsHost settingsHost_{*this};
+    ShellServerHost serverHost_{*this};
+    ShellLibraryHost libraryHost_{*this};
+    ShellTutorialHost tutorialHost_{*this};
+    LoginProfileControllerScript& accountScreen_;
+    ConnectivityController connectivity_{*this};
     LifecycleController lifecycle_{*this};
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/app_constants.h"
+#include "library/panel/user_games_tree_panel_controller.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "play/game_audio_controller.h"
@@ -36,6 +37,7 @@ void LifecycleController::OnFocusChanged(bool hasFocus) {
 }
 
 void LifecycleController::HideAllUiForQuit() {
+    if (UserGamesTreePanelController* panel = dispatcher_.Library().Panel()) panel->ForceHideForQuit();
     dispatcher_.Screens().HideMenus();
     dispatcher_.Screens().UpperMenuControllerGO.SetActive(false);
 }

@@ -26,6 +26,8 @@ struct CellTemplate {
 
 constexpr CellTemplate kHexagonTemplate{"Cells/hex_rim", "Cells/hex_face", 0.42F, 0.74F};
 constexpr CellTemplate kSquareTemplate{"Cells/square_rim", "Cells/square_face", 0.48F, 0.8F};
+/// For keys such as "Esc", which would otherwise outweigh the digits.
+constexpr float kWordKeyFontSize = 0.31F;
 constexpr float kIconSize = 0.55F;
 /// The rim is thicker at the bottom, so the middle of the face lies this much above that of the cell.
 constexpr Vec2 kFaceCenter{0, 0.015F};
@@ -87,6 +89,7 @@ void CellView::RefreshPresentation(const HexaScript& cell, GameModeType mode, bo
     ApplyColors(look);
     ApplyTargetPresentation(look.hasBullseye);
     ApplyChoiceIconPresentation(cell.Purpose);
+    if (cell.Purpose.size() > 1) text_.SetFontSize(kWordKeyFontSize);
     ApplyFocus(isFocused);
 }
 

@@ -1,5 +1,4 @@
-// The layers of the play screen, from back to front. The key pad lies above the board, which slides under it when
-// zoomed.
+// The layers of the play screen, from back to front. A zoomed board slides under the key pad and the margins.
 #pragma once
 
 #include "settings/focus_lens_geometry.h"
@@ -7,11 +6,11 @@
 namespace vintaro::DrawOrder {
 
 inline constexpr int kBackdrop = -30;
-inline constexpr int kMargins = -20;
 inline constexpr int kPlayFieldBackground = -10;
 inline constexpr int kPlayFieldCells = 0;
 inline constexpr int kFocusLens = FocusLensGeometry::SortingOrder;
 inline constexpr int kFirework = 2000;
+inline constexpr int kMargins = 2900;
 inline constexpr int kChoiceFieldBackground = 3000;
 inline constexpr int kChoiceFieldCells = 3000;
 

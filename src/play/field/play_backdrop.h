@@ -1,4 +1,4 @@
-// What lies behind the fields: the colour of the board under the bars, and grey margins beside the virtual screen.
+// What surrounds the fields: the colour of the board under the bars, and grey margins beside the virtual screen.
 #pragma once
 
 #include "base/color.h"

@@ -48,6 +48,7 @@ void PlayField::RefreshPresentation(GameModeType mode, std::optional<CellIndex> 
 }
 
 std::optional<CellIndex> PlayField::CellAt(Vec2 world) const {
+    if (!ConvertAreaPercentageInRectangle(0, 100, 0, 100).Contains(world)) return std::nullopt;
     const Vec2 point = view_.WorldToLayout(world);
     if (!ToRect(field_.Grid().Borders()).Contains(point)) return std::nullopt;
     return field_.Grid().GetIdxByClick(point.x, point.y);

@@ -22,7 +22,7 @@ public:
     void SetFocusLensVisible(bool visible) { isFocusLensVisible_ = visible; }
     void RefreshPresentation(GameModeType mode, std::optional<CellIndex> focus);
 
-    /// The cell that is shown at a world point, or the nearest; nothing outside the borders of the board.
+    /// The cell that is shown at a world point, or the nearest; nothing beyond the board or in the margins.
     std::optional<CellIndex> CellAt(Vec2 world) const;
 
     SceneObject& Object() const { return object_; }

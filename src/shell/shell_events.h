@@ -1,0 +1,25 @@
+// News that the dispatcher passes on from the services to whichever bars and screens show them.
+#pragma once
+
+#include "base/event.h"
+
+namespace vintaro {
+
+struct ShellEvents {
+    /// The player's name, level or total score.
+    Event<> LevelInfoChanged;
+    /// Somebody else is playing now, so the awards on show are not theirs.
+    Event<> PlayerChanged;
+    /// The mailbox and the awards should be fetched again.
+    Event<> CompetitionUiOutdated;
+    /// The awards should be drawn again as they are.
+    Event<> AwardsOutdated;
+    /// List play began, moved on or ended, or a list's message changed.
+    Event<> ListStatusChanged;
+    /// A tutorial wants the message bar and the target info bar out of the way (true), or gives them back.
+    Event<bool> TutorialHidesBars;
+    /// A sign-out has left a player without a name.
+    Event<> LocalUserNeedsName;
+};
+
+}  // namespace vintaro
