@@ -87,6 +87,10 @@ std::string ReadFile(const std::string& path, size_t maxBytes) {
     const ScopeExit closeFile([file] { close(file); });
 
     std::string content;
+    // Only a hint, which spares a large file the copying of a growing string.
+    std::error_code sizeUnknown;
+    if (const uintmax_t size = fs::file_size(path, sizeUnknown); !sizeUnknown && size <= maxBytes)
+        content.reserve(size);
     std::array<char, 16384> chunk{};
     while (const ssize_t got = read(file, chunk.data(), chunk.size())) {
         if (got < 0 && errno != EINTR) Fail("read", path);
