@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 /// Keys that the code builds at run time, as the literal that it starts from and every ending that it can append.
 const std::map<std::string, std::vector<std::string>> kBuiltKeys{
+    {"competition.period.", {"daily", "weekly", "monthly", "quarterly", "yearly", "once"}},
     {"settings.game_logic.", {"hex", "tet", "ring"}},
     {"settings.lang.", {"en", "de", "it", "ru", "fr", "es"}},
     {"settings.number_representation.",

@@ -3,6 +3,7 @@
 
 #include "base/weak.h"
 #include "competitions/awards/collectible_api.h"
+#include "competitions/list_page.h"
 
 namespace vintaro {
 
@@ -26,7 +27,7 @@ private:
 
     CompetitionHost& host_;
     OverlayFrame& frame_;
-    Weak<SceneObject> listContent_;
+    ListPage page_;
 };
 
 }  // namespace vintaro

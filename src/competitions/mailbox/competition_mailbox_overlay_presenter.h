@@ -1,16 +1,16 @@
 // The mailbox: lists the competitions that are open to the player, and starts the one that is tapped. It follows the
-// mailbox service, the language and the screen size by itself.
+// mailbox service and the screen size by itself.
 #pragma once
 
 #include "base/routine.h"
 #include "base/weak.h"
 #include "competitions/competition_api.h"
+#include "competitions/list_page.h"
 
 namespace vintaro {
 
 class CompetitionHost;
 class CompetitionSessionController;
-class Label;
 class OverlayFrame;
 class SceneObject;
 class Tooltip;
@@ -31,14 +31,13 @@ private:
     void RebuildList();
     void CreateCompetitionRow(const CompetitionApi::ActiveCompetition& item);
     void CreateGearButton(SceneObject& row, int tournamentId);
-    Routine<> StartCompetitionRoutine(int competitionId);
+    void StartCompetition(int competitionId);
 
     CompetitionHost& host_;
     CompetitionSessionController& competitionController_;
     OverlayFrame& frame_;
-    Weak<Label> emptyLabel_;
-    Weak<SceneObject> listContent_;
-    Weak<Tooltip> tooltip_;
+    ListPage page_;
+    Tooltip& tooltip_;
     RoutineHost routines_;
 };
 
