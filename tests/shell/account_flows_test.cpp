@@ -1,0 +1,154 @@
+// The life of an account in the whole game, against the bundled server.
+#include <gtest/gtest.h>
+
+#include "localization/hex_localization.h"
+#include "server/anonymous_player.h"
+#include "server/anonymous_user_service.h"
+#include "server/auth_session.h"
+#include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_service.h"
+#include "settings/user_conf.h"
+#include "support/game_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+using HexLocalization::Get;
+using Form = std::vector<std::pair<const char*, std::string_view>>;
+
+void OpenAccountScreen(GameDriver& game) {
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    game.Dispatcher().ShowScreen(Screen::Account);
+}
+
+/// Fills in the shown form, presses the button and gives the status line.
+std::string Submit(GameDriver& game, const Form& form, const char* button) {
+    for (const auto& [input, text] : form) game.Enter(input, text);
+    game.Tap(button);
+    game.RunFor(1);
+    return game.TextOf("LoginProfileController/Status");
+}
+
+std::string LogIn(GameDriver& game, std::string_view login, std::string_view password = TestServer::kPassword) {
+    return Submit(game, {{"auth_field_login", login}, {"auth_field_password", password}}, "LoginForm/auth_login");
+}
+
+void StartAsAnonymousPlayer(GameDriver& game) {
+    game.StartPlaying();
+    if (!AnonymousUserService::IsRegistered()) game.Await(AnonymousPlayer::RegisterRoutine("Anon"));
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+}
+
+void StartAsAnn(GameDriver& game) {
+    StartAsAnonymousPlayer(game);
+    OpenAccountScreen(game);
+    ASSERT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in"));
+}
+
+void SaveGame(std::string_view path) {
+    UserConf::Instance().MyUserGames.Save(path, R"({"t":[[4,6,18]],"s":[[4,2,3],[4,3,4]]})");
+    UserConf::Instance().SaveUserGames();
+}
+
+bool HasGame(std::string_view path) {
+    return UserConf::Instance().MyUserGames.Load(path).has_value();
+}
+
+TEST(AccountLife, FromRegistrationToDeletion) {
+    GameDriver game;
+    StartAsAnonymousPlayer(game);
+    game.Solve();
+    const int64_t anonymousScore = GameDriver::Settings().TotalScore;
+    ASSERT_GT(anonymousScore, 0);
+
+    OpenAccountScreen(game);
+    game.Tap("auth_show_register");
+    game.Tap("AgeConfirmToggle");
+    Submit(game,
+           {{"auth_field_username", "ann"},
+            {"auth_field_email", "ann@example.org"},
+            {"auth_field_password", "first secret"},
+            {"auth_field_confirm_password", "first secret"}},
+           "auth_register");
+    Submit(game, {{"auth_field_verify_token", game.server->LastCodeFor("ann@example.org")}}, "auth_verify");
+    ASSERT_EQ(LogIn(game, "ann", "first secret"), Get("auth.status_logged_in"));
+    EXPECT_EQ(GameDriver::Settings().TotalScore, anonymousScore);
+
+    game.Tap("auth_change_player_name");
+    Submit(game,
+           {{"auth_field_username", "anna"},
+            {"auth_field_email", "anna@example.org"},
+            {"auth_field_current_password", "first secret"},
+            {"auth_field_new_password", "second secret"},
+            {"auth_field_confirm_password", "second secret"}},
+           "auth_change_name_save");
+    Submit(game, {{"auth_field_verify_token", game.server->LastCodeFor("anna@example.org")}}, "auth_verify");
+    EXPECT_EQ(game.TextOf("ProfileUsername"), "User name: anna");
+    EXPECT_EQ(game.TextOf("ProfileEmail"), "E-mail: anna@example.org");
+    Submit(game, {}, "auth_logout");
+    ASSERT_EQ(LogIn(game, "anna@example.org", "second secret"), Get("auth.status_logged_in"));
+
+    game.Tap("auth_delete_account");
+    EXPECT_EQ(Submit(game, {}, "LoginProfileController/Yes"), Get("auth.status_account_deleted"));
+    LogIn(game, "anna", "second secret");
+    EXPECT_FALSE(AuthSession::Instance().IsLoggedIn());
+    EXPECT_FALSE(game.log.Contains("secret"));
+}
+
+TEST(AccountLife, AForgottenPasswordIsReplacedThroughTheMailedPage) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    OpenAccountScreen(game);
+    game.Tap("auth_forgot_password");
+    Submit(game, {{"auth_field_email", "ann@example.org"}}, "auth_forgot_password_send");
+
+    const std::string form =
+        "code=" + game.server->LastCodeFor("ann@example.org") + "&password=remembered&confirmation=remembered";
+    game.server->SendText("POST", "/vintaro/reset-password", form,
+                          "Content-Type: application/x-www-form-urlencoded\r\n");
+    game.Tap("auth_back_to_login");
+    EXPECT_EQ(LogIn(game, "ann", "remembered"), Get("auth.status_logged_in"));
+}
+
+TEST(AccountLife, LoggingOutWithUnsentChangesAsksFirst) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnn(game);
+    game.server->Stop();
+    SaveGame("unsent");
+
+    Submit(game, {}, "auth_logout");
+    game.Tap("LoginProfileController/No");
+    EXPECT_TRUE(HasGame("unsent"));
+
+    Submit(game, {}, "auth_logout");
+    EXPECT_EQ(Submit(game, {}, "LoginProfileController/Yes"), Get("auth.status_logged_out"));
+    EXPECT_FALSE(HasGame("unsent"));
+}
+
+TEST(AccountLife, ADisplacedInstallationIsSignedOutAndItsLastChangeReachesTheOther) {
+    GameDriver first;
+    first.server->CreateAccount("ann");
+    StartAsAnn(first);
+    first.Tap("auth_back");
+    first.WaitForBoard();
+    SaveGame("early");
+    ASSERT_TRUE(first.RunUntil([] { return UserSyncService::PendingCount() == 0; }));
+
+    first.server->LogIn("ann", "other-device");
+    SaveGame("last");
+    first.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(first.TextOf("LoginProfileController/Status"), Get("auth.status_session_taken_over"));
+    EXPECT_TRUE(first.CanReach("LoginForm/auth_login"));
+    EXPECT_FALSE(HasGame("early"));
+    first.Quit();
+
+    GameDriver second({.seed = 2, .server = first.server});
+    StartAsAnn(second);
+    EXPECT_TRUE(HasGame("early"));
+    EXPECT_TRUE(HasGame("last"));
+}
+
+}  // namespace
+}  // namespace vintaro::test
