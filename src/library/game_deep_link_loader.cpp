@@ -67,7 +67,6 @@ bool GameDeepLinkLoader::TryConsumePendingGame(LibraryHost& host) {
     if (!game) return false;
     host.ClearCompetition();
     host.ListPlay().Clear();
-    host.MarkLaunchLinkOpenedGame();
     const OpenGameAs openAs = PrepareLoadedGameForPlay(*game);
     host.StartPlayerGame(*std::move(game), openAs);
     return true;
@@ -81,7 +80,6 @@ bool GameDeepLinkLoader::TryConsumePendingList(LibraryHost& host) {
 }
 
 void GameDeepLinkLoader::OpenLinkedList(LibraryHost& host, GameList list) {
-    host.MarkLaunchLinkOpenedGame();
     host.ListPlay().Begin(std::move(list), std::nullopt);
 }
 

@@ -25,8 +25,6 @@ public:
 
     /// Asks for a new game in player mode with this preset. List play must go on through it.
     virtual void StartPlayerGame(Game preset, OpenGameAs openAs) = 0;
-    /// Start-up must not begin a game of its own after this.
-    virtual void MarkLaunchLinkOpenedGame() = 0;
     /// Ends a running competition, and nothing else.
     virtual void ClearCompetition() = 0;
     virtual void DismissEndOfGameUi() = 0;

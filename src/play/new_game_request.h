@@ -28,6 +28,8 @@ public:
 
 /// Without a preset the player gets a generated puzzle, and the editor and the tutorial an empty board.
 struct NewGameRequest {
+    static NewGameRequest FirstLesson() { return {.mode = GameModeType::Tutorial, .tutorialName = "START"}; }
+
     GameModeType mode = GameModeType::Vozerirov;
     std::optional<Game> presetGame = std::nullopt;
     /// Opens the preset with its solution shown, read-only.

@@ -13,6 +13,8 @@
 #include "scene/scene_object.h"
 #include "server/account/login_profile_controller_script.h"
 #include "settings/screens/settings_controller_script.h"
+#include "shell/menu/menu_controller_script.h"
+#include "shell/startup/startup_flow_controller.h"
 #include "tutorial/tutorial_session_controller.h"
 #include "ui/input/tarvo_dialog_input_hub.h"
 
@@ -23,16 +25,16 @@ DispatcherScript::DispatcherScript(SceneObject& object)
       screens_(object),
       audio_(object.Add<GameAudioController>(*this)),
       gameController_(screens_.GameControllerGO.Add<GameControllerScript>(*this, audio_)),
-      accountScreen_(screens_.LoginProfileControllerGO.Add<LoginProfileControllerScript>(serverHost_)) {
+      accountScreen_(screens_.LoginProfileControllerGO.Add<LoginProfileControllerScript>(serverHost_)),
+      menu_(screens_.MenuControllerGO.Add<MenuControllerScript>(*this)),
+      startup_(object.AddChild("StartupFlowController").Add<StartupFlowController>(*this, settingsHost_)) {
     // Nobody sees this game, but with it there is always a board for the other screens to read.
     gameController_.Init({});
     screens_.SettingsControllerGO.Add<SettingsControllerScript>(settingsHost_);
 }
 
 void DispatcherScript::OnStart() {
-    screens_.UpperMenuControllerGO.SetActive(true);
-    StartNewGame();
-    MarkStartupComplete();
+    startup_.Run();
 }
 
 void DispatcherScript::MarkStartupComplete() {
@@ -42,13 +44,17 @@ void DispatcherScript::MarkStartupComplete() {
 }
 
 void DispatcherScript::SetMainStateGameMode(MainStateType state, GameModeType mode) {
-    if (state == MainStateType::NewGame) AbortTutorialSession();
-    flow_.SetMainStateGameMode(state, mode);
+    if (state == MainStateType::NewGame) {
+        RequestNewGame({.mode = mode});
+    } else {
+        flow_.SetMainStateGameMode(state, mode);
+    }
 }
 
 void DispatcherScript::RequestNewGame(NewGameRequest request) {
     AbortTutorialSession();
     flow_.RequestNewGame(std::move(request));
+    events_.GameRequested.Fire(GameMode());
 }
 
 bool DispatcherScript::HasGameToReturnTo() const {
@@ -95,7 +101,7 @@ void DispatcherScript::BuildPendingGame() {
 }
 
 bool DispatcherScript::IsPlayInputOpen() const {
-    return IsPlayScreenShown() && !IsBlockingGameInputForOverlay();
+    return IsPlayScreenShown() && !startup_.IsBlockingGameInput() && !IsBlockingGameInputForOverlay();
 }
 
 void DispatcherScript::PassPlayInput() {

@@ -22,6 +22,8 @@ namespace vintaro {
 class GameAudioController;
 class GameControllerScript;
 class LoginProfileControllerScript;
+class MenuControllerScript;
+class StartupFlowController;
 
 enum class PersistSettings { No, Yes };
 
@@ -42,6 +44,8 @@ public:
     /// replaces this one.
     void RequestNewGame(NewGameRequest request);
     const std::optional<NewGameRequest>& PendingNewGame() const { return flow_.PendingRequest(); }
+    /// Does now what the next frame would.
+    void BuildPendingGame();
     /// There is a game in progress to go back to, or one is waiting for the play screen.
     bool HasGameToReturnTo() const;
 
@@ -76,6 +80,8 @@ public:
     GameControllerScript& GameController() const { return gameController_; }
     GameAudioController& Audio() const { return audio_; }
     LoginProfileControllerScript& AccountScreen() const { return accountScreen_; }
+    MenuControllerScript& Menu() const { return menu_; }
+    StartupFlowController& Startup() const { return startup_; }
     TutorialSessionController& TutorialSession() const { return tutorialHost_.Session(); }
     /// List play, the editor's working list and the library panel.
     ShellLibraryHost& Library() { return libraryHost_; }
@@ -87,7 +93,6 @@ private:
     void OnStart() override;
     void Tick() override;
 
-    void BuildPendingGame();
     bool IsPlayInputOpen() const;
     void PassPlayInput();
 
@@ -103,6 +108,8 @@ private:
     ShellLibraryHost libraryHost_{*this};
     ShellTutorialHost tutorialHost_{*this};
     LoginProfileControllerScript& accountScreen_;
+    MenuControllerScript& menu_;
+    StartupFlowController& startup_;
     ConnectivityController connectivity_{*this};
     LifecycleController lifecycle_{*this};
 };

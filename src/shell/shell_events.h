@@ -1,7 +1,10 @@
 // News that the dispatcher passes on from the services to whichever bars and screens show them.
 #pragma once
 
+#include <string>
+
 #include "base/event.h"
+#include "board/rules/game_mode.h"
 
 namespace vintaro {
 
@@ -18,8 +21,10 @@ struct ShellEvents {
     Event<> ListStatusChanged;
     /// A tutorial wants the message bar and the target info bar out of the way (true), or gives them back.
     Event<bool> TutorialHidesBars;
-    /// A sign-out has left a player without a name.
-    Event<> LocalUserNeedsName;
+    /// Somebody has asked for a new game in this mode.
+    Event<GameModeType> GameRequested;
+    /// A link has brought the invite code of a tournament.
+    Event<const std::string&> InviteOpened;
 };
 
 }  // namespace vintaro

@@ -187,7 +187,6 @@ TEST_F(ListPlay, ALinkedGameEndsItAndShowsASolutionThatComesAlone) {
     EXPECT_FALSE(links.TryConsumePendingList(host));
     EXPECT_TRUE(links.TryConsumePendingGame(host));
     EXPECT_FALSE(play.IsActive() || host.inCompetition || links.HasPendingSharedLink());
-    EXPECT_TRUE(host.linkOpenedGame);
     EXPECT_EQ(host.lastOpenedAs, OpenGameAs::SolutionView);
     EXPECT_EQ(links.TryConsumePendingInviteCode(), "AB");
     EXPECT_FALSE(links.HasPendingInviteCode());

@@ -4,12 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include "base/app_constants.h"
 #include "base/log.h"
 #include "scene/camera.h"
 #include "scene/scene_object.h"
+#include "server/agreement_services.h"
+#include "server/anonymous_user_service.h"
+#include "settings/first_run_language_service.h"
 #include "settings/user_conf.h"
+#include "tutorial/tutorial_service.h"
 
 namespace vintaro::test {
+
+namespace {
+
+constexpr std::string_view kNameScreen = "AnonymousNameRoot";
+
+void SkipFirstRunQuestions() {
+    FirstRunLanguageService::MarkSelected();
+    DeviceAgreementService::AcceptLocally(AppConstants::CurrentDeviceAgreementVersion);
+    TutorialService::MarkCompleted();
+}
+
+}  // namespace
 
 GameDriver::GameDriver(const GameOptions& options)
     : SceneDriver(WithoutRuntime{}, options.seed),
@@ -57,7 +74,34 @@ void GameDriver::Start() {
 
 void GameDriver::StartPlaying() {
     if (!app_) Start();
+    if (!hasRun_) SkipFirstRunQuestions();
+    // Only a player without a name can be asked for one, and that test is much cheaper than the search.
+    const auto asksForName = [this] { return AnonymousUserService::NeedsRegistration() && IsShown(kNameScreen); };
+    RunUntil([&] { return Dispatcher().IsStartupComplete() || asksForName(); });
+    if (asksForName()) GiveName();
+    if (!RunUntil([this] { return Dispatcher().IsStartupComplete(); })) throw DriverError("Start-up did not end");
     WaitForBoard();
+}
+
+void GameDriver::PassFirstRunScreens(std::string_view language) {
+    if (!app_) Start();
+    const std::string languageButton = fmt::format("Lang_{}", language);
+    WaitUntilShown(languageButton);
+    Tap(languageButton);
+    WaitUntilShown("device_agreement_agree");
+    Tap("device_agreement_agree");
+    GiveName();
+}
+
+void GameDriver::GiveName(std::string_view name) {
+    WaitUntilShown(kNameScreen);
+    Enter("AnonymousNameInput", name);
+    Tap("ConfirmAnonymousName");
+}
+
+void GameDriver::WaitUntilShown(const Target& target) {
+    // PointOn says what is wrong with it.
+    if (!RunUntil([&] { return IsShown(target); })) PointOn(target);
 }
 
 void GameDriver::Quit() {
@@ -153,6 +197,7 @@ const HexaScript& GameDriver::KeyCell(std::string_view purpose) const {
 }
 
 void GameDriver::RunFrame() {
+    hasRun_ = true;
     app_.value().Frame(Drawing::Skip);
 }
 

@@ -33,6 +33,8 @@ struct GameOptions {
 /// Fails the test when an exception has left a tick, handler or routine.
 class GameDriver : public SceneDriver {
 public:
+    static constexpr std::string_view kPlayerName = "Ada";
+
     /// A fresh installation that has not been started.
     explicit GameDriver(const GameOptions& options = {});
     ~GameDriver() override;
@@ -46,8 +48,15 @@ public:
 
     /// Wakes the game and runs no frame.
     void Start();
-    /// Starts the game unless it is running, and goes on until a game is on the board and takes input.
+    /// Starts the game unless it is running, and goes on until a game is on the board and takes input. An installation
+    /// that has never run a frame skips language, agreement and tutorial; asked for a name, it gives kPlayerName.
     void StartPlaying();
+    /// Starts a fresh installation and answers language, agreement and name by taps. The tutorial is what comes next.
+    void PassFirstRunScreens(std::string_view language = "English");
+    /// Types the name into the screen that asks for it, and confirms.
+    void GiveName(std::string_view name = kPlayerName);
+    /// Throws when it does not come.
+    void WaitUntilShown(const Target& target);
     /// As when the window is closed. The stored data stays.
     void Quit();
     /// Quits and starts playing again.
@@ -102,6 +111,7 @@ private:
     void TapUncovered(Vec2 point, std::string_view what);
 
     std::optional<App> app_;
+    bool hasRun_ = false;
 };
 
 }  // namespace vintaro::test

@@ -43,7 +43,6 @@ public:
     GameListSessionController& ListPlay() override { return listPlay; }
     GameListWorkingBuffer& WorkingList() override { return workingList; }
     void StartPlayerGame(Game preset, OpenGameAs openAs) override;
-    void MarkLaunchLinkOpenedGame() override { linkOpenedGame = true; }
     void ClearCompetition() override { inCompetition = false; }
     void DismissEndOfGameUi() override { ++dismissals; }
     void RefreshListStatus() override { ++statusRefreshes; }
@@ -51,7 +50,6 @@ public:
     void StopSfx() override {}
 
     GameModeType mode = GameModeType::Vozerirov;
-    bool linkOpenedGame = false;
     bool inCompetition = false;
     int dismissals = 0;
     int statusRefreshes = 0;

@@ -26,10 +26,6 @@ void ShellLibraryHost::ClosePanel() {
     if (IsPanelOpen()) panel_->ClosePanel();
 }
 
-bool ShellLibraryHost::TakeLaunchLinkOpenedGame() {
-    return std::exchange(launchLinkOpenedGame_, false);
-}
-
 GameModeType ShellLibraryHost::GameMode() const {
     return dispatcher_.GameMode();
 }

@@ -22,15 +22,11 @@ public:
     bool IsPanelOpen() const;
     void ClosePanel();
 
-    /// Whether a link has opened a game since the last call.
-    bool TakeLaunchLinkOpenedGame();
-
     GameModeType GameMode() const override;
     GameLogic* BoardLogic() override;
     GameListSessionController& ListPlay() override { return listPlay_; }
     GameListWorkingBuffer& WorkingList() override { return workingList_; }
     void StartPlayerGame(Game preset, OpenGameAs openAs) override;
-    void MarkLaunchLinkOpenedGame() override { launchLinkOpenedGame_ = true; }
     void ClearCompetition() override;
     void DismissEndOfGameUi() override;
     void RefreshListStatus() override;
@@ -48,7 +44,6 @@ private:
     GameListSessionController listPlay_{*this};
     GameListWorkingBuffer workingList_;
     UserGamesTreePanelController* panel_ = nullptr;
-    bool launchLinkOpenedGame_ = false;
 };
 
 }  // namespace vintaro

@@ -2,6 +2,7 @@
 
 #include "play/game_audio_controller.h"
 #include "shell/dispatcher_script.h"
+#include "shell/startup/startup_flow_controller.h"
 
 namespace vintaro {
 
@@ -50,7 +51,7 @@ void ShellServerHost::RedrawAwards() {
 }
 
 void ShellServerHost::ContinueInitializationForNewLocalUser() {
-    dispatcher_.Events().LocalUserNeedsName.Fire();
+    dispatcher_.Startup().ContinueInitializationForNewLocalUser();
 }
 
 }  // namespace vintaro

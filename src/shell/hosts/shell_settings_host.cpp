@@ -2,6 +2,7 @@
 
 #include "play/game_audio_controller.h"
 #include "play/game_controller_script.h"
+#include "settings/game_settings.h"
 #include "shell/dispatcher_script.h"
 
 namespace vintaro {
@@ -27,6 +28,7 @@ void ShellSettingsHost::StartNewGeneratedGame() {
 }
 
 void ShellSettingsHost::ReturnToGameFromSettings() {
+    GameSettings::Standard().ApplyLevelDefaults();
     dispatcher_.ShowScreen(Screen::Play);
     dispatcher_.GameController().RefreshChoiceFieldFromSettings();
     dispatcher_.GameController().RefreshPlayFieldFromSettings();

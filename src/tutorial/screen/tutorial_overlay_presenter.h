@@ -1,4 +1,4 @@
-// A four-step welcome panel. The main menu and start-up each build one, hidden; the scripted tutorial does the
+// A four-step welcome panel. The main menu builds one, hidden; the scripted tutorial does the
 // welcoming, so nothing opens it.
 #pragma once
 

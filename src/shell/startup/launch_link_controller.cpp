@@ -1,0 +1,148 @@
+#include "shell/startup/launch_link_controller.h"
+
+#include <optional>
+#include <utility>
+
+#include "base/log.h"
+#include "library/game_deep_link_loader.h"
+#include "platform/device.h"
+#include "server/game_list_api.h"
+#include "server/halden_connectivity_service.h"
+#include "server/url_shorts_api.h"
+#include "shell/dispatcher_script.h"
+#include "shell/startup/startup_overlay.h"
+#include "tutorial/tutorial_session_controller.h"
+
+namespace vintaro {
+
+namespace {
+
+constexpr double kRetryPauseSeconds = 1;
+
+std::string DetailOf(const ApiResult& result) {
+    if (std::string detail = result.DetailText(); !detail.empty()) return detail;
+    return result.IsNetworkError() ? "no connection" : "unknown";
+}
+
+}  // namespace
+
+LaunchLinkController::LaunchLinkController(DispatcherScript& dispatcher, StartupOverlay& overlay)
+    : dispatcher_(dispatcher), overlay_(overlay), loader_(GameDeepLinkLoader::Instance()) {
+    Device::Events().linkOpened.Listen(*this, [this](const std::string& url) { OnDeepLinkActivated(url); });
+    loader_.TryCaptureFromApplicationUrl();
+}
+
+bool LaunchLinkController::HasPendingLaunchLink() const {
+    return loader_.HasPendingSharedLink() || loader_.HasPendingInviteCode();
+}
+
+Routine<> LaunchLinkController::ResolveShortLaunchLinkBeforePlay() {
+    RecaptureApplicationUrl();
+    while (loader_.HasPendingShortId()) {
+        co_await RequireServer("launch link");
+        co_await ResolveUrlShortIntoPendingRoutine();
+    }
+}
+
+Routine<> LaunchLinkController::HandOffRoutine() {
+    RecaptureApplicationUrl();
+    // Another link may arrive while the invite waits for the server.
+    while (HasPendingLaunchLink()) {
+        co_await ConsumePendingSharedGameRoutine();
+        co_await ConsumePendingInviteRoutine();
+    }
+    loader_.RetireApplicationUrl();
+    handoffComplete_ = true;
+}
+
+void LaunchLinkController::OnDeepLinkActivated(const std::string& url) {
+    Log::Info("Deep link activated: {}", url.substr(0, url.find('?')));
+    if (!loader_.TryCaptureFromUrl(url)) return;
+    // The link that the game was started with must not come back and replace this newer one.
+    loader_.RetireApplicationUrl();
+    if (handoffComplete_) routines_.Start(ApplyDeepLinkWhileRunningRoutine());
+}
+
+// A device may learn the address of its start only some time after the start.
+void LaunchLinkController::RecaptureApplicationUrl() {
+    if (!loader_.HasPendingSharedLink()) loader_.TryCaptureFromApplicationUrl();
+}
+
+Routine<> LaunchLinkController::ApplyDeepLinkWhileRunningRoutine() {
+    if (loader_.HasPendingSharedLink() && !dispatcher_.TutorialSession().IsActive()) {
+        dispatcher_.ShowScreen(Screen::Play);
+        co_await ConsumePendingSharedGameRoutine();
+    }
+    co_await ConsumePendingInviteRoutine();
+}
+
+Routine<> LaunchLinkController::ConsumePendingSharedGameRoutine() {
+    while (loader_.HasPendingShortId() || loader_.HasPendingHostedListId()) {
+        co_await RequireServer("launch link");
+        if (loader_.HasPendingShortId()) {
+            co_await ResolveUrlShortIntoPendingRoutine();
+        } else {
+            co_await ConsumeHostedGameListRoutine();
+        }
+    }
+    if (!loader_.TryConsumePendingList(dispatcher_.Library())) loader_.TryConsumePendingGame(dispatcher_.Library());
+}
+
+Routine<> LaunchLinkController::ConsumePendingInviteRoutine() {
+    if (!loader_.HasPendingInviteCode()) co_return;
+    co_await RequireServer("tournament invite");
+    if (const auto code = loader_.TryConsumePendingInviteCode()) dispatcher_.Events().InviteOpened.Fire(*code);
+}
+
+Routine<> LaunchLinkController::ResolveUrlShortIntoPendingRoutine() {
+    const std::optional<std::string> shortId = loader_.PendingShortId();
+    if (!shortId) co_return;
+    const auto answer = co_await UrlShortsApi::Get(*shortId);
+    if (loader_.PendingShortId() != shortId) co_return;
+
+    if (answer.result.IsNetworkError()) {
+        Log::Warning("URL short fetch waiting for Halden: {}", DetailOf(answer.result));
+        co_await PauseBeforeSharedLinkRetry();
+        co_return;
+    }
+    loader_.ConsumePendingShortId();
+    if (!answer.record) {
+        Log::Warning("URL short fetch failed: {}", DetailOf(answer.result));
+    } else if (!loader_.TryApplyResolvedTarget(answer.record->target)) {
+        Log::Warning("URL short target could not be applied: {}", answer.record->target);
+    }
+}
+
+Routine<> LaunchLinkController::ConsumeHostedGameListRoutine() {
+    const std::optional<std::string> listId = loader_.PendingHostedListId();
+    if (!listId) co_return;
+    auto answer = co_await GameListApi::Get(*listId);
+    if (loader_.PendingHostedListId() != listId) co_return;
+
+    if (answer.result.IsNetworkError()) {
+        Log::Warning("Hosted game list fetch waiting for Halden: {}", DetailOf(answer.result));
+        co_await PauseBeforeSharedLinkRetry();
+        co_return;
+    }
+    loader_.ConsumePendingHostedListId();
+    if (answer.record) {
+        GameDeepLinkLoader::OpenLinkedList(dispatcher_.Library(), std::move(answer.record->list));
+    } else {
+        Log::Warning("Hosted game list fetch failed: {}", DetailOf(answer.result));
+    }
+}
+
+Routine<> LaunchLinkController::RequireServer(std::string what) {
+    if (HaldenConnectivityService::IsOnline()) co_return;
+    Log::Info("Startup: {} is waiting for Halden.", what);
+    co_await overlay_.WaitUntilHaldenOnline();
+}
+
+// Offline there is no need to pause: the next attempt begins by waiting for the server.
+Routine<> LaunchLinkController::PauseBeforeSharedLinkRetry() {
+    if (!HaldenConnectivityService::IsOnline()) co_return;
+    HaldenConnectivityService::ProbeNow();
+    co_await WaitSeconds(kRetryPauseSeconds);
+}
+
+}  // namespace vintaro

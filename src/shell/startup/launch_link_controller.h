@@ -1,0 +1,51 @@
+// Turns what a link asks for into a game on the board or an open invite: when start-up hands over, and at once for
+// links that arrive later. A link that needs the server is tried again for as long as no answer comes.
+#pragma once
+
+#include <string>
+
+#include "base/routine.h"
+#include "base/weak.h"
+
+namespace vintaro {
+
+class DispatcherScript;
+class GameDeepLinkLoader;
+class StartupOverlay;
+
+class LaunchLinkController : public Trackable {
+public:
+    /// Captures the link that the game was started with.
+    LaunchLinkController(DispatcherScript& dispatcher, StartupOverlay& overlay);
+
+    /// A game, a list, the id of either, or an invite.
+    bool HasPendingLaunchLink() const;
+
+    /// Asks the server what a short link stands for, and leaves that pending.
+    Routine<> ResolveShortLaunchLinkBeforePlay();
+    /// Opens what is pending. From its end on, links are applied as they arrive.
+    Routine<> HandOffRoutine();
+
+private:
+    void OnDeepLinkActivated(const std::string& url);
+    void RecaptureApplicationUrl();
+    Routine<> ApplyDeepLinkWhileRunningRoutine();
+
+    Routine<> ConsumePendingSharedGameRoutine();
+    Routine<> ConsumePendingInviteRoutine();
+    // One attempt each, which ends with a pause when the server gave no answer.
+    Routine<> ResolveUrlShortIntoPendingRoutine();
+    Routine<> ConsumeHostedGameListRoutine();
+
+    /// `what` names the waiting link in the log.
+    Routine<> RequireServer(std::string what);
+    Routine<> PauseBeforeSharedLinkRetry();
+
+    DispatcherScript& dispatcher_;
+    StartupOverlay& overlay_;
+    GameDeepLinkLoader& loader_;
+    bool handoffComplete_ = false;
+    RoutineHost routines_;
+};
+
+}  // namespace vintaro
