@@ -82,7 +82,7 @@ TutorialEdgeNavController::Side TutorialEdgeNavController::BuildSide(const SideL
     button.Add<Button>([&clicked] { clicked.Fire(); }).SetTints(kButtonTints);
     Label& caption = button.AddChild("Label").Add<Label>("", MobileUiFontScale::ScaledTextFontSize(14),
                                                          TarvoUiTheme::ButtonText, Align::Center);
-    TarvoDialogScaffold::SetCaption(caption, TextKey(look.captionKey));
+    TarvoDialogScaffold::SetCaption(caption.SetBold(), TextKey(look.captionKey));
     return {zone, button};
 }
 

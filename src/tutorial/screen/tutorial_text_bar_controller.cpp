@@ -23,7 +23,10 @@ constexpr float kCornerRadius = 18;
 TutorialTextBarController::TutorialTextBarController(SceneObject& object, const TutorialBarPlace& place)
     : Component(object), place_(place), label_(object.AddChild("Label").Add<Label>()) {
     using MobileUiFontScale::ScaledTextFontSize;
-    object.Add<Image>(BarColor).SetCornerRadius(kCornerRadius).SetTakesHits(false);
+    object.Add<Image>(BarColor)
+        .SetCornerRadius(kCornerRadius)
+        .SetBorder(3, TarvoUiTheme::TutorialNavButtonPressed)
+        .SetTakesHits(false);
     label_.Object().Rect().Stretch().SetOffsets({12, 6}, {-12, -6});
     label_.SetColor(TarvoUiTheme::ButtonText)
         .SetAlignment(Align::Center)
