@@ -9,6 +9,7 @@
 #include "scene/component.h"
 #include "shell/connectivity_controller.h"
 #include "shell/game_flow.h"
+#include "shell/hosts/shell_bars_host.h"
 #include "shell/hosts/shell_library_host.h"
 #include "shell/hosts/shell_server_host.h"
 #include "shell/hosts/shell_settings_host.h"
@@ -85,6 +86,7 @@ public:
     TutorialSessionController& TutorialSession() const { return tutorialHost_.Session(); }
     /// List play, the editor's working list and the library panel.
     ShellLibraryHost& Library() { return libraryHost_; }
+    PlayBars& Bars() const { return barsHost_.Bars(); }
     ShellEvents& Events() { return events_; }
     /// Empty in frames in which play input is closed.
     const InputState& Input() const { return inputState_; }
@@ -107,6 +109,7 @@ private:
     ShellServerHost serverHost_{*this};
     ShellLibraryHost libraryHost_{*this};
     ShellTutorialHost tutorialHost_{*this};
+    ShellBarsHost barsHost_{*this};
     LoginProfileControllerScript& accountScreen_;
     MenuControllerScript& menu_;
     StartupFlowController& startup_;

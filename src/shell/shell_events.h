@@ -25,6 +25,8 @@ struct ShellEvents {
     Event<GameModeType> GameRequested;
     /// A link has brought the invite code of a tournament.
     Event<const std::string&> InviteOpened;
+    /// The player has tapped the mailbox in the upper menu.
+    Event<> MailboxRequested;
 };
 
 }  // namespace vintaro

@@ -155,6 +155,11 @@ void GameDriver::TapKey(std::string_view purpose) {
     TapUncovered(PointOfKey(purpose), fmt::format("The key {}", purpose));
 }
 
+void GameDriver::TapUpperMenu(std::string_view button) {
+    if (IsShown("PortraitMenuToggle") && !IsShown("PortraitMenuDropdown")) Tap("PortraitMenuToggle");
+    Tap(fmt::format("UpperMenuController/{}", button));
+}
+
 void GameDriver::TapUncovered(Vec2 point, std::string_view what) {
     if (!Dispatcher().IsPlayScreenShown()) throw DriverError(fmt::format("{} is not shown", what));
     if (const auto hits = Scene::Get().HitsAt(point); !hits.empty()) {

@@ -76,6 +76,8 @@ public:
     /// Both throw when a control covers the spot.
     void TapCell(CellIndex cell);
     void TapKey(std::string_view purpose);
+    /// A button of the upper menu, such as "MenuButton"; on an upright screen through its dropdown.
+    void TapUpperMenu(std::string_view button);
     /// Taps one key for each character, and confirms nothing.
     void TypeKeys(std::string_view text);
     /// Taps the cell, the keys of the text and "OK".

@@ -15,7 +15,6 @@ public:
     virtual ~BarsHost() = default;
 
     virtual void RunUpperMenuAction(UpperMenuAction action) = 0;
-    virtual bool HasUnreadMailboxItems() const = 0;
 
     virtual GameListSessionController& ListPlay() = 0;
     virtual GameListWorkingBuffer& WorkingList() = 0;

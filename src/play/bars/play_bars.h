@@ -20,7 +20,8 @@ enum class BarCover { Mailbox, TournamentDialog, Tutorial };
 
 class PlayBars final : public Component {
 public:
-    /// The bars are built behind everything else on the canvas, and their dialogs in `overlayRoot`.
+    /// The bars are built behind everything else on the canvas, and their dialogs in `overlayRoot`. They are
+    /// filled by the next game that is set up.
     PlayBars(SceneObject& canvas, SceneObject& overlayRoot, GameControllerScript& game, BarsHost& host);
 
     /// Reads everything again: the player's name, the level, the mailbox, the lists and the game. It never shows a
@@ -34,9 +35,9 @@ public:
 private:
     void OnGameChanged();
 
-    GameMessageBarController& messageBar_;
-    TargetInfoBarController& targetInfoBar_;
     UpperMenuControllerScript& upperMenu_;
+    TargetInfoBarController& targetInfoBar_;
+    GameMessageBarController& messageBar_;
     std::set<BarCover> covers_;
 };
 

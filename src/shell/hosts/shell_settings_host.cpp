@@ -32,6 +32,7 @@ void ShellSettingsHost::ReturnToGameFromSettings() {
     dispatcher_.ShowScreen(Screen::Play);
     dispatcher_.GameController().RefreshChoiceFieldFromSettings();
     dispatcher_.GameController().RefreshPlayFieldFromSettings();
+    dispatcher_.Events().LevelInfoChanged.Fire();
 }
 
 }  // namespace vintaro

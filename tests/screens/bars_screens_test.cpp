@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "support/game_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+GameOptions InScreensLanguage() {
+    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
+}
+
+/// An open option list closes when the screen turns, so it is opened in each orientation.
+void ShootOpened(GameDriver& game, const char* dropdown, const std::string& name) {
+    for (const auto& [size, suffix] : {std::pair{kLandscape, "-landscape"}, std::pair{kPortrait, "-portrait"}}) {
+        game.Resize(size);
+        game.Tap(dropdown);
+        game.Screenshot(name + suffix);
+        game.PressKey(Key::Escape);
+    }
+}
+
+TEST(BarsScreens, Player) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.Tap("PlayerRoot/AllowedNumbersHost");
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-tooltips");
+    game.RunFor(5);
+    game.Tap("PortraitMenuToggle");
+    game.Screenshot("bars-menu-portrait");
+}
+
+TEST(BarsScreens, ListPlay) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    Game task = Game::FromJson(R"({"t":[[4,4,7],[4,5,11],[4,6,18],[4,7,29]],"s":[[4,2,3],[4,3,4]]})");
+    task.msg = "Every number here is the sum of the two before it. Follow the column up to the last target!";
+    const auto list = GameList::CreateFromGames(std::vector<Game>(8, task), "First steps");
+    game.Dispatcher().Library().ListPlay().Begin(list.value(), std::nullopt);
+    game.WaitForBoard();
+    game.Enter({4, 4}, "7");
+    game.RunFor(3);
+    ShootOpened(game, "ProgressDropdown", "bars-list");
+}
+
+TEST(BarsScreens, Editor) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Ring, InScreensLanguage());
+    game.Choose("GameListDropdown", 1);
+    ShootOpened(game, "AppModeDropdown", "bars-editor-kinds");
+
+    game.RunFor(3);
+    game.Choose("CreatorTargetingModeDropdown", 2);
+    ShootOpened(game, "RepresentationDropdown", "bars-editor-notations");
+
+    game.Enter("CreatorTargetValuesInput", "12,30,144");
+    game.Enter("MessageInput", "Mind the diagonals");
+    game.Shoot("bars-editor-filled");
+    game.Tap("GameListRemove");
+    game.Shoot("bars-editor-remove");
+}
+
+}  // namespace
+}  // namespace vintaro::test
