@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "server/halden_connectivity_service.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -27,6 +28,15 @@ TEST(BarsScreens, Player) {
     game.RunFor(5);
     game.Tap("PortraitMenuToggle");
     game.Screenshot("bars-menu-portrait");
+}
+
+TEST(BarsScreens, OfflineWithLongCodes) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.StartGame(R"({"t":[[4,4,-1234],[4,5,2047]],"s":[[4,2,3]],"r":"16C4","gl":"ring","msg":"Good luck!"})");
+    game.server->Stop();
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
+    game.Tap("PlayerRoot/RepresentationZone");
+    game.Shoot("bars-offline");
 }
 
 TEST(BarsScreens, ListPlay) {

@@ -9,6 +9,7 @@
 #include "library/lists/game_list_working_buffer.h"
 #include "play/bars/bar_slot.h"
 #include "play/bars/bars_host.h"
+#include "play/bars/target_info/target_info_bar_layout.h"
 #include "play/game_controller_script.h"
 #include "scene/dropdown.h"
 #include "scene/image.h"
@@ -38,6 +39,7 @@ void StyleProgressDropdown(Dropdown& dropdown) {
     const float fontSize = GameMessageBarTextFit::ScaledFontSizeMax();
     TarvoDialogScaffold::ApplyBarDropdownLayout(dropdown, fontSize,
                                                 GameMessageBarTextFit::RepresentationDropdownItemHeight(fontSize));
+    TargetInfoBarLayout::ApplyWidgetZoneBackground(dropdown.Background());
     dropdown.Object().Rect().Stretch(kProgressInsets);
     dropdown.Caption().SetAlignment(Align::Center);
 

@@ -101,5 +101,19 @@ TEST(PlayBars, StayHiddenThroughRefreshesUntilTheLastCoverIsGone) {
     EXPECT_TRUE(game.IsShown("GameMessageBar"));
 }
 
+TEST(PlayBars, StayHiddenWhileATutorialRuns) {
+    GameDriver game = GameDriver::Playing();
+    game.StartGame({.mode = GameModeType::Tutorial, .tutorialName = "START"});
+    ASSERT_TRUE(game.RunUntil([&game] { return !game.IsShown("TargetInfoBar"); }));
+    game.Controller().ApplyTutorialMode("edit");
+    game.Dispatcher().RefreshLocalizedUi();
+    EXPECT_FALSE(game.IsShown("TargetInfoBar"));
+    EXPECT_FALSE(game.IsShown("GameMessageBar"));
+
+    game.StartGame(NewGameRequest{});
+    EXPECT_TRUE(game.IsShown("TargetChip"));
+    EXPECT_TRUE(game.IsShown("GameMessageBar"));
+}
+
 }  // namespace
 }  // namespace vintaro::test

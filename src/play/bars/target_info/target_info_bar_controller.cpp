@@ -11,7 +11,7 @@ namespace vintaro {
 namespace {
 
 /// Keeps the editor's controls clear of the board and of the edges of the screen.
-constexpr Insets kEditorInsets = Insets::Of(6, 4);
+constexpr Insets kEditorInsets = Insets::Of(10, 4);
 
 }  // namespace
 

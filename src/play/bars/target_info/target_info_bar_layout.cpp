@@ -17,7 +17,8 @@ namespace {
 
 constexpr float kHeightPercent = GameSettings::TargetInfoBarToYPercent - GameSettings::TargetInfoBarFromYPercent;
 constexpr Color kWidgetZoneBackgroundColor = kWhite.WithAlpha(0.5F);
-constexpr Insets kCaptionInsets = Insets::Of(2, 0);
+constexpr Color kWidgetZoneBorderColor = TarvoUiTheme::ButtonBorder.WithAlpha(0.45F);
+constexpr Insets kCaptionInsets = Insets::Of(4, 0);
 
 }  // namespace
 
@@ -28,7 +29,9 @@ float CaptionFontSize() {
 }
 
 void ApplyWidgetZoneBackground(Image& background) {
-    background.SetColor(kWidgetZoneBackgroundColor).SetCornerRadius(TarvoUiTheme::ButtonCornerRadius);
+    background.SetColor(kWidgetZoneBackgroundColor)
+        .SetCornerRadius(TarvoUiTheme::ButtonCornerRadius)
+        .SetBorder(TarvoUiTheme::BorderWidthOverlay, kWidgetZoneBorderColor);
 }
 
 Label& AddCaption(SceneObject& zone, std::string name, Align alignment) {
@@ -44,6 +47,7 @@ Dropdown& AddCodeChooser(SceneObject& zone, std::string name, Align alignment, s
     TarvoDialogScaffold::ApplyBarDropdownLayout(chooser, fontSize,
                                                 GameMessageBarTextFit::RepresentationDropdownItemHeight(fontSize));
     GameMessageBarTextFit::ApplyRepresentationCaptionStyle(chooser.Caption(), alignment, fontSize);
+    ApplyWidgetZoneBackground(chooser.Background());
     return chooser;
 }
 

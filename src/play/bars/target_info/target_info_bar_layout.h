@@ -28,7 +28,7 @@ inline constexpr BarSlot kAppModeSlot{0.48F, 1};
 /// The same for every caption of the bar.
 float CaptionFontSize();
 
-/// Gives a control of the creator face its half-transparent background.
+/// Gives a control in a bar its half-transparent, framed background.
 void ApplyWidgetZoneBackground(Image& background);
 /// A caption over the whole of `zone` that shrinks to fit.
 Label& AddCaption(SceneObject& zone, std::string name, Align alignment);

@@ -14,7 +14,6 @@
 #include "scene/label.h"
 #include "scene/scene_object.h"
 #include "ui/overlays/confirm_dialog.h"
-#include "ui/theme/tarvo_ui_theme.h"
 #include "ui/widgets/tooltip.h"
 
 namespace vintaro {
@@ -25,14 +24,16 @@ namespace {
 
 constexpr BarSlot kDropdownSlot{0, 0.70F};
 constexpr Vec2 kRemoveButtonFrom{0.72F, 0.08F};
-constexpr Vec2 kRemoveButtonTo{0.98F, 0.92F};
+constexpr Vec2 kRemoveButtonTo{1, 0.92F};
 constexpr Color kRemoveButtonColor = kWhite.WithAlpha(0.72F);
 constexpr double kHintSeconds = 2.2;
 
 Button& AddRemoveButton(SceneObject& zone) {
     SceneObject& button = zone.AddChild("GameListRemove");
     button.Rect().Span(kRemoveButtonFrom, kRemoveButtonTo);
-    button.Add<Image>(kRemoveButtonColor).SetCornerRadius(TarvoUiTheme::ButtonCornerRadius);
+    auto& face = button.Add<Image>();
+    ApplyWidgetZoneBackground(face);
+    face.SetColor(kRemoveButtonColor);
     AddCaption(button, "RemoveLabel", Align::Center).SetText("×").SetBold();
     return button.Add<Button>();
 }
@@ -48,7 +49,6 @@ WorkingListChooser::WorkingListChooser(SceneObject& zone, SceneObject& overlayRo
                                [this](int index) { OnOptionChosen(index); })),
       hint_(Tooltip::Create(zone, "GameListHint")),
       question_(ConfirmDialog::Create(overlayRoot, "RemoveGameQuestion")) {
-    ApplyWidgetZoneBackground(zone.Add<Image>());
     AddRemoveButton(zone).clicked.Listen([this] { AskToRemove(); });
 }
 
