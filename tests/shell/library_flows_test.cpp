@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+
+#include "base/app_constants.h"
+#include "exchange/game_record_io.h"
+#include "library/operations/library_storage.h"
+#include "support/game_driver.h"
+#include "support/library_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+void OpenLibrary(GameDriver& game) {
+    game.TapUpperMenu("GameManagerButton");
+}
+
+void CloseLibrary(GameDriver& game) {
+    game.Tap("UserGamesScroll/Cancel");
+}
+
+/// Taps the named options of the save form, in order.
+void SaveBoard(GameDriver& game, std::string_view name, std::initializer_list<const char*> options) {
+    OpenLibrary(game);
+    DragOnto(game, "FieldZone", "TreeRow_Vintaro");
+    game.Enter("NameField", name);
+    for (const char* option : options) game.Tap(option);
+    game.Tap("ContextBox/Ok");
+    CloseLibrary(game);
+}
+
+void Load(GameDriver& game, const std::string& name) {
+    OpenLibrary(game);
+    DragOnto(game, "TreeRow_" + name, "FieldZone");
+    game.Tap("ContextBox/Ok");
+    game.WaitForBoard();
+}
+
+void AnswerMenu(GameDriver& game, const Target& row, const Target& item, std::string_view name) {
+    game.Tap(row);
+    game.Tap(item);
+    game.Enter("NameField", name);
+    game.Tap("ContextBox/Ok");
+}
+
+GameList StoredList(std::string_view path) {
+    return *GameRecordIo::TryDeserializeList(LibraryStorage::TextAt(path));
+}
+
+/// Waits until the game with these given cells is on the board.
+bool Shows(GameDriver& game, const CellList& givens) {
+    return game.RunUntil([&] { return game.Logic().CurrentGame().s == givens; }, 10);
+}
+
+TEST(LibraryFlows, GamesSavedInEachKindOpenAsTheyWereAfterARestart) {
+    GameDriver game = GameDriver::Playing(ChainGame().ToJson());
+    game.Enter({4, 4}, "7");
+    SaveBoard(game, "task", {});
+    SaveBoard(game, "begun", {"SaveKindState"});
+    game.Enter({4, 5}, "11");
+    game.Enter({4, 6}, "18");
+    ASSERT_TRUE(game.IsWon());
+    SaveBoard(game, "solved", {});
+    game.Restart();
+
+    Load(game, "solved");
+    EXPECT_TRUE(game.Logic().IsShowSolutionMode());
+    EXPECT_EQ(game.TextAt({4, 5}), "11");
+    Load(game, "task");
+    EXPECT_EQ(game.TextAt({4, 4}), "");
+    Load(game, "begun");
+    game.Enter({4, 5}, "11");
+    game.Enter({4, 6}, "18");
+    EXPECT_TRUE(game.IsWon());
+}
+
+TEST(LibraryFlows, RenamingMovingUnitingAndDeletingSurviveARestart) {
+    GameDriver game = GameDriver::Playing();
+    for (const int first : {1, 2, 3}) {
+        game.StartGame(ChainGame(first).ToJson());
+        SaveBoard(game, std::to_string(first), {});
+    }
+    OpenLibrary(game);
+    AnswerMenu(game, "TreeRow_Vintaro", "panel_create_folder", "box");
+    DragOnto(game, "TreeRow_2", "TreeRow_1");
+    game.Tap("ContextBox/Ok");
+    AnswerMenu(game, "TreeRow_1", "panel_rename", "pair");
+    DragOnto(game, "TreeRow_pair", "TreeRow_box");
+    game.Tap("TreeRow_3");
+    game.Tap("panel_delete");
+    game.Tap("ConfirmOverlay/Yes");
+
+    game.Restart();
+    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/box/pair"));
+    EXPECT_EQ(StoredList("Vintaro/box/pair"), ChainList({1, 2}));
+}
+
+void BuildChain(GameDriver& game, int first) {
+    for (const CellValue& given : ChainGame(first).s) {
+        game.EnterCells({given});
+        game.TapKey("choice.source");
+    }
+    game.EnterCells({ChainSolution(first).back()});
+    game.TapKey("choice.target");
+}
+
+TEST(LibraryFlows, AListBuiltInTheEditorIsPlayedToItsFanfareAndKeepsTheSolutions) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
+    BuildChain(game, 1);
+    game.Choose("GameListDropdown", "+ Game");
+    game.WaitForBoard();
+    BuildChain(game, 2);
+    SaveBoard(game, "mine", {"SaveKindCurrentGameOnly"});
+
+    game.StartGame(NewGameRequest{});
+    Load(game, "mine");
+    game.EnterCells(ChainSolution(1));
+    ASSERT_TRUE(Shows(game, ChainGame(2).s));
+    EXPECT_EQ(game.platform.audio.TimesPlayed("victory"), 0);
+    game.WaitForBoard();
+    game.EnterCells(ChainSolution(2));
+    EXPECT_EQ(game.platform.audio.TimesPlayed("victory"), 1);
+
+    game.Restart();
+    EXPECT_TRUE(StoredList("Vintaro/mine").IsSolved());
+    Load(game, "mine");
+    EXPECT_TRUE(game.Logic().IsShowSolutionMode());
+    EXPECT_EQ(game.TextAt({4, 4}), "5");
+}
+
+enum class LinkKind { Short, Long, HostedList };
+
+/// One installation shares a link, and another one on the same server opens it.
+class SharedLink : public testing::TestWithParam<LinkKind> {
+protected:
+    SharedLink() {
+        GameDriver sender = GameDriver::Playing(
+            ChainGame().ToJson(),
+            {.seed = 2, .settings = [](GameSettings& settings) { settings.ShareFormat = GameShareFormat::Base64Url; }});
+        server = sender.server;
+        if (GetParam() == LinkKind::HostedList) {
+            link = ApplicationSettings::GameWebGlShareBaseUrl() + "?gl=first-steps";
+            givens = GameList::TryParse(server->Send("GET", "/game-lists/first-steps?app=vintaro").body)->games[0].s;
+            return;
+        }
+
+        if (GetParam() == LinkKind::Long) server->Stop();
+        OpenLibrary(sender);
+        DragOnto(sender, "FieldZone", "SharingZone");
+        sender.Tap("ContextBox/Ok");
+        sender.RunUntil([&] { return !sender.platform.clipboard.empty(); });
+        link = sender.platform.clipboard;
+        EXPECT_THAT(link, HasSubstr(GetParam() == LinkKind::Long ? "?g=" : "?s="));
+        if (!server->IsRunning()) server->Start();
+    }
+
+    std::shared_ptr<TestServer> server;
+    std::string link;
+    CellList givens = ChainGame().s;
+};
+
+TEST_P(SharedLink, OpensWhenPasted) {
+    GameDriver game = GameDriver::Playing({.server = server});
+    game.platform.clipboard = link;
+    OpenLibrary(game);
+    DragOnto(game, "SharingZone", "FieldZone");
+    EXPECT_TRUE(Shows(game, givens));
+    EXPECT_FALSE(game.IsShown("TreeList"));
+}
+
+TEST_P(SharedLink, OpensAsTheArgumentOfTheProgram) {
+    GameDriver game({.server = server});
+    game.platform.launchLink = link;
+    game.StartPlaying();
+    game.RunFor(2);
+    EXPECT_EQ(game.Logic().CurrentGame().s, givens);
+}
+
+TEST_P(SharedLink, OpensWhenHandedToTheRunningGame) {
+    GameDriver game = GameDriver::Playing({.server = server});
+    OpenLibrary(game);
+    game.platform.OpenLink(link);
+    EXPECT_TRUE(Shows(game, givens));
+    EXPECT_FALSE(game.IsShown("TreeList"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryFlows, SharedLink,
+                         testing::Values(LinkKind::Short, LinkKind::Long, LinkKind::HostedList));
+
+}  // namespace
+}  // namespace vintaro::test
