@@ -16,10 +16,12 @@ public:
     virtual void StartGeneratedGame() = 0;
     /// Goes stale as soon as anybody asks for a new game.
     virtual Ticket NewGameTicket() const = 0;
+    /// Closes whatever screen the mailbox was opened over.
+    virtual void ShowPlayScreen() = 0;
 
     virtual double VictoryFanfareSeconds() const = 0;
     virtual void DismissEndOfGameUi() = 0;
-    /// Ends a running tutorial, which then counts as completed.
+    /// Ends a running tutorial. Either way the tutorial counts as completed from now on.
     virtual void AbortTutorial() = 0;
 
     /// A competition began, moved on or ended: the message bar reads its status line again.

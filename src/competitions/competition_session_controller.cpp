@@ -48,6 +48,7 @@ Routine<> CompetitionSessionController::StartRoutine(int competitionId) {
     if (start.IsCurrent() && noForeignGame_.IsCurrent()) {
         Begin(competitionId, started->game->seq, started->tournament_name, started->period_key, started->games_total);
         PlayTask(std::move(*started->game->task));
+        host_.ShowPlayScreen();
     }
     co_await RefreshUiRoutine();
 }

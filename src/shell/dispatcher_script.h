@@ -10,6 +10,7 @@
 #include "shell/connectivity_controller.h"
 #include "shell/game_flow.h"
 #include "shell/hosts/shell_bars_host.h"
+#include "shell/hosts/shell_competition_host.h"
 #include "shell/hosts/shell_library_host.h"
 #include "shell/hosts/shell_server_host.h"
 #include "shell/hosts/shell_settings_host.h"
@@ -47,6 +48,7 @@ public:
     const std::optional<NewGameRequest>& PendingNewGame() const { return flow_.PendingRequest(); }
     /// Does now what the next frame would.
     void BuildPendingGame();
+    Ticket NewGameTicket() const { return flow_.NewGameTicket(); }
     /// There is a game in progress to go back to, or one is waiting for the play screen.
     bool HasGameToReturnTo() const;
 
@@ -87,6 +89,8 @@ public:
     /// List play, the editor's working list and the library panel.
     ShellLibraryHost& Library() { return libraryHost_; }
     PlayBars& Bars() const { return barsHost_.Bars(); }
+    /// The running competition, the mailbox, the tournament dialogs and the awards bar.
+    ShellCompetitionHost& Competitions() { return competitionHost_; }
     ShellEvents& Events() { return events_; }
     /// Empty in frames in which play input is closed.
     const InputState& Input() const { return inputState_; }
@@ -108,6 +112,7 @@ private:
     ShellSettingsHost settingsHost_{*this};
     ShellServerHost serverHost_{*this};
     ShellLibraryHost libraryHost_{*this};
+    ShellCompetitionHost competitionHost_{*this};
     ShellTutorialHost tutorialHost_{*this};
     ShellBarsHost barsHost_{*this};
     LoginProfileControllerScript& accountScreen_;

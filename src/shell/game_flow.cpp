@@ -29,6 +29,7 @@ void GameFlow::RequestNewGame(NewGameRequest request) {
     series_ = request.series;
     if (previous != nullptr && previous != series_) previous->Clear();
 
+    requests_.Renew();
     Store(MainStateType::NewGame, request.mode);
     pendingRequest_ = std::move(request);
 }

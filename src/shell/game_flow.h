@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "base/ticket.h"
 #include "play/new_game_request.h"
 
 namespace vintaro {
@@ -22,6 +23,8 @@ public:
     const std::optional<NewGameRequest>& PendingRequest() const { return pendingRequest_; }
     /// The list play or competition of the latest request, unless that has ended by itself.
     GameSeries* ActiveSeries() const;
+    /// Goes stale with the next request.
+    Ticket NewGameTicket() const { return requests_.Current(); }
 
     /// True once after state or mode have changed.
     bool ConsumeChange();
@@ -34,6 +37,7 @@ private:
     bool mainStateChangeEvent_ = false;
     std::optional<NewGameRequest> pendingRequest_;
     GameSeries* series_ = nullptr;
+    TicketSource requests_;
 };
 
 }  // namespace vintaro

@@ -15,8 +15,6 @@ struct ShellEvents {
     Event<> PlayerChanged;
     /// The mailbox and the awards should be fetched again.
     Event<> CompetitionUiOutdated;
-    /// The awards should be drawn again as they are.
-    Event<> AwardsOutdated;
     /// List play began, moved on or ended, or a list's message changed.
     Event<> ListStatusChanged;
     /// A tutorial wants the message bar and the target info bar out of the way (true), or gives them back.
@@ -25,8 +23,6 @@ struct ShellEvents {
     Event<GameModeType> GameRequested;
     /// A link has brought the invite code of a tournament.
     Event<const std::string&> InviteOpened;
-    /// The player has tapped the mailbox in the upper menu.
-    Event<> MailboxRequested;
 };
 
 }  // namespace vintaro

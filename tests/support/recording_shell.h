@@ -30,7 +30,6 @@ public:
     void ShowGameScreen() override { ++returnsToGame; }
     void StartGameForNewPlayer() override { ++newGames; }
     void BeginPlayerChangeRefresh() override { ++awardReloads; }
-    void RedrawAwards() override {}
     void ContinueInitializationForNewLocalUser() override { ++namePrompts; }
 
     int returnsToGame = 0;

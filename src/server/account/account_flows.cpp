@@ -32,11 +32,7 @@ void AccountFlows::SignOutAfterTakeover() {
 
 void AccountFlows::RefreshAwardsForCurrentPlayer() {
     const std::string identity = CurrentPlayerIdentity();
-    if (std::exchange(awardsIdentity_, identity) == identity) {
-        host_.RedrawAwards();
-    } else {
-        host_.BeginPlayerChangeRefresh();
-    }
+    if (std::exchange(awardsIdentity_, identity) != identity) host_.BeginPlayerChangeRefresh();
 }
 
 Routine<> AccountFlows::RoutineOf(AccountAction action) {

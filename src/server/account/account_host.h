@@ -15,7 +15,6 @@ public:
 
     /// Drops the awards of the previous player and loads those of the current one.
     virtual void BeginPlayerChangeRefresh() = 0;
-    virtual void RedrawAwards() = 0;
 
     /// A sign-out has left a player without a name: start-up has to ask for one.
     virtual void ContinueInitializationForNewLocalUser() = 0;

@@ -31,7 +31,7 @@ void ShellBarsHost::RunUpperMenuAction(UpperMenuAction action) {
             dispatcher_.ShowScreen(Screen::Account);
             break;
         case UpperMenuAction::Mailbox:
-            dispatcher_.Events().MailboxRequested.Fire();
+            dispatcher_.Competitions().OpenCompetitionMailbox();
             break;
         case UpperMenuAction::GameManager:
             dispatcher_.DismissEndOfGameUi();

@@ -46,10 +46,6 @@ void ShellServerHost::BeginPlayerChangeRefresh() {
     dispatcher_.Events().PlayerChanged.Fire();
 }
 
-void ShellServerHost::RedrawAwards() {
-    dispatcher_.Events().AwardsOutdated.Fire();
-}
-
 void ShellServerHost::ContinueInitializationForNewLocalUser() {
     dispatcher_.Startup().ContinueInitializationForNewLocalUser();
 }

@@ -24,7 +24,6 @@ public:
     void ShowGameScreen() override;
     void StartGameForNewPlayer() override;
     void BeginPlayerChangeRefresh() override;
-    void RedrawAwards() override;
     void ContinueInitializationForNewLocalUser() override;
 
 private:

@@ -1,0 +1,85 @@
+#include "shell/hosts/shell_competition_host.h"
+
+#include <utility>
+
+#include "competitions/awards/awards_bar_controller.h"
+#include "competitions/awards/player_awards.h"
+#include "localization/hex_localization.h"
+#include "play/bars/play_bars.h"
+#include "play/game_audio_controller.h"
+#include "play/game_controller_script.h"
+#include "server/halden_connectivity_service.h"
+#include "shell/dispatcher_script.h"
+#include "tutorial/tutorial_service.h"
+
+namespace vintaro {
+
+ShellCompetitionHost::ShellCompetitionHost(DispatcherScript& dispatcher)
+    : dispatcher_(dispatcher),
+      mailbox_(dispatcher.Object(), *this, session_),
+      awardsBar_(AwardsBarController::Create(dispatcher.Screens().UpperMenuControllerGO, dispatcher.Object(), *this,
+                                             dispatcher.Library())) {
+    dispatcher.Events().CompetitionUiOutdated.Listen(
+        *this, [this] { routines_.Start(CompetitionSessionController::RefreshUiRoutine()); });
+    dispatcher.Events().PlayerChanged.Listen(*this, PlayerAwards::BeginPlayerChangeRefresh);
+    HexLocalization::LanguageChanged().Listen(*this, [this] { RefreshCompetitionStatus(); });
+    dispatcher.GameController().EndOfGameStopped.Listen(*this, [this] { awardsBar_.HideGallery(); });
+}
+
+void ShellCompetitionHost::OpenCompetitionMailbox() {
+    if (!HaldenConnectivityService::IsOnline() || mailboxOpening_.IsRunning()) return;
+    mailboxOpening_ = routines_.Start(OpenMailboxRoutine());
+}
+
+Routine<> ShellCompetitionHost::OpenMailboxRoutine() {
+    co_await CompetitionSessionController::RefreshUiRoutine();
+    mailbox_.Show();
+}
+
+void ShellCompetitionHost::StartCompetitionTask(Game task) {
+    dispatcher_.RequestNewGame({.presetGame = std::move(task), .series = this});
+}
+
+void ShellCompetitionHost::StartGeneratedGame() {
+    dispatcher_.RequestNewGame({});
+}
+
+Ticket ShellCompetitionHost::NewGameTicket() const {
+    return dispatcher_.NewGameTicket();
+}
+
+void ShellCompetitionHost::ShowPlayScreen() {
+    dispatcher_.ShowScreen(Screen::Play);
+}
+
+double ShellCompetitionHost::VictoryFanfareSeconds() const {
+    return dispatcher_.Audio().VictoryFanfareDurationSeconds();
+}
+
+void ShellCompetitionHost::DismissEndOfGameUi() {
+    dispatcher_.DismissEndOfGameUi();
+}
+
+void ShellCompetitionHost::AbortTutorial() {
+    dispatcher_.AbortTutorialSession();
+    TutorialService::MarkCompleted();
+}
+
+void ShellCompetitionHost::RefreshCompetitionStatus() {
+    dispatcher_.Bars().SetCompetitionStatus(session_.FormatStatusLine());
+}
+
+void ShellCompetitionHost::RefreshBarVisibility() {
+    dispatcher_.Bars().SetCovered(BarCover::Mailbox, mailbox_.IsVisible());
+    awardsBar_.SetBarVisible(!mailbox_.IsVisible());
+}
+
+void ShellCompetitionHost::OpenTournamentList() {}
+
+void ShellCompetitionHost::OpenTournamentDetail(int /*tournamentId*/) {}
+
+void ShellCompetitionHost::HandleSolve(const Game& game, int /*complexity*/) {
+    routines_.Start(session_.HandleSolveRoutine(game));
+}
+
+}  // namespace vintaro

@@ -1,0 +1,92 @@
+// Competitions and awards without the rest of the game: an anonymous player, online with the real server.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "base/text.h"
+#include "competitions/competition_session_controller.h"
+#include "competitions/mailbox/competition_mailbox_service.h"
+#include "server/anonymous_player.h"
+#include "server/halden_connectivity_service.h"
+#include "support/recording_shell.h"
+#include "support/scene_driver.h"
+#include "support/test_server.h"
+
+namespace vintaro::test {
+
+/// A request whose address holds a key of `fates` meets that fate; any other goes to the server.
+class CompetitionScene : public SceneDriver, public CompetitionHost {
+public:
+    static constexpr double kFanfareSeconds = 7;
+
+    CompetitionScene() {
+        platform.http.script = [this](const HttpRequest& request) {
+            for (const auto& [part, fate] : fates) {
+                if (Contains(request.url, part)) return fate;
+            }
+            return HttpFate::Forward();
+        };
+        shell_.Wake(server.Url());
+        HaldenConnectivityService::StartMonitoring();
+        RunUntil(HaldenConnectivityService::IsOnline);
+        Await(AnonymousPlayer::RegisterRoutine("Ann"));
+        Refresh();
+    }
+    ~CompetitionScene() override { AuthRuntime::Detach(); }
+
+    void Refresh() {
+        Await(CompetitionSessionController::RefreshUiRoutine());
+        Step();
+    }
+    /// The server answers the requests for `part` with these "items" from now on.
+    void Serve(const std::string& part, std::string_view items) {
+        fates.insert_or_assign(part, HttpFate::Answer(200, R"({"items":)" + std::string(items) + "}"));
+        Refresh();
+    }
+    int Requests(std::string_view part) const { return platform.http.CountRequests(part); }
+
+    /// As the shell does when the player loads a game.
+    void LoadOtherGame() {
+        newGames_.Renew();
+        session.Clear();
+    }
+
+    void StartCompetitionTask(Game task) override {
+        newGames_.Renew();
+        tasks.push_back(std::move(task));
+    }
+    void StartGeneratedGame() override {
+        newGames_.Renew();
+        ++generatedGames;
+    }
+    Ticket NewGameTicket() const override { return newGames_.Current(); }
+    void ShowPlayScreen() override {}
+    double VictoryFanfareSeconds() const override { return kFanfareSeconds; }
+    void DismissEndOfGameUi() override { ++dismissals; }
+    void AbortTutorial() override {}
+    void RefreshCompetitionStatus() override { status = session.FormatStatusLine(); }
+    void RefreshBarVisibility() override {}
+    void OpenTournamentList() override {}
+    void OpenTournamentDetail(int tournamentId) override { openedTournaments.push_back(tournamentId); }
+
+    TestServer server;
+    std::map<std::string, HttpFate> fates;
+    CompetitionSessionController session{*this};
+
+    std::vector<Game> tasks;
+    int generatedGames = 0;
+    int dismissals = 0;
+    std::string status;
+    std::vector<int> openedTournaments;
+
+    RoutineHost routines;
+
+private:
+    RecordingShell shell_;
+    TicketSource newGames_;
+};
+
+}  // namespace vintaro::test

@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "support/game_competition.h"
+#include "support/library_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+constexpr std::string_view kCompetitions = R"({"items":[
+    {"id":1,"tournament_id":1,"tournament_name":"Vintaro Daily","period_key":"2030-01-15",
+     "prize_collectible_code":"sun","starts_at":"2030-01-15T00:00:00Z","ends_at":"2030-01-16T00:00:00Z"},
+    {"id":2,"tournament_id":2,"tournament_name":"Family Cup","title":"Grandma's birthday round","games_total":5,
+     "prize_collectible_code":"cup","starts_at":"2030-01-14T00:00:00Z","ends_at":"2030-01-20T18:00:00Z",
+     "started_at":"2030-01-14T10:00:00Z","next_seq":4},
+    {"id":3,"tournament_id":3,"tournament_name":"Hexagon League","period_key":"2030-01",
+     "prize_collectible_code":"unknown","ends_at":"2030-01-15T12:40:00Z","started_at":"2030-01-14T10:00:00Z"}]})";
+
+constexpr std::string_view kCollectibles = R"({"items":[
+    {"code":"sun","name":"Sun","quantity":12,"image_url":"/static/collectibles/sun.png",
+     "sources":[{"tournament_id":1,"prize_name":"Daily Sun","quantity":12}]},
+    {"code":"cup","name":"Cup","quantity":3,"image_url":"/static/collectibles/cup.png",
+     "sources":[{"tournament_id":2,"prize_name":"The Grand Challenge Cup of the Whole Extended Family","quantity":2}]},
+    {"code":"ruby","name":"Ruby","quantity":1,"image_url":"/static/collectibles/ruby.png"}]})";
+
+GameOptions InScreensLanguage() {
+    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
+}
+
+void Serve(GameDriver& game, std::string_view competitions) {
+    game.platform.http.script = [competitions](const HttpRequest& request) {
+        if (Contains(request.url, "/competitions/active")) return HttpFate::Answer(200, std::string(competitions));
+        if (Contains(request.url, "/collectibles?")) return HttpFate::Answer(200, std::string(kCollectibles));
+        return HttpFate::Forward();
+    };
+    game.Dispatcher().Events().CompetitionUiOutdated.Fire();
+    game.RunFor(1);
+}
+
+TEST(CompetitionScreens, MailboxAndTask) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    Serve(game, R"({"items":[]})");
+    OpenMailbox(game);
+    game.Shoot("mailbox-empty");
+
+    Serve(game, kCompetitions);
+    game.Shoot("mailbox");
+    EXPECT_THAT(game.OverflowingLabels(), testing::IsEmpty());
+    game.MoveTo(game.PointOn("CompetitionRow_2/TournamentGear"));
+    game.Screenshot("mailbox-tooltip");
+
+    StartCompetition(game, "Vintaro Daily");
+    game.Shoot("competition-task");
+}
+
+TEST(CompetitionScreens, GalleryAndListMessage) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    GameDriver::Settings().TotalScore = 1480;
+    Serve(game, kCompetitions);
+    game.Tap("AwardsBar/Content");
+    game.Shoot("awards-gallery");
+    EXPECT_THAT(game.OverflowingLabels(), testing::IsEmpty());
+    game.Tap("CloseAwardsGallery");
+
+    GameList list = ChainList({3, 5});
+    list.msg = "Two chains to warm up";
+    game.Dispatcher().Library().ListPlay().Begin(list, std::nullopt);
+    game.WaitForBoard();
+    game.Shoot("awards-bar-list");
+
+    game.Dispatcher().Library().ListPlay().SetListMessage(*list.msg +
+                                                          ", and a great many words about them that run on");
+    game.Step(2);
+    game.Shoot("awards-bar-list-long");
+
+    game.StartGame({.mode = GameModeType::Dorivovada});
+    game.Shoot("awards-bar-editor");
+}
+
+}  // namespace
+}  // namespace vintaro::test

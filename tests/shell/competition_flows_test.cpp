@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "competitions/mailbox/competition_mailbox_service.h"
+#include "support/game_competition.h"
+#include "support/library_driver.h"
+#include "tutorial/tutorial_session_controller.h"
+
+namespace vintaro::test {
+namespace {
+
+constexpr std::string_view kDaily = "Vintaro Daily";
+constexpr double kLongerThanTheFanfare = 10;
+
+bool IsInCompetition(const GameDriver& game) {
+    return game.Dispatcher().Competitions().Session().IsActive();
+}
+
+TEST(CompetitionFlows, TodaysCompetitionPlayedWithABreakEndsWithItsAward) {
+    GameDriver game = GameDriver::Playing();
+    EXPECT_TRUE(game.RunUntil(CompetitionMailboxService::HasUnreadMailboxItems));
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+    EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+    WinTask(game, id, 1);
+    game.WaitForBoard();
+    EXPECT_TRUE(game.ShowsText("Puzzle 2 of 3"));
+
+    game.Restart();
+    OpenMailbox(game);
+    EXPECT_TRUE(game.ShowsText("1 of 3 solved"));
+    StartCompetition(game, kDaily);
+    for (const int seq : {2, 3}) {
+        WinTask(game, id, seq);
+        game.WaitForBoard();
+    }
+
+    EXPECT_FALSE(IsInCompetition(game));
+    EXPECT_FALSE(game.ShowsText("Puzzle 3 of 3"));
+    EXPECT_EQ(game.TextOf("AwardsBar/Award_sun"), "1");
+    EXPECT_EQ(game.TextOf("AwardsBar/Award_coins"), "0") << "competitions earn no points";
+    game.Tap("AwardsBar/Content");
+    EXPECT_TRUE(game.TextOf("AwardRow_sun").ends_with("  x1"));
+    game.Tap("CloseAwardsGallery");
+
+    OpenMailbox(game);
+    EXPECT_TRUE(game.IsShown("CompetitionMailboxRoot/Empty"));
+    game.Tap("CloseMailbox");
+    game.server->Advance(kMsPerDay);
+    OpenMailbox(game);
+    EXPECT_NE(StartCompetition(game, kDaily), id);
+}
+
+TEST(CompetitionFlows, AGameLoadedDuringTheFanfareStaysAndItsSolutionIsNotPosted) {
+    GameDriver game = GameDriver::Playing();
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+    WinTask(game, id, 1);
+
+    game.StartGame({.presetGame = ChainGame()});
+    game.RunFor(kLongerThanTheFanfare);
+    EXPECT_EQ(game.Logic().CurrentGame().s, ChainGame().s);
+    EXPECT_FALSE(IsInCompetition(game));
+
+    game.EnterCells(ChainSolution());
+    EXPECT_TRUE(game.IsWon());
+    EXPECT_EQ(game.platform.http.CountRequests("/competitions/" + std::to_string(id) + "/games/"), 1);
+}
+
+TEST(CompetitionFlows, TheBarsStayHiddenBehindTheMailboxWhateverIsRefreshed) {
+    GameDriver game = GameDriver::Playing();
+    const auto shownBars = [&] {
+        return game.IsShown("AwardsBar") + game.IsShown("GameMessageBar") + game.IsShown("TargetInfoBar");
+    };
+    OpenMailbox(game);
+    game.Dispatcher().Events().PlayerChanged.Fire();
+    game.Dispatcher().Events().CompetitionUiOutdated.Fire();
+    game.Dispatcher().ApplyLanguage("de", PersistSettings::No);
+    game.Dispatcher().RequestNewGame({});
+    game.Resize(kLandscape);
+    game.RunFor(1);
+    EXPECT_EQ(shownBars(), 0);
+
+    game.PressKey(Key::Escape);
+    EXPECT_EQ(shownBars(), 3);
+}
+
+TEST(CompetitionFlows, ACompetitionTakesOverFromTheTutorialAndFromTheMenu) {
+    GameDriver game = GameDriver::Playing();
+    game.Dispatcher().StartNewGame({.mode = GameModeType::Tutorial, .tutorialName = "START"});
+    game.RunFor(1);
+    ASSERT_TRUE(game.Dispatcher().TutorialSession().IsActive());
+    game.TapUpperMenu("MenuButton");
+    game.Dispatcher().Competitions().OpenCompetitionMailbox();
+    game.WaitUntilShown("CompetitionMailboxRoot");
+
+    const int id = StartCompetition(game, kDaily);
+    EXPECT_FALSE(game.Dispatcher().TutorialSession().IsActive());
+    EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+    WinTask(game, id, 1);
+}
+
+}  // namespace
+}  // namespace vintaro::test
