@@ -4,6 +4,7 @@
 #include "platform/device.h"
 #include "play/field/play_field_view.h"
 #include "support/game_driver.h"
+#include "ui/metrics/virtual_screen.h"
 
 namespace vintaro::test {
 namespace {
@@ -112,7 +113,10 @@ TEST_F(Gestures, CellsThatHaveSlidUnderTheKeyPadOrAMarginTakeNoClicks) {
     Pinch(game.PointOfCell({9, 11}), 3);
     const auto focus = game.Focus();
     game.TapAt({game.PointOfCell({8, 0}).x, 5});
-    game.TapAt({game.PointOfCell({3, 0}).x, Device::ScreenSize().y / 2});
+    const Vec2 inMargin{game.PointOfCell({3, 0}).x, Device::ScreenSize().y / 2};
+    ASSERT_GT(inMargin.x, 0);
+    ASSERT_LT(inMargin.x, VirtualScreen::ComputeCurrent().Left);
+    game.TapAt(inMargin);
     EXPECT_EQ(game.Focus(), focus);
 }
 

@@ -1,16 +1,15 @@
-// The layers of the play screen, from back to front. A zoomed board slides under the key pad and the margins.
+// The layers of the play screen, from back to front. A zoomed board slides under the key pad and the surround.
 #pragma once
 
 #include "settings/focus_lens_geometry.h"
 
 namespace vintaro::DrawOrder {
 
-inline constexpr int kBackdrop = -30;
 inline constexpr int kPlayFieldBackground = -10;
 inline constexpr int kPlayFieldCells = 0;
 inline constexpr int kFocusLens = FocusLensGeometry::SortingOrder;
 inline constexpr int kFirework = 2000;
-inline constexpr int kMargins = 2900;
+inline constexpr int kSurround = 2900;
 inline constexpr int kChoiceFieldBackground = 3000;
 inline constexpr int kChoiceFieldCells = 3000;
 

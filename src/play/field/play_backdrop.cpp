@@ -13,16 +13,16 @@ namespace vintaro {
 
 namespace {
 
-WorldSprite& AddFill(SceneObject& parent, const char* name, int drawOrder) {
-    return parent.AddChild(name).Add<WorldSprite>(Sprite(), drawOrder);
+WorldSprite& AddFill(SceneObject& parent, const char* name) {
+    return parent.AddChild(name).Add<WorldSprite>(Sprite(), DrawOrder::kSurround);
 }
 
 }  // namespace
 
 PlayBackdrop::PlayBackdrop(SceneObject& parent)
-    : behindBars_(AddFill(parent, "Backdrop", DrawOrder::kBackdrop)),
-      leftMargin_(AddFill(parent, "VirtualScreenMarginLeft", DrawOrder::kMargins)),
-      rightMargin_(AddFill(parent, "VirtualScreenMarginRight", DrawOrder::kMargins)) {}
+    : behindBars_(AddFill(parent, "Backdrop")),
+      leftMargin_(AddFill(parent, "VirtualScreenMarginLeft")),
+      rightMargin_(AddFill(parent, "VirtualScreenMarginRight")) {}
 
 Color PlayBackdrop::MarginColor() {
     const float grey = Clamp01(GameSettings::Standard().VirtualScreenMarginBrightnessPercent / 100);

@@ -32,11 +32,11 @@ void PlayField::Layout() {
     const GameSettings& settings = GameSettings::Standard();
     const Rect inner = ConvertAreaPercentageInRectangle(settings.PlayFieldFromXPercent, settings.PlayFieldToXPercent,
                                                         settings.PlayFieldFromYPercent, settings.PlayFieldToYPercent);
-    const Rect outer = ConvertAreaPercentageInRectangle(
+    background_ = ConvertAreaPercentageInRectangle(
         settings.PlayFieldBackgroundFromXPercent, settings.PlayFieldBackgroundToXPercent,
         settings.PlayFieldBackgroundFromYPercent, settings.PlayFieldBackgroundToYPercent);
     field_.FitInto(ToRectangle(inner));
-    cellViews_.Place(outer);
+    cellViews_.Place(background_);
     view_.ConfigureViewport(ToRect(field_.Grid().Borders()));
 }
 
@@ -48,7 +48,7 @@ void PlayField::RefreshPresentation(GameModeType mode, std::optional<CellIndex> 
 }
 
 std::optional<CellIndex> PlayField::CellAt(Vec2 world) const {
-    if (!ConvertAreaPercentageInRectangle(0, 100, 0, 100).Contains(world)) return std::nullopt;
+    if (!background_.Contains(world)) return std::nullopt;
     const Vec2 point = view_.WorldToLayout(world);
     if (!ToRect(field_.Grid().Borders()).Contains(point)) return std::nullopt;
     return field_.Grid().GetIdxByClick(point.x, point.y);

@@ -22,7 +22,7 @@ public:
     void SetFocusLensVisible(bool visible) { isFocusLensVisible_ = visible; }
     void RefreshPresentation(GameModeType mode, std::optional<CellIndex> focus);
 
-    /// The cell that is shown at a world point, or the nearest; nothing beyond the board or in the margins.
+    /// The cell that is shown at a world point, or the nearest; nothing where no part of the board is shown.
     std::optional<CellIndex> CellAt(Vec2 world) const;
 
     SceneObject& Object() const { return object_; }
@@ -40,6 +40,8 @@ private:
     PlayFieldView& view_;
     /// Below the field's object, so that it follows the zoom.
     WorldSprite& focusLens_;
+    /// Unzoomed, and so also the part of the world in which the board can be seen.
+    Rect background_;
     bool isFocusLensVisible_ = true;
 };
 
