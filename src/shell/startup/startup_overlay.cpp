@@ -17,7 +17,7 @@ constexpr float kStatusFontSize = 22;
 
 SceneObject& CreateRoot(SceneObject& object) {
     TarvoDialogScaffold::EnsureOverlayCanvas(object, kSortOrder);
-    return object.AddChild("StartupOverlayRoot");
+    return TarvoDialogScaffold::CreatePanelRoot(object, "StartupOverlayRoot");
 }
 
 Label& CreateStatusLabel(SceneObject& root) {

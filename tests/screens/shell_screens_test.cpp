@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "support/game_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+GameOptions InScreensLanguage() {
+    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
+}
+
+TEST(ShellScreens, MainMenu) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.Dispatcher().ShowScreen(Screen::MainMenu);
+    game.Shoot("main-menu");
+    EXPECT_EQ(game.OverflowingLabels(), std::vector<std::string>{});
+
+    game.Tap("B_CreatorPlayer");
+    game.WaitForBoard();
+    game.Dispatcher().ShowScreen(Screen::MainMenu);
+    game.Shoot("main-menu-editor");
+}
+
+TEST(ShellScreens, StartupWithoutAnAnswer) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.Quit();
+    game.platform.http.script = [](const HttpRequest&) { return HttpFate::Stall(); };
+    game.Start();
+    game.RunFor(1.7);
+    game.Shoot("startup-curtain-rising");
+    game.RunFor(1);
+    game.Shoot("startup-loading");
+
+    game.StartPlaying();
+    game.platform.OpenLink("https://example.org/share?gl=first-steps");
+    game.WaitUntilShown("RetryOnline");
+    game.Shoot("link-waiting-for-server");
+}
+
+}  // namespace
+}  // namespace vintaro::test
