@@ -11,6 +11,13 @@ namespace {
 // Thirty games with every cell filled twice over have some 30,000 values.
 constexpr JsonLimits kLimits{.maxDepth = 32, .maxValues = 100'000, .maxBytes = GameShareCodec::kMaxDecodedBytes};
 
+// Many times the cells of a board. Placing a game takes time in the product of its targets and its cells.
+constexpr size_t kMaxListEntries = 1000;
+
+void EnsureShort(size_t entryCount) {
+    if (entryCount > kMaxListEntries) throw GameFormatError(fmt::format("A list of {} cells is too long", entryCount));
+}
+
 }  // namespace
 
 Json Parse(std::string_view text) {
@@ -35,10 +42,12 @@ void EnsureValuesCanBeShown(const Game& game) {
         }
     };
 
+    EnsureShort(game.t.size());
     for (const GameTarget& target : game.t) {
         if (target.value) check(*target.value);
     }
     for (const CellList& cells : {game.s, game.sol.value_or(CellList{}), game.st.value_or(CellList{})}) {
+        EnsureShort(cells.size());
         for (const CellValue& cell : cells) check(cell.value);
     }
 }

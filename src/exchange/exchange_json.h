@@ -20,7 +20,8 @@ std::optional<std::string> TextOf(const Json& value);
 /// The game's record as a JSON object.
 Json ToObject(const Game& game);
 
-/// Throws GameFormatError for a value that the game could neither show nor write again.
+/// Throws GameFormatError for a value that the game could neither show nor write again, and for far more targets
+/// or cells than a board has.
 void EnsureValuesCanBeShown(const Game& game);
 
 /// The player's text for a key.

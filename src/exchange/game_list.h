@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/rules/game.h"
+#include "board/rules/game_app.h"
 #include "exchange/exchange_result.h"
 
 namespace vintaro {
@@ -16,7 +17,7 @@ namespace vintaro {
 struct GameList {
     /// The readers, uniting and the editor enforce it; `Append` does not.
     static constexpr int MaxGames = 30;
-    static constexpr std::string_view DefaultSchema = "vintaro.gamelist";
+    static constexpr std::string_view DefaultSchema = GameApp::GameListSchema;
 
     std::vector<Game> games;
     std::optional<std::string> msg;

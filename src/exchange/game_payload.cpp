@@ -19,7 +19,7 @@ using ExchangeJson::TextOf;
 
 constexpr std::array<std::string_view, 4> kGameSchemas{GamePayload::DefaultSchema, "sevrin.game", "quarnel.game",
                                                        "circane.game"};
-constexpr std::array<std::string_view, 4> kLegacySchemas{"vintaro.payload", "sevrin.payload", "quarnel.payload",
+constexpr std::array<std::string_view, 4> kLegacySchemas{GameApp::PayloadSchema, "sevrin.payload", "quarnel.payload",
                                                          "circane.payload"};
 
 Game TaskOf(const Game& game) {

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "board/rules/game.h"
+#include "board/rules/game_app.h"
 #include "exchange/exchange_result.h"
 
 namespace vintaro {
 
 struct GamePayload {
-    static constexpr std::string_view DefaultSchema = "vintaro.game";
+    static constexpr std::string_view DefaultSchema = GameApp::GameSchema;
 
     std::string schema{DefaultSchema};
     int v = 1;

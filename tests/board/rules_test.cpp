@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -268,8 +269,42 @@ TEST(SavedState, AValueThatFitsOneLineButBreaksAnotherDoesNotDisplaceTheChain) {
     before.Enter({4, 5}, "2");
     ASSERT_EQ(before.StateAt({4, 5}), Error);
 
-    BoardTable after(before.Save());
+    // In plain grid order, as other copies of the game save it, the list does not tell which value was the error.
+    Game saved = Game::FromJson(before.Save());
+    std::ranges::sort(saved.st.value(), {}, &CellValue::Index);
+    BoardTable after(saved);
     for (const HexaScript& cell : before.field.Cells()) EXPECT_EQ(after.StateAt(cell.Index()), cell.MyState);
+}
+
+TEST(SavedState, OfTwoValuesThatContradictEachOtherTheLaterStaysTheError) {
+    const CellValue fromColumn{4, 4, 7};
+    const CellValue fromRow{4, 5, 2};
+    for (const auto& [first, second] : {std::pair{fromColumn, fromRow}, {fromRow, fromColumn}}) {
+        BoardTable before(R"({"t":[[0,0,1]],"s":[[4,2,3],[4,3,4],[2,5,1],[3,5,1]],"gl":"tet"})");
+        for (const CellValue& cell : {first, second}) before.Enter(cell.Index(), std::to_string(cell.value));
+        BoardTable after(before.Save());
+        EXPECT_EQ(after.StateAt(first.Index()), SetAndGrounded);
+        EXPECT_EQ(after.StateAt(second.Index()), Error);
+    }
+}
+
+TEST(SavedState, ASolutionComesBackWholeWhereALaterTargetOffersAShortCut) {
+    // Once the 2 at (5, 6) stands, the 18 beside it follows from it in one step.
+    BoardTable won(R"({"t":[[4,6,18],[5,6,2],[4,1,1]],"s":[[4,2,3],[4,3,4],[6,6,20],[7,6,22]],"gl":"tet"})");
+    EnterUpwards(won, {"7", "11", "18"});
+    won.Enter({5, 6}, "2");
+    won.Enter({4, 1}, "1");
+    ASSERT_TRUE(won.win);
+
+    Game solved = won.logic.CurrentGame();
+    solved.PrepareForListPlayRestore();
+    EXPECT_TRUE(BoardTable(solved).logic.HasCompleteSolutionOnField());
+}
+
+TEST(SavedState, HoldsEveryElementOfAFiniteSetWhateverNotationTheRecordNamed) {
+    BoardTable before(R"({"t":[[0,0]],"s":[[4,2,33],[4,3,44]],"n":"Z9+Z9","r":"2"})");
+    before.Enter({4, 4}, "77");
+    EXPECT_EQ(BoardTable(before.Save()).TextAt({4, 4}), "77");
 }
 
 TEST(ShownSolution, ReplacesThePlayersCellsAndTakesNoMoves) {

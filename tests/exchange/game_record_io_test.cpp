@@ -148,6 +148,16 @@ TEST(GameRecordIo, RefusesValuesThatCouldNeverBeShown) {
     EXPECT_FALSE(GameRecordIo::TryDeserialize(R"({"game":{"t":[],"s":[]},"st":[[0,0,1000000]]})"));
 }
 
+TEST(GameRecordIo, RefusesListsThatWouldStallThePlacingOfTheGame) {
+    const auto reads = [](size_t targets, size_t stateCells) {
+        const Game game{.t = TargetList(targets, {.value = 7}), .st = CellList(stateCells, {4, 4, 7})};
+        return static_cast<bool>(GameRecordIo::TryDeserialize(game.ToJson()));
+    };
+    EXPECT_TRUE(reads(1000, 1000));
+    EXPECT_FALSE(reads(1001, 1));
+    EXPECT_FALSE(reads(1, 1001));
+}
+
 TEST(GameShareCodec, CompressesOnlyLongTexts) {
     const auto encodedBytes = [](size_t length) {
         return GameShareCodec::Base64UrlDecode(GameShareCodec::EncodeJsonToGParam(std::string(length, '~'))).value();

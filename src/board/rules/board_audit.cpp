@@ -11,7 +11,7 @@ struct Verdict {
     /// The given cells, and those that follow from them without breaking a line.
     CellSet sound;
     CellSet errors;
-    /// The other two cells of each broken line.
+    /// The cells of the broken lines in which more than one could be the error.
     CellSet suspects;
 };
 
@@ -32,7 +32,7 @@ CellSet PartnersInBrokenLines(const HexaScript& cell, const CellSet& others) {
 void Judge(const HexaScript& cell, Verdict& verdict) {
     const CellSet partners = PartnersInBrokenLines(cell, verdict.sound);
     (partners.none() ? verdict.sound : verdict.errors).set(cell.Ordinal());
-    verdict.suspects |= partners;
+    if (partners.any() && FitsSomeLine(cell)) verdict.suspects |= CellSet(partners).set(cell.Ordinal());
 }
 
 bool IsUndecided(const HexaScript& cell, const Verdict& verdict) {
@@ -73,7 +73,7 @@ int Worth(const FieldScript& field, const Verdict& verdict) {
     return worth;
 }
 
-Verdict BestVerdict(const FieldScript& field) {
+Verdict VerdictThatKeepsMost(const FieldScript& field) {
     CellSet knownErrors = CellsWithoutAllowedValue(field);
     Verdict best = JudgeOutwardFromGivens(field, knownErrors);
     for (const HexaScript& cell : field.Cells()) {
@@ -87,10 +87,41 @@ Verdict BestVerdict(const FieldScript& field) {
     return best;
 }
 
+const HexaScript* LastListedSuspect(const FieldScript& field, const CellList& listed, const Verdict& verdict) {
+    for (size_t i = listed.size(); i-- > 0;) {
+        const HexaScript* cell = field.GetObj(listed[i].Index());
+        if (cell && verdict.suspects[cell->Ordinal()] && NeedsGrounding(*cell)) return cell;
+    }
+    return nullptr;
+}
+
+Verdict VerdictByListOrder(const FieldScript& field, const CellList& listed) {
+    CellSet knownErrors = CellsWithoutAllowedValue(field);
+    Verdict verdict = JudgeOutwardFromGivens(field, knownErrors);
+    while (const HexaScript* cell = LastListedSuspect(field, listed, verdict)) {
+        verdict = JudgeOutwardFromGivens(field, knownErrors.set(cell->Ordinal()));
+    }
+    return verdict;
+}
+
+/// Our own saves list the doubtful errors last. In any other list the order means nothing, and must not cost a value.
+Verdict BestVerdict(const FieldScript& field, const CellList& listed) {
+    const Verdict byOrder = VerdictByListOrder(field, listed);
+    const Verdict bySize = VerdictThatKeepsMost(field);
+    const auto decided = [](const Verdict& verdict) { return (verdict.sound | verdict.errors).count(); };
+    return byOrder.suspects.none() && decided(byOrder) >= decided(bySize) ? byOrder : bySize;
+}
+
 }  // namespace
 
-void AuditFilledCells(FieldScript& field) {
-    Verdict verdict = BestVerdict(field);
+bool FitsSomeLine(const HexaScript& cell) {
+    const std::optional<int> value = cell.GetValue();
+    return value && std::ranges::any_of(cell.Pairs(),
+                                        [&](const HexaPair& pair) { return pair.AssociatedEquationHolds(*value); });
+}
+
+void AuditFilledCells(FieldScript& field, const CellList& listed) {
+    Verdict verdict = BestVerdict(field, listed);
     // Unconnected cells are judged too, since a later move may ground them without looking at them.
     for (const HexaScript& cell : field.Cells()) {
         if (IsUndecided(cell, verdict)) Judge(cell, verdict);

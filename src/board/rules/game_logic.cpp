@@ -34,6 +34,8 @@ void GameLogic::SetGame(Game game) {
         throw std::invalid_argument("The play field is of another kind than the game");
     game.tm = game.TargetingModeResolved();
     game.n = NumberSet::SanitizeCodeForLogic(game.n, game.LogicKind());
+    // A finite set is played in decimal; another notation might not hold all its elements when the game is saved.
+    game.r = game.Numbers().Representation().Code;
     puzzle_ = Puzzle{std::move(game)};
 
     history_.Init();
@@ -187,7 +189,7 @@ bool GameLogic::ApplyAllowedNumbers(std::string_view code) {
 
     PutInForce(numbers);
     // The values stay, but the arithmetic is another: lines that held may now be broken, and the other way round.
-    AuditFilledCells(field_);
+    AuditFilledCells(field_, {});
     Reground(Context(), Cascade::Run);
     SettleTargets(Context(), BoardChange::Setup);
     return true;

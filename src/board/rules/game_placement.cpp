@@ -80,7 +80,7 @@ void PlaceEditableCells(const RulesContext& rules, const CellList& cells) {
     // everything that is built on a target still closed.
     while (true) {
         for (const CellValue& entry : cells) WriteEditableCell(rules, entry);
-        AuditFilledCells(rules.field);
+        AuditFilledCells(rules.field, cells);
         SetGroundedFlagGlobally(rules);
         if (!CanAdvanceTarget(rules)) break;
         PromoteCurrentTargetAndAdvance(rules);

@@ -11,7 +11,8 @@ namespace vintaro {
 /// Per target the cells of its path, each once. Nothing unless every target is reached.
 std::optional<CellList> CaptureSolution(const FieldScript& field, const Game& game);
 
-/// Every value that the player has entered, also in targets.
+/// Every value that the player has entered, also in targets, in grid order. Errors that could pass for correct
+/// values come last, which is how `AuditFilledCells` knows them again.
 CellList CaptureState(const FieldScript& field, const Game& game);
 
 }  // namespace vintaro

@@ -38,7 +38,7 @@ std::optional<int> CheckSolution(const Game& task, const CellList& solution) {
     SilentHost host;
     GameLogic logic(field, history, host);
     // The targets are left off the board, since a solution does not tell in which order they were reached: once all
-    // stand, the shortest path to an earlier one may well lead through a later one.
+    // stand, an earlier one may well rest on a later one.
     Game sourcesOnly = task;
     sourcesOnly.t.clear();
     try {

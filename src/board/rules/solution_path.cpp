@@ -38,13 +38,16 @@ bool CanBeOnPath(const HexaScript& cell) {
     return value && cell.CountsAsTripleBase() && cell.Field().Numbers().IsAllowedCellValue(*value);
 }
 
-Derivations DeriveUpTo(const FieldScript& field, const HexaScript& target) {
+Derivations DeriveUpTo(const FieldScript& field, const HexaScript& target, std::span<const CellIndex> avoided) {
+    const auto isAvoided = [&](const HexaScript& cell) {
+        return std::ranges::find(avoided, cell.Index()) != avoided.end();
+    };
     Derivations derivations;
     std::vector<const HexaScript*> candidates;
     for (const HexaScript& cell : field.Cells()) {
         if (cell.MyState == HexaState::Source) {
             derivations[cell.Ordinal()].level = 0;
-        } else if (&cell == &target || CanBeOnPath(cell)) {
+        } else if (&cell == &target || (CanBeOnPath(cell) && !isAvoided(cell))) {
             // A reached target can be in the state Error, when a stray value beside it disagrees.
             candidates.push_back(&cell);
         }
@@ -59,8 +62,9 @@ Derivations DeriveUpTo(const FieldScript& field, const HexaScript& target) {
 
 }  // namespace
 
-SolutionPath CalculatePathOfTargetCell(const FieldScript& field, const HexaScript& target) {
-    const Derivations derivations = DeriveUpTo(field, target);
+SolutionPath CalculatePathOfTargetCell(const FieldScript& field, const HexaScript& target,
+                                       std::span<const CellIndex> avoided) {
+    const Derivations derivations = DeriveUpTo(field, target, avoided);
     SolutionPath result{.target = target.Index()};
 
     std::vector<std::tuple<bool, int, CellIndex>> ordered;

@@ -1,6 +1,7 @@
 // How a cell was built from the given cells, and how complex that is. Scores and the generator's levels rest on it.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "board/grid/cell_index.h"
@@ -19,7 +20,9 @@ struct SolutionPath {
     int complexity = 0;
 };
 
-/// Searches level by level from the sources; every cell takes the derivation with the fewest cells.
-SolutionPath CalculatePathOfTargetCell(const FieldScript& field, const HexaScript& target);
+/// Searches level by level from the sources; every cell takes the derivation with the fewest cells. The path leads
+/// through no `avoided` cell.
+SolutionPath CalculatePathOfTargetCell(const FieldScript& field, const HexaScript& target,
+                                       std::span<const CellIndex> avoided = {});
 
 }  // namespace vintaro
