@@ -84,7 +84,7 @@ SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, PrizeRow row,
     SceneObject& object = parent.AddChild(std::move(name));
     TarvoDialogScaffold::KeepOwnSizes(object);
     TarvoDialogScaffold::SetLayoutHeight(object, RowHeight(metrics));
-    object.Add<Image>(row.background).SetCornerRadius(TarvoUiTheme::ButtonCornerRadius);
+    object.Add<Image>(row.background).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
     object.Add<Clip>();
     object.Add<HorizontalLayout>(LayoutOptions{
         .spacing = metrics.Spacing, .padding = Insets::All(std::nearbyint(RowPadding(metrics))), .align = Align::Left});

@@ -61,7 +61,7 @@ void AwardsGalleryOverlayPresenter::CreateRow(const CollectibleApi::CollectibleE
     SetLayoutHeight(row, metrics.ButtonHeight);
     row.Add<HorizontalLayout>(LayoutOptions{
         .spacing = metrics.Spacing, .padding = Insets::Of(std::nearbyint(metrics.Spacing), 0), .align = Align::Left});
-    row.Add<Image>(TarvoUiTheme::ButtonBackground).SetCornerRadius(TarvoUiTheme::ButtonCornerRadius);
+    row.Add<Image>(TarvoUiTheme::ButtonBackground).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
 
     if (const int tournamentId = AwardsDisplayList::TournamentId(entry); tournamentId > 0) {
         auto& button = row.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); });
