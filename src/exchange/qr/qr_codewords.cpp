@@ -228,6 +228,7 @@ std::vector<std::uint8_t> Create(std::string_view text, int version, QrErrorCorr
 
     const Codewords generator = GeneratorPolynomial(structure.correctionCodewordsPerBlock);
     std::vector<Codewords> correctionBlocks;
+    correctionBlocks.reserve(dataBlocks.size());
     for (const Codewords& block : dataBlocks) {
         correctionBlocks.push_back(CorrectionCodewords(block, generator));
     }

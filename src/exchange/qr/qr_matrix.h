@@ -20,9 +20,7 @@ struct QrMatrix {
     int Size = 0;
 
     /// Everything outside the grid is light.
-    bool IsDark(int x, int y) const {
-        return x >= 0 && y >= 0 && x < Size && y < Size && modules[static_cast<std::size_t>(y * Size + x)] != 0;
-    }
+    bool IsDark(int x, int y) const { return x >= 0 && y >= 0 && x < Size && y < Size && modules[y * Size + x] != 0; }
 };
 
 }  // namespace vintaro

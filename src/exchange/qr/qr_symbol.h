@@ -27,7 +27,7 @@ public:
     bool IsDark(int x, int y) const { return dark_[IndexOf(x, y)] != 0; }
 
 private:
-    std::size_t IndexOf(int x, int y) const { return static_cast<std::size_t>(y * side_ + x); }
+    std::size_t IndexOf(int x, int y) const { return static_cast<std::size_t>(y) * side_ + x; }
 
     void SetFunctionModule(int x, int y, bool dark);
     /// Concentric square rings around a centre, the innermost first; what falls outside the grid is left out.
