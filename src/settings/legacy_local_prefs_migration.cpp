@@ -89,7 +89,7 @@ void RestoreBackups() {
         }
         prefs.DeleteKey(backupKey);
     }
-    LocalLibraryStorage::RewriteFileFromPreferences();
+    LocalLibraryStorage::RewriteUserGamesFileFromPreferences();
 }
 
 void MigrateOfflineChanges(const Account& account) {

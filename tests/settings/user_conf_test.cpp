@@ -165,10 +165,18 @@ TEST_F(UserConfTest, ATreeThatWouldNotLoadAgainIsRefusedAndTheStoredOneStays) {
     EXPECT_EQ(Games().Root.Children.size(), 9999U);
 }
 
-TEST_F(UserConfTest, AFailedWriteIsReported) {
-    CreateFolder(DataFile("prefs.json/in the way"));
-    Games().Save("g", "x");
+TEST_F(UserConfTest, AFailedWriteIsReportedAndNeverReachesTheDiskLater) {
+    SaveAll(1, 0, "kept");
+    const std::string stored = Conf().GetUserGamesJson();
+    CreateFolder(DataFile("prefs.json.tmp/in the way"));
+    Games() = {};
     EXPECT_EQ(Conf().SaveUserGames(), SaveUserGamesResult::WriteFailed);
+    EXPECT_EQ(ReadFile(DataFile("user_games.json")), stored);
+
+    RemovePath(DataFile("prefs.json.tmp"));
+    Conf().SaveGameSettings();
+    Restart();
+    EXPECT_TRUE(Games().Load("kept"));
 }
 
 TEST_F(UserConfTest, AnAccountsStateGoesToSyncAndTheDevicesOwnComesBackAfterwards) {

@@ -35,7 +35,7 @@ void WriteMirror(std::string_view json) {
     }
 }
 
-void DeleteMirror() {
+void DeletePersistedUserGamesFile() {
     const std::string path = DataPath(kFileName);
     for (const std::string& file : {path, path + ".tmp"}) {
         if (!RemovePath(file)) Log::Warning("USER_GAMES: could not delete file. {}", file);
@@ -88,15 +88,21 @@ std::optional<StringStore> Load() {
 }
 
 bool Store(std::string json) {
+    std::string before = Device::Prefs().GetString(kKey);
     WriteMirror(json);
     Device::Prefs().SetString(kKey, std::move(json));
-    return Device::Prefs().Save();
+    if (Device::Prefs().Save()) return true;
+
+    // The player is told that nothing was saved, so the next save of any other preference must not bring it in.
+    Device::Prefs().SetString(kKey, std::move(before));
+    RewriteUserGamesFileFromPreferences();
+    return false;
 }
 
-void RewriteFileFromPreferences() {
+void RewriteUserGamesFileFromPreferences() {
     const std::string json = Device::Prefs().GetString(kKey);
     if (json.empty()) {
-        DeleteMirror();
+        DeletePersistedUserGamesFile();
     } else {
         WriteMirror(json);
     }

@@ -16,10 +16,11 @@ inline constexpr const char* kFileName = "user_games.json";
 /// not load is kept in the data folder as NAME.bad.
 std::optional<StringStore> Load();
 
-/// False when the preference could not be written; a failure of the mirror is only logged.
+/// False when the preference could not be written, which leaves both copies as they were. A failure of the mirror
+/// alone is only logged.
 bool Store(std::string json);
 
 /// Makes the file follow the preference, deleting it when that is empty.
-void RewriteFileFromPreferences();
+void RewriteUserGamesFileFromPreferences();
 
 }  // namespace vintaro::LocalLibraryStorage
