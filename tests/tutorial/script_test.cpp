@@ -158,6 +158,12 @@ TEST(TutorialScript, EndlessProgramsEndWithoutHangingTheFrame) {
     }
 }
 
+TEST(TutorialScript, AnEndlessProgramRebuildsTheKeyPadOnlyAFewTimes) {
+    Player player("[['STRLOO',[['SWMODE','edit'],['SWCFLD','10']]]]");
+    EXPECT_EQ(player.finishes, 1);
+    EXPECT_TRUE(player.log.Contains(": 161 commands ran without a wait"));
+}
+
 TEST(TutorialScript, AQuestionWipesWrongAnswersAndGivesItsOwnAwayInTheEnd) {
     const std::string program = "[['RECVAL',[1,2,'a'],1000],['IFELSE',[['WRITXT','right']],[['WRITXT','late']]]]";
     Player quick(program);

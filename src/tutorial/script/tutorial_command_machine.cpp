@@ -10,11 +10,30 @@ namespace {
 
 using enum TutorialOpcode;
 
-/// Few commands with very long arguments must not hang a frame either.
-constexpr size_t kMaxArgumentSizeWithoutWait = 32'000'000;
+// Few commands that each do much must not hang a frame either. Work is counted in cells or characters handled.
+constexpr size_t kMaxWorkWithoutWait = 32'000'000;
+constexpr size_t kWholeBoardWork = 1'000;
+/// Building the key pad anew, or starting a sound.
+constexpr size_t kRebuildWork = 200'000;
 
-size_t ArgumentSize(const TutorialCommand& command) {
-    return command.Addresses.size() + command.CellValues.size() + command.TextArg.size() + command.VarName.size();
+size_t WorkOf(const TutorialCommand& command) {
+    switch (command.Code) {
+        case DISALL:
+        case ENAALL:
+        case VISALL:
+        case INVALL:
+        case CLRALL:
+        case RSTALA:
+        case RSTALC:
+            return kWholeBoardWork;
+        case SWCFLD:
+        case SWMODE:
+        case BEGMUS:
+            return kRebuildWork + command.StringArg.size();
+        default:
+            return command.Addresses.size() + command.CellValues.size() + command.TextArg.size() +
+                   command.VarName.size();
+    }
 }
 
 bool Compare(int64_t left, std::string_view op, int64_t right) {
@@ -104,16 +123,16 @@ void TutorialCommandMachine::OnCellTextCommitted(TutorialCellAddress cell, std::
 void TutorialCommandMachine::RunUntilWaitOrEnd() {
     // Keeps the command being executed alive when the machine is stopped in the middle of it.
     const auto program = program_;
-    size_t argumentSize = 0;
+    size_t work = 0;
     for (int executed = 0; state_ == TutorialMachineState::Running; ++executed) {
         const TutorialCommand* command = TakeNextCommand();
         if (command == nullptr) {
             EndTutorial();
-        } else if (executed == kMaxCommandsWithoutWait || argumentSize > kMaxArgumentSizeWithoutWait) {
+        } else if (executed == kMaxCommandsWithoutWait || work > kMaxWorkWithoutWait) {
             Log::Error("TutorialCommandMachine: {} commands ran without a wait; ending the program.", executed);
             EndTutorial();
         } else {
-            argumentSize += ArgumentSize(*command);
+            work += WorkOf(*command);
             Execute(*command);
         }
     }
