@@ -24,6 +24,9 @@ void AppendEscape(std::string& out, char c) {
 
 /// Malformed UTF-8 is replaced, since the reader would refuse the whole text for it.
 void AppendQuoted(std::string& out, std::string_view text) {
+    // With room for some escapes, so that a text of megabytes is not copied again and again as it grows.
+    const size_t likelySize = out.size() + text.size() + text.size() / 2;
+    if (likelySize > out.capacity()) out.reserve(std::max(likelySize, 2 * out.capacity()));
     out += '"';
     for (size_t offset = 0; offset < text.size();) {
         const auto byte = static_cast<unsigned char>(text[offset]);

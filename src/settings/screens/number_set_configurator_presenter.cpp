@@ -73,6 +73,7 @@ void NumberSetConfiguratorPresenter::AddDropdowns() {
         RefreshParameters();
     });
     std::vector<Caption> names;
+    names.reserve(kinds.size());
     for (const NumberSetDraft::Kind kind : kinds) names.emplace_back(TextKey(kKindKeys.at(static_cast<size_t>(kind))));
     const auto current = std::ranges::find(kinds, draft_.CurrentKind()) - kinds.begin();
     SetDropdownOptions(kindDropdown, std::move(names), static_cast<int>(current));

@@ -88,6 +88,7 @@ void NumberSetDraft::ChooseOption(int parameter, int option) {
 std::string NumberSetDraft::Code() const {
     const std::vector<std::string> options = ParameterOptions();
     std::vector<std::string> terms;
+    terms.reserve(ParameterCount());
     for (int i = 0; i < ParameterCount(); ++i) terms.push_back(options.at(SelectedOption(i)));
     return Join(terms, "+");
 }

@@ -53,8 +53,10 @@ void ConfirmDialog::Hide() {
 }
 
 void ConfirmDialog::Answer(std::function<void()> answer) {
+    // Hiding drops the stored answers.
+    const std::function<void()> chosen = std::move(answer);
     Hide();
-    if (answer) answer();
+    if (chosen) chosen();
 }
 
 }  // namespace vintaro
