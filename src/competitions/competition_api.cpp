@@ -22,12 +22,6 @@ constexpr size_t kCellRowLength = 3;
 /// A target may be a bare value.
 constexpr size_t kShortestTargetRow = 1;
 
-std::optional<int> ConvertToInt(const Json& value) {
-    if (const std::optional<bool> flag = value.AsBool()) return *flag ? 1 : 0;
-    if (const std::optional<double> number = value.AsDouble()) return Json(std::nearbyint(*number)).AsInt();
-    return ParseInt(value.Text());
-}
-
 /// Leaves out what is not a row of at least `minRowLength` values.
 Json ReadRows(const Json& rows, size_t minRowLength) {
     Json kept = Json::Array();
@@ -175,6 +169,12 @@ std::string BuildSolveBody(const Game& game) {
     std::vector<std::string> rows;
     for (const CellValue& cell : *game.sol) rows.push_back(fmt::format("[{}, {}, {}]", cell.x, cell.y, cell.value));
     return R"({"solution":{"sol":[)" + Join(rows, ", ") + "]}}";
+}
+
+std::optional<int> ConvertToInt(const Json& value) {
+    if (const std::optional<bool> flag = value.AsBool()) return *flag ? 1 : 0;
+    if (const std::optional<double> number = value.AsDouble()) return Json(std::nearbyint(*number)).AsInt();
+    return ParseInt(value.Text());
 }
 
 int ReadInt(const Json& record, std::string_view key, int fallback) {

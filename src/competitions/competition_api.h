@@ -98,6 +98,9 @@ std::optional<SolveResult> ParseSolve(const Json& answer);
 Game ParseTaskGame(const Json& task);
 std::string BuildSolveBody(const Game& game);
 
+/// Nothing for a value that is neither a number in range, nor the text of one, nor a flag.
+std::optional<int> ConvertToInt(const Json& value);
+
 // Readers of one member. They take whatever can be converted, and give their default for the rest.
 
 int ReadInt(const Json& record, std::string_view key, int fallback = 0);

@@ -44,7 +44,7 @@ void CreateTextColumn(SceneObject& parent, const PrizeRow& row, const DialogLayo
     column.Add<VerticalLayout>(
         LayoutOptions{.spacing = kLineGap * metrics.Spacing, .align = Align::Left, .width = ChildSize::Expanded});
     CreateRowLabel(column, "Title", row.title, metrics.BodyFontSize, TarvoUiTheme::ButtonText).SetBold();
-    CreateRowLabel(column, "Detail", row.detail, metrics.ButtonFontSize, kDetailColor);
+    if (!row.detail.empty()) CreateRowLabel(column, "Detail", row.detail, metrics.ButtonFontSize, kDetailColor);
 }
 
 }  // namespace

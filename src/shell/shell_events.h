@@ -21,8 +21,6 @@ struct ShellEvents {
     Event<bool> TutorialHidesBars;
     /// Somebody has asked for a new game in this mode.
     Event<GameModeType> GameRequested;
-    /// A link has brought the invite code of a tournament.
-    Event<const std::string&> InviteOpened;
 };
 
 }  // namespace vintaro

@@ -24,6 +24,8 @@ const std::map<std::string, std::vector<std::string>> kBuiltKeys{
     {"settings.lang.", {"en", "de", "it", "ru", "fr", "es"}},
     {"settings.number_representation.",
      {"10", "2", "2c6", "4", "4c4", "8", "8c4", "8c3s", "8c2", "16", "16c4", "16c2"}},
+    {"tournament.status.", {"open", "in_progress", "completed", "cancelled", "missed"}},
+    {"tournament.targeting.", {"0", "1", "2"}},
 };
 
 // Literals that only look like keys: schemas, packages and hosts by their first word, files by their last.

@@ -337,21 +337,20 @@ TEST(LaunchLink, DuringTheFirstTutorialItWaitsAndDuringALaterOneOnlyItsInviteOpe
     const std::string link = "https://example.org/share?gl=first-steps&t=ABC123";
     GameDriver game;
     StartFirstTutorial(game);
-    int invites = 0;
-    game.Dispatcher().Events().InviteOpened.Listen([&](const std::string&) { ++invites; });
     game.platform.OpenLink(link);
     game.RunFor(1);
-    EXPECT_EQ(invites, 0);
+    EXPECT_FALSE(game.IsShown("TournamentJoinRoot"));
     game.Dispatcher().AbortTutorialSession();
     game.RunFor(1);
     EXPECT_TRUE(game.Dispatcher().Library().ListPlay().IsActive());
-    EXPECT_EQ(invites, 1);
+    EXPECT_TRUE(game.IsShown("TournamentJoinRoot"));
+    game.Tap(game.FindText("No, thanks"));
 
     game.StartGame(NewGameRequest::FirstLesson());
     game.platform.OpenLink(link);
     game.RunFor(1);
     EXPECT_TRUE(IsInTutorial(game));
-    EXPECT_EQ(invites, 2);
+    EXPECT_TRUE(game.IsShown("TournamentJoinRoot"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace vintaro {
 ShellCompetitionHost::ShellCompetitionHost(DispatcherScript& dispatcher)
     : dispatcher_(dispatcher),
       mailbox_(dispatcher.Object(), *this, session_),
+      tournamentUi_(dispatcher.Object(), *this),
       awardsBar_(AwardsBarController::Create(dispatcher.Screens().UpperMenuControllerGO, dispatcher.Object(), *this,
                                              dispatcher.Library())) {
     dispatcher.Events().CompetitionUiOutdated.Listen(
@@ -71,12 +72,17 @@ void ShellCompetitionHost::RefreshCompetitionStatus() {
 
 void ShellCompetitionHost::RefreshBarVisibility() {
     dispatcher_.Bars().SetCovered(BarCover::Mailbox, mailbox_.IsVisible());
-    awardsBar_.SetBarVisible(!mailbox_.IsVisible());
+    dispatcher_.Bars().SetCovered(BarCover::TournamentDialog, tournamentUi_.AnyOpen());
+    awardsBar_.SetBarVisible(!mailbox_.IsVisible() && !tournamentUi_.AnyOpen());
 }
 
-void ShellCompetitionHost::OpenTournamentList() {}
+void ShellCompetitionHost::OpenTournamentList() {
+    if (HaldenConnectivityService::IsOnline()) tournamentUi_.OpenList();
+}
 
-void ShellCompetitionHost::OpenTournamentDetail(int /*tournamentId*/) {}
+void ShellCompetitionHost::OpenTournamentDetail(int tournamentId) {
+    if (HaldenConnectivityService::IsOnline()) tournamentUi_.OpenDetail(tournamentId);
+}
 
 void ShellCompetitionHost::HandleSolve(const Game& game, int /*complexity*/) {
     routines_.Start(session_.HandleSolveRoutine(game));

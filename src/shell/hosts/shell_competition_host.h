@@ -1,10 +1,11 @@
-// The shell as competitions, tournaments and awards see it. It keeps the running competition, the mailbox and the
-// awards bar, and stands for the competition towards the play screen.
+// The shell as competitions, tournaments and awards see it. It keeps the running competition, the mailbox, the
+// tournament dialogs and the awards bar, and stands for the competition towards the play screen.
 #pragma once
 
 #include "competitions/competition_host.h"
 #include "competitions/competition_session_controller.h"
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
+#include "competitions/tournaments/tournament_ui.h"
 #include "play/new_game_request.h"
 
 namespace vintaro {
@@ -19,6 +20,8 @@ public:
     const CompetitionSessionController& Session() const { return session_; }
     /// Reloads the mailbox and then shows it; nothing while the server is unreachable.
     void OpenCompetitionMailbox();
+    /// The join dialog itself waits for the server.
+    void JoinTournamentByCode(std::string_view inviteCode) { tournamentUi_.OpenInvite(inviteCode); }
 
     void StartCompetitionTask(Game task) override;
     void StartGeneratedGame() override;
@@ -44,6 +47,7 @@ private:
     DispatcherScript& dispatcher_;
     CompetitionSessionController session_{*this};
     CompetitionMailboxOverlayPresenter mailbox_;
+    TournamentUi tournamentUi_;
     AwardsBarController& awardsBar_;
     RoutineHandle mailboxOpening_;
     RoutineHost routines_;

@@ -91,7 +91,9 @@ Routine<> LaunchLinkController::ConsumePendingSharedGameRoutine() {
 Routine<> LaunchLinkController::ConsumePendingInviteRoutine() {
     if (!loader_.HasPendingInviteCode()) co_return;
     co_await RequireServer("tournament invite");
-    if (const auto code = loader_.TryConsumePendingInviteCode()) dispatcher_.Events().InviteOpened.Fire(*code);
+    if (const auto code = loader_.TryConsumePendingInviteCode()) {
+        dispatcher_.Competitions().JoinTournamentByCode(*code);
+    }
 }
 
 Routine<> LaunchLinkController::ResolveUrlShortIntoPendingRoutine() {
