@@ -126,7 +126,11 @@ void Monkey::WinANewGame() {
         LetTimePass(game_, 2);
     }
     game_.WaitForBoard();
-    game_.Solve();
+    const CellList solution = game_.Logic().CurrentGame().sol.value();
+    for (const CellValue& cell : solution) {
+        // A target that is only a number can come up before the end of the chain.
+        if (!game_.IsWon()) game_.EnterCells({cell});
+    }
     CheckLog();
     if (!game_.IsWon()) throw DriverError("The new game was not won by its solution");
 }
@@ -436,6 +440,7 @@ void Monkey::Note(std::string input) {
 
 void Monkey::CheckLog() {
     if (game_.log.Contains(Log::kUncaughtPrefix)) throw std::runtime_error("The frame loop caught an exception");
+    if (game_.log.Contains(" request failed: ")) throw std::runtime_error("The server caught an exception");
     // These records would grow without end.
     game_.log.Clear();
     game_.platform.http.requests.clear();

@@ -20,7 +20,7 @@ public:
     Monkey(uint64_t seed, Beginning beginning);
 
     /// One input: a gesture, a key, a text, a filled form, a solution or an event of the device.
-    /// Throws when the frame loop caught an exception.
+    /// Throws when the frame loop or the server caught an exception.
     void Act();
     /// With the server back, finds its way to the main menu by taps and keys, starts a new game and wins it.
     /// Throws when it cannot.
