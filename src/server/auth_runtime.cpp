@@ -36,9 +36,10 @@ public:
         UserSyncService::RequestSoon();
     }
 
-    void RecordUserGames(StringStore& tree) override {
-        UserSyncSession::Current()->RecordUserGames(tree);
+    bool RecordUserGames(StringStore& tree) override {
+        if (!UserSyncSession::Current()->RecordUserGames(tree)) return false;
         UserSyncService::RequestSoon();
+        return true;
     }
 
     void QueueSnapshot(int userId, const std::string& appCode, const StringStore& tree, const Json& settings,

@@ -149,8 +149,7 @@ SaveUserGamesResult UserConf::SaveUserGames() {
         return SaveUserGamesResult::TooLarge;
     }
     if (HasSyncSession()) {
-        host_->RecordUserGames(MyUserGames);
-        return SaveUserGamesResult::Saved;
+        return host_->RecordUserGames(MyUserGames) ? SaveUserGamesResult::Saved : SaveUserGamesResult::WriteFailed;
     }
 
     std::string json = GetUserGamesJson();

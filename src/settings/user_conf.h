@@ -19,7 +19,7 @@ enum class SaveUserGamesResult {
     Saved,
     TooDeep,      ///< Refused: a path is deeper than `StringStoreLimits::MaxPathDepth`.
     TooLarge,     ///< Refused: more than `StringStoreLimits::MaxTreeVisitCount` nodes, or too much text.
-    WriteFailed,  ///< The preferences could not be written.
+    WriteFailed,  ///< The preferences, or an account's queue, could not be written.
 };
 
 class UserConf {

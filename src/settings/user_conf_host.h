@@ -21,8 +21,8 @@ public:
     // Each queues what changed in the open sync session and asks for a sync soon.
     virtual void RecordSettings(const std::string& settingsJson) = 0;
     virtual void RecordScore(int64_t totalScore) = 0;
-    /// May give the tree's nodes ids and change times.
-    virtual void RecordUserGames(StringStore& tree) = 0;
+    /// May give the tree's nodes ids and change times. False, with nothing queued, when the queue cannot be stored.
+    virtual bool RecordUserGames(StringStore& tree) = 0;
 
     /// Appends the operations that recreate the tree and the settings object (which may be empty) to the stored
     /// queue of an account whose session is not open.

@@ -112,6 +112,93 @@ TEST_F(MalformedRequests, NoBodyOrPathBringsAServerError) {
     }
 }
 
+TEST_F(MalformedRequests, NoRouteFailsOnAHostileArgumentWhoeverCalls) {
+    const Caller owner = Account("ann");
+    ASSERT_TRUE(owner
+                    .Post("/tournaments", J("{'name':'M','generation_mode':'manual','visibility':'private',"
+                                            "'prize_name':'M','prize_collectible_id':1}"))
+                    .Ok());
+    // A "*" is an argument. The routes that take something away come last.
+    const Example routes[] = {
+        {"GET", "/users/me?app=*"},
+        {"POST", "/users/me/sync?app=*", "{'device_id':'phone','since_version':0,'ops':[]}"},
+        {"GET", "/url-shorts/*"},
+        {"GET", "/tutorials/*?app=vintaro"},
+        {"GET", "/tutorials/START?app=*&lang=*"},
+        {"GET", "/competitions/active?app=*&installation_id=*"},
+        {"POST", "/competitions/*/start"},
+        {"POST", "/competitions/1/games/*/solve"},
+        {"POST", "/competitions/*/cancel"},
+        {"GET", "/collectibles?installation_id=*"},
+        {"GET", "/prize-images?installation_id=*"},
+        {"GET", "/tournaments/*"},
+        {"GET", "/tournaments/invite/*"},
+        {"POST", "/tournaments/*/invite-code"},
+        {"POST", "/tournaments/*/subscribe"},
+        {"POST", "/tournaments/*/unhide"},
+        {"POST", "/tournaments/*/unsubscribe"},
+        {"DELETE", "/tournaments/2/members/*"},
+        {"DELETE", "/tournaments/*/members/1"},
+        {"DELETE", "/tournaments/*"},
+        {"DELETE", "/users/me?app=*"},
+    };
+    const std::string arguments[] = {"",    "0",   "1", "2",  "-1",  "9223372036854775807", "99999999999999999999",
+                                     "%00", "%ff", "%", "..", "%0a", "..%2f..%2fx",         std::string(300, 'a')};
+    for (const Caller& caller : {nobody, Anonymous("Anon"), Account("bob"), owner}) {
+        for (const auto& [method, path, body] : routes) {
+            for (const std::string& argument : arguments) {
+                const std::string request = ReplaceAll(path, "*", argument);
+                ExpectNoServerError(caller.Send(method, request, J(body)), request);
+            }
+        }
+    }
+    for (const std::string& argument : arguments) {
+        for (const char* page : {"/?g=", "/vintaro?g=", "/vintaro/play/current?g=", "/vintaro/legal/",
+                                 "/static/collectibles/", "/vintaro/reset-password?code="}) {
+            EXPECT_THAT(server.SendText("GET", page + argument).status, testing::AnyOf(200, 400, 404))
+                << page << argument;
+        }
+        const std::string form = fmt::format("code={0}&password=1234567{0}8&confirmation=1234567{0}8", argument);
+        EXPECT_EQ(server.SendText("POST", "/vintaro/reset-password", form).status, 400) << form;
+    }
+}
+
+TEST_F(MalformedRequests, NoSolutionOrGeneratorSettingFailsACompetition) {
+    const Caller ann = Account("ann");
+    ASSERT_TRUE(ann.Get("/competitions/active").Ok());
+    ASSERT_TRUE(ann.Post("/competitions/1/start").Ok());
+    int seq = 1;
+    const Json solution = Json::Object({{"solution", Json::Object({{"sol", server.SolutionOf(1, seq)}})}});
+    for (const Json& mutation : Mutations(solution)) {
+        const ServerAnswer answer = ann.Post(fmt::format("/competitions/1/games/{}/solve", seq), mutation);
+        ExpectNoServerError(answer, mutation.Dump());
+        // A solved task would refuse the rest unread.
+        if (answer.Ok()) ++seq;
+    }
+
+    // Tasks are generated only when a competition is wanted, long after the settings were accepted.
+    const Json settings =
+        J("{'gen_number_set':'Z','gen_representation':'10','gen_logic':'hex','gen_targeting_mode':0,"
+          "'gen_min_source':0,'gen_max_source':7,'gen_min_target':0,'gen_max_target':99,"
+          "'gen_level':1,'gen_task_count':1}");
+    int started = 0;
+    for (Json& draft : Mutations(settings)) {
+        draft.Set("name", "T").Set("prize_name", "P").Set("prize_collectible_id", 1).Set("period_kind", "daily");
+        const ServerAnswer created = ann.Post("/tournaments", draft);
+        ExpectNoServerError(created, draft.Dump());
+        if (!created.Ok()) continue;
+        const std::string tournament = "/tournaments/" + created.json["id"].Dump();
+        const ServerAnswer detail = ann.Get(tournament);
+        ExpectNoServerError(detail, draft.Dump());
+        const ServerAnswer start =
+            ann.Post(fmt::format("/competitions/{}/start", detail.json["tournament"]["current_competition_id"].Dump()));
+        ExpectNoServerError(start, draft.Dump());
+        started += start.Ok() ? 1 : 0;
+        ExpectNoServerError(ann.Send("DELETE", tournament), tournament);
+    }
+    EXPECT_GT(started, 0);
+}
+
 TEST_F(MalformedRequests, NoSyncOperationRejectsItsBatch) {
     const Caller ann = Account("ann");
     Json operations = Json::Array();

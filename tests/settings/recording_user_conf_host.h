@@ -22,7 +22,10 @@ struct RecordingUserConfHost final : UserConfHost {
     bool IsAnonymousActive() const override { return isAnonymous; }
     void RecordSettings(const std::string& settingsJson) override { settings = Json::Parse(settingsJson); }
     void RecordScore(int64_t totalScore) override { score = totalScore; }
-    void RecordUserGames(StringStore& tree) override { games = tree.Clone(); }
+    bool RecordUserGames(StringStore& tree) override {
+        games = tree.Clone();
+        return true;
+    }
     void QueueSnapshot(int userId, const std::string& /*appCode*/, const StringStore& tree, const Json& object,
                        int64_t changedAt) override {
         snapshots.push_back({userId, tree.Clone(), object, changedAt});

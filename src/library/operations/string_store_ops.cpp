@@ -76,6 +76,8 @@ std::vector<NodeInfo> List(const StringStore& store, std::string_view folderPath
     // Names that differ only in case stay in the order in which they are inserted.
     std::multiset<NodeInfo, ListingOrder> rows;
     for (const auto& child : folder->Children) {
+        // Only a damaged tree has such a name. Its path would be the folder's own, which would then contain itself.
+        if (SplitStorePath(child->Name).empty()) continue;
         rows.insert({child->Name, child->IsFolder, CombinePath(folderPath, child->Name)});
     }
     return {rows.begin(), rows.end()};

@@ -74,9 +74,13 @@ UserSyncSession::UserSyncSession(UserConf& conf, int userId, std::string_view ap
       userId_(userId),
       store_(userId, appCode),
       cache_(store_.LoadCache()),
-      pending_(store_.LoadPending()) {}
+      pending_(store_.LoadPending()) {
+    // Left by a kill between the writing of the two files. Replayed, they would count their points twice.
+    const IdSet confirmed(cache_.ConfirmedOpIds.begin(), cache_.ConfirmedOpIds.end());
+    if (std::erase_if(pending_, [&](const SyncOp& op) { return confirmed.contains(op.OpId); }) > 0) StoreQueue();
+}
 
-void UserSyncSession::RecordUserGames(StringStore& tree) {
+bool UserSyncSession::RecordUserGames(StringStore& tree) {
     StringStoreIds::EnsureIds(tree);
     const UnixMs now = Now::Utc();
     FlatMap after = UserGamesFlatTree::Flatten(tree);
@@ -84,9 +88,14 @@ void UserSyncSession::RecordUserGames(StringStore& tree) {
 
     IdSet changed;
     for (const SyncOp& op : ops) changed.insert(op.NodeId.value_or(""));
+    std::vector<SyncOp> before = pending_;
+    if (!Enqueue(std::move(ops))) {
+        pending_ = std::move(before);
+        return false;
+    }
     StampChangeTime(tree.Root, changed, now);
     recordedTree_ = std::move(after);
-    Enqueue(std::move(ops));
+    return true;
 }
 
 void UserSyncSession::RecordSettings(std::string_view settingsJson) {
@@ -108,22 +117,22 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
     for (const SyncOp& op : request.Ops) sent.insert(op.OpId);
     std::erase_if(pending_, [&](const SyncOp& op) { return sent.contains(op.OpId); });
     if (answer.SessionTakenOver) {
-        store_.SavePending(pending_);
+        StoreQueue();
         return false;
     }
 
     const bool isFirstAnswer = !cache_.ReceivedFromServer;
     MergeIntoCache(answer, request.SinceVersion);
-    // The cache goes first: a kill in between then repeats operations, which is harmless, rather than hiding them.
-    store_.SaveCache(cache_);
-    store_.SavePending(pending_);
+    confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
+    StoreCacheAndQueue();
     ApplyView();
     return isFirstAnswer && SeedSettings();
 }
 
 /// Appends the operations of one recording, which names no node or setting twice, and drops those they make needless.
-void UserSyncSession::Enqueue(std::vector<SyncOp> ops) {
-    if (ops.empty()) return;
+/// False when the queue could not be stored.
+bool UserSyncSession::Enqueue(std::vector<SyncOp> ops) {
+    if (ops.empty()) return true;
     IdSet nodes;
     IdSet keys;
     for (const SyncOp& op : ops) {
@@ -135,7 +144,22 @@ void UserSyncSession::Enqueue(std::vector<SyncOp> ops) {
         return IsReplaceableUpsert(old) && nodes.contains(old.NodeId.value_or(""));
     });
     std::ranges::move(ops, std::back_inserter(pending_));
-    store_.SavePending(pending_);
+    return StoreQueue();
+}
+
+bool UserSyncSession::StoreQueue() const {
+    if (confirmed_.empty()) return store_.SavePending(pending_);
+    std::vector<SyncOp> queue = confirmed_;
+    queue.insert(queue.end(), pending_.begin(), pending_.end());
+    return store_.SavePending(queue);
+}
+
+/// The cache goes first, so that every change is in one of the two files whenever the game is killed.
+void UserSyncSession::StoreCacheAndQueue() {
+    cache_.ConfirmedOpIds.clear();
+    for (const SyncOp& op : confirmed_) cache_.ConfirmedOpIds.push_back(op.OpId);
+    if (store_.SaveCache(cache_)) confirmed_.clear();
+    StoreQueue();
 }
 
 void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion) {

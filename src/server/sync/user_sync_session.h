@@ -38,8 +38,9 @@ public:
     std::int64_t SinceVersion() const { return cache_.ReceivedFromServer ? cache_.Version : 0; }
 
     // Each queues what differs from the state last recorded or shown, and stores the queue.
-    /// Gives the nodes ids, and the changed ones the current time.
-    void RecordUserGames(StringStore& tree);
+    /// Gives the nodes ids, and the changed ones the current time. False, with nothing queued, when the queue
+    /// cannot be stored.
+    bool RecordUserGames(StringStore& tree);
     void RecordSettings(std::string_view settingsJson);
     void RecordScore(std::int64_t totalScore);
 
@@ -51,7 +52,9 @@ public:
 private:
     UserSyncSession(UserConf& conf, int userId, std::string_view appCode);
 
-    void Enqueue(std::vector<SyncOp> ops);
+    bool Enqueue(std::vector<SyncOp> ops);
+    bool StoreQueue() const;
+    void StoreCacheAndQueue();
     void MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion);
     bool SeedSettings();
     void ApplyView();
@@ -61,6 +64,8 @@ private:
     UserSyncStore store_;
     UserSyncCache cache_;
     std::vector<SyncOp> pending_;
+    /// Confirmed by the server, but kept in the stored queue until a cache that includes them is stored too.
+    std::vector<SyncOp> confirmed_;
 
     FlatMap recordedTree_;
     Json recordedSettings_;

@@ -25,6 +25,7 @@ UserSyncCache CacheFromJson(const Json& json) {
     for (const auto& [id, node] : json["nodes"].Members()) {
         UserGamesFlatTree::ApplyServerNode(cache.Nodes, SyncNodeRecord::FromJson(node));
     }
+    for (const Json& id : json["confirmed_op_ids"].Items()) cache.ConfirmedOpIds.push_back(id.Text());
     return cache;
 }
 
@@ -37,6 +38,10 @@ Json CacheToJson(const UserSyncCache& cache) {
     json.Set("settings", cache.Settings);
     json.Set("total_score", cache.TotalScore);
     json.Set("received_from_server", cache.ReceivedFromServer);
+    if (!cache.ConfirmedOpIds.empty()) {
+        json.Set("confirmed_op_ids",
+                 Json::Array(Json::ItemList(cache.ConfirmedOpIds.begin(), cache.ConfirmedOpIds.end())));
+    }
     return json;
 }
 
@@ -62,11 +67,13 @@ T Load(const std::string& path, T (*fromJson)(const Json&)) {
     }
 }
 
-void Save(const std::string& path, const Json& json) {
+bool Save(const std::string& path, const Json& json) {
     try {
         WriteFileAtomically(path, json.Dump());
+        return true;
     } catch (const FileError& error) {
         Log::Warning("USER_SYNC: could not write {}. {}", path, error.what());
+        return false;
     }
 }
 
@@ -87,12 +94,12 @@ std::vector<SyncOp> UserSyncStore::LoadPending() const {
     return Load(JoinPath(folder_, kPendingFile), PendingFromJson);
 }
 
-void UserSyncStore::SaveCache(const UserSyncCache& cache) const {
-    Save(JoinPath(folder_, kCacheFile), CacheToJson(cache));
+bool UserSyncStore::SaveCache(const UserSyncCache& cache) const {
+    return Save(JoinPath(folder_, kCacheFile), CacheToJson(cache));
 }
 
-void UserSyncStore::SavePending(const std::vector<SyncOp>& pending) const {
-    Save(JoinPath(folder_, kPendingFile), SyncOpsToJson(pending));
+bool UserSyncStore::SavePending(const std::vector<SyncOp>& pending) const {
+    return Save(JoinPath(folder_, kPendingFile), SyncOpsToJson(pending));
 }
 
 void UserSyncStore::Delete() const {

@@ -18,6 +18,8 @@ struct UserSyncCache {
     Json Settings = Json::Object();
     std::int64_t TotalScore = 0;
     bool ReceivedFromServer = false;
+    /// Operations that this view includes but the stored queue, which is written after it, may still hold.
+    std::vector<std::string> ConfirmedOpIds;
 };
 
 class UserSyncStore {
@@ -30,8 +32,8 @@ public:
 
     UserSyncCache LoadCache() const;
     std::vector<SyncOp> LoadPending() const;
-    void SaveCache(const UserSyncCache& cache) const;
-    void SavePending(const std::vector<SyncOp>& pending) const;
+    bool SaveCache(const UserSyncCache& cache) const;
+    bool SavePending(const std::vector<SyncOp>& pending) const;
 
     /// Removes the folder with all in it.
     void Delete() const;

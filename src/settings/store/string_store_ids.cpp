@@ -18,8 +18,10 @@ class IdAssigner {
 public:
     bool Run(StringStoreNode& root) {
         for (const auto& child : root.Children) {
-            const bool isProtectedFolder = child->IsFolder && child->Name == GameApp::SavedGamesRoot;
-            Visit(*child, child->Name, isProtectedFolder ? PathNodeId(child->Name) : child->Id);
+            // A second folder of that name keeps the id it has, or it would get a new one at every save.
+            const bool getsFixedId =
+                child->IsFolder && child->Name == GameApp::SavedGamesRoot && !taken_.contains(PathNodeId(child->Name));
+            Visit(*child, child->Name, getsFixedId ? PathNodeId(child->Name) : child->Id);
         }
         return changed_;
     }

@@ -1,0 +1,16 @@
+// Signs a GameDriver's player in, and cuts the game off from its server.
+#pragma once
+
+namespace vintaro::test {
+
+class GameDriver;
+
+/// Creates the account "ann" and logs in to it by taps, staying logged in. Ends on the play screen.
+void SignInToNewAccount(GameDriver& game);
+
+/// While offline, every request fails without reaching the server.
+void GoOffline(GameDriver& game);
+/// Waits until the game has noticed.
+void GoOnline(GameDriver& game);
+
+}  // namespace vintaro::test
