@@ -25,13 +25,13 @@ constexpr double kSettleSeconds = 120;
 /// Waiting is done in frames as long as those of a struggling device, which is quicker and no less hard on the game.
 constexpr double kLongFrameSeconds = 0.2;
 
-/// The same for all rows of a list.
+/// The same for a control that has been rebuilt, and different for siblings of one name.
 std::string KindOf(const SceneObject& object) {
     std::string path = object.Path();
     constexpr std::string_view kLibraryRow = "TreeRow_";
     if (const size_t row = path.find(kLibraryRow); row != std::string::npos) path.resize(row + kLibraryRow.size());
     std::erase_if(path, [](char character) { return character >= '0' && character <= '9'; });
-    return path;
+    return fmt::format("{} #{}", path, object.SiblingIndex());
 }
 
 template <typename T>
@@ -70,6 +70,7 @@ const Monkey::Move Monkey::kMoves[] = {
     {"open a screen", 20, &Monkey::OpenScreen},
     {"drag in the library", 70, &Monkey::DragInLibrary},
     {"sign in", 10, &Monkey::SignIn},
+    {"open an own tournament", 60, &Monkey::OpenOwnTournament},
     {"open a link", 6, &Monkey::OpenLink},
     {"resize", 8, &Monkey::Resize},
     {"change the focus", 8, &Monkey::ChangeFocus},
@@ -289,7 +290,7 @@ void Monkey::FillInForm() {
     for (TextInput* input : shown) inputs.emplace_back(*input);
     for (const Weak<TextInput>& input : inputs) {
         if (!input || !input->IsUsable() || !game_.CanReach(*input)) continue;
-        const std::string text = world_.FittingText(input->Object().Name());
+        const std::string text = world_.FittingText(input->Object().Path());
         game_.Tap(*input);
         game_.PressKey(Key::SelectAll);
         game_.Type(text);
@@ -325,6 +326,16 @@ void Monkey::SignIn() {
     game_.Enter("auth_field_login", OutsideWorld::kAccount);
     game_.Enter("auth_field_password", TestServer::kPassword);
     game_.Tap("LoginForm/auth_login");
+}
+
+// As the gear of a mailbox row does. By taps alone it would seldom get to the owner's dialogs.
+void Monkey::OpenOwnTournament() {
+    if (!AuthSession::Instance().IsLoggedIn()) return TapControl();
+    if (!game_.CanReach("OpenTournaments")) game_.TapUpperMenu("MailboxButton");
+    LetTimePass(game_, 1);
+    if (game_.CanReach("OpenTournaments"))
+        game_.Dispatcher().Competitions().OpenTournamentDetail(world_.OwnTournament());
+    LetTimePass(game_, 1);
 }
 
 void Monkey::OpenLink() {

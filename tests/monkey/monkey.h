@@ -26,7 +26,7 @@ public:
     /// Throws when it cannot.
     void WinANewGame();
 
-    /// The paths of the controls that it has used, with digits and library names left out, and how often.
+    /// The paths of the controls that it has used, with ids and library names left out, and how often.
     const std::map<std::string, int>& UsedControls() const { return uses_; }
     int Wins() const { return wins_; }
     /// For the report of a failure.
@@ -63,6 +63,7 @@ private:
     void OpenScreen();
     void DragInLibrary();
     void SignIn();
+    void OpenOwnTournament();
     // The device and the world.
     void OpenLink();
     void Resize();

@@ -37,20 +37,25 @@ std::string Repeat(std::string_view piece, int times) {
 }  // namespace
 
 OutsideWorld::OutsideWorld(uint64_t seed) : dice_(seed) {
-    inviteCodes_ = {FoundTournament(std::string(kAccount)), FoundTournament("bob"), "NOSUCH"};
+    FoundTournaments(std::string(kAccount));
+    FoundTournaments("bob");
     const Json target = Json::Object({{"target", "gl=first-steps"}});
     shortLinkId_ = server->Send("POST", "/url-shorts?app=vintaro", target).json["short_id"].AsString().value();
 }
 
-std::string OutsideWorld::FoundTournament(const std::string& owner) const {
+void OutsideWorld::FoundTournaments(const std::string& owner) {
     server->CreateAccount(owner);
     const std::string token = server->LogIn(owner, owner + "-laptop").accessToken;
-    Json draft = Json::Parse(R"({"prize_name":"Cup","prize_collectible_id":9,"gen_task_count":1})");
-    draft.Set("name", owner + "'s club");
-    draft.Set("visibility", "private");
-    const std::string id = server->Send("POST", "/tournaments?app=vintaro", draft, token).json["id"].Dump();
-    const ServerAnswer detail = server->Send("GET", "/tournaments/" + id + "?app=vintaro", {}, token);
-    return detail.json["tournament"]["invite_code"].AsString().value();
+    for (const std::string mode : {"auto", "manual"}) {
+        Json draft = Json::Parse(R"({"visibility":"private","prize_collectible_id":9,"gen_task_count":1})");
+        draft.Set("name", fmt::format("{}'s {} club", owner, mode));
+        draft.Set("prize_name", mode + " cup");
+        draft.Set("generation_mode", mode);
+        const std::string id = server->Send("POST", "/tournaments?app=vintaro", draft, token).json["id"].Dump();
+        const ServerAnswer detail = server->Send("GET", "/tournaments/" + id + "?app=vintaro", {}, token);
+        inviteCodes_.push_back(detail.json["tournament"]["invite_code"].AsString().value());
+        if (owner == kAccount) accountsTournaments_.push_back(ParseInt(id).value());
+    }
 }
 
 HttpFate OutsideWorld::FateOf(const HttpRequest& request) {
@@ -95,14 +100,15 @@ void OutsideWorld::LogInElsewhere() const {
     }
 }
 
-std::string OutsideWorld::FittingText(std::string_view inputName) {
+std::string OutsideWorld::FittingText(std::string_view inputPath) {
+    const std::string inputName = Split(inputPath, "/").back();
     const auto isFor = [&](std::string_view word) { return ContainsIgnoreCase(inputName, word); };
     if (isFor("password")) return std::string(TestServer::kPassword);
     if (isFor("login")) return std::string(kAccount);
     if (isFor("verify")) return server->Outbox().back().code;
-    if (isFor("code")) return dice_.Pick(inviteCodes_);
+    if (Contains(inputPath, "TournamentJoinRoot")) return dice_.Pick(inviteCodes_);
     if (isFor("email")) return fmt::format("player{}@example.org", dice_.Range(0, 100));
-    if (isFor("name") || isFor("title")) return fmt::format("name{}", dice_.Range(0, 30));
+    if (isFor("name") || inputName == "Field") return fmt::format("name{}", dice_.Range(0, 30));
     return std::to_string(dice_.Range(1, 13));
 }
 

@@ -18,7 +18,7 @@ class OutsideWorld {
 public:
     static constexpr std::string_view kAccount = "ann";
 
-    /// The server knows kAccount and one more player, and each of them owns a tournament.
+    /// The server knows kAccount and one more player, and each of them owns tournaments.
     explicit OutsideWorld(uint64_t seed);
 
     HttpFate FateOf(const HttpRequest& request);
@@ -27,8 +27,11 @@ public:
     /// Displaces the game's session, unless the monkey has changed or deleted the account.
     void LogInElsewhere() const;
 
-    /// What a sensible player would type into the input of that name.
-    std::string FittingText(std::string_view inputName);
+    /// The id of one that kAccount owns.
+    int OwnTournament() { return dice_.Pick(accountsTournaments_); }
+
+    /// What a sensible player would type into the input at that path.
+    std::string FittingText(std::string_view inputPath);
     std::string HostileText();
     /// A link or record, now and then a damaged one.
     std::string SharedText();
@@ -40,15 +43,15 @@ public:
 private:
     enum class Connection { Good, Down, Stalling, Slow, Erratic };
 
-    /// Gives the invite code.
-    std::string FoundTournament(const std::string& owner) const;
+    void FoundTournaments(const std::string& owner);
     HttpFate ErraticFate();
     std::string SoundSharedText();
     std::string Damage(std::string text);
 
     Dice dice_;
     Connection connection_ = Connection::Good;
-    std::vector<std::string> inviteCodes_;
+    std::vector<std::string> inviteCodes_{"NOSUCH"};
+    std::vector<int> accountsTournaments_;
     std::string shortLinkId_;
     int startedCompetition_ = 0;
 };
