@@ -11,7 +11,7 @@ class Trackable {
 public:
     Trackable() = default;
     Trackable(const Trackable&) {}
-    Trackable& operator=(const Trackable&) { return *this; }
+    Trackable& operator=(const Trackable&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     ~Trackable() = default;
 
     /// Expires with this object.

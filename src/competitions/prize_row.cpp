@@ -85,7 +85,6 @@ SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, PrizeRow row,
     TarvoDialogScaffold::KeepOwnSizes(object);
     TarvoDialogScaffold::SetLayoutHeight(object, RowHeight(metrics));
     object.Add<Image>(row.background).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
-    object.Add<Clip>();
     object.Add<HorizontalLayout>(LayoutOptions{
         .spacing = metrics.Spacing, .padding = Insets::All(std::nearbyint(RowPadding(metrics))), .align = Align::Left});
 

@@ -30,6 +30,9 @@ constexpr float kPrizeActionWidth = 0.28F;
 /// A share of the list row's height.
 constexpr float kListActionHeight = 0.6F;
 
+constexpr float kActionBorderWidth = 3;
+constexpr Color kActionBorderColor{0.45F, 0.5F, 0.4F};
+
 }  // namespace
 
 Label& DialogBodyBuilder::CreateText(SceneObject& parent, std::string text, float fontScale) {
@@ -153,6 +156,8 @@ void DialogBodyBuilder::AddRowActionButton(SceneObject& row, RowAction action, f
         std::max(kMinActionWidth * metrics_.ButtonHeight, widthShare * metrics_.VirtualScreenLayoutWidth);
     button.Object().Get<LayoutSizes>()->SetFixedWidth(width).SetFixedHeight(height);
     MobileUiFontScale::FitButtonLabel(button, metrics_.ButtonFontSize, kMinButtonFontScale);
+    // Its row may have the same colour.
+    button.Object().Get<Image>()->SetBorder(kActionBorderWidth, kActionBorderColor);
 }
 
 }  // namespace vintaro
