@@ -27,13 +27,16 @@ Router AllRoutes() {
     return router;
 }
 
-/// A folder made here is closed to other users, since it will hold accounts and reset links.
+/// What is made here is closed to other users, since it will hold accounts, installation ids and reset links.
 std::string PrepareDatabaseFile(const std::string& dataFolder) {
     if (!std::filesystem::exists(dataFolder)) {
         CreateFolder(dataFolder);
         std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all);
     }
-    return JoinPath(dataFolder, "server.db");
+    // SQLite takes an empty file for a new database, and gives its journal the same rights.
+    std::string file = JoinPath(dataFolder, "server.db");
+    if (!FileExists(file)) WriteFileAtomically(file, "", FileAccess::OwnerOnly);
+    return file;
 }
 
 std::string AddressOf(const std::string& host, int port) {

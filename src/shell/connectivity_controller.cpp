@@ -42,6 +42,8 @@ Routine<> ConnectivityController::HandleSessionTakenOverRoutine() {
     if (takeoverHandling_) co_return;
     const FlagGuard handling(takeoverHandling_);
     co_await UserSyncService::CloseAfterTakeoverRoutine();
+    // The panel would cover the news, and a question of its own would go on to act on the device's library.
+    dispatcher_.Library().ClosePanel();
     co_await dispatcher_.AccountScreen().SignOutAfterTakeoverRoutine();
 }
 

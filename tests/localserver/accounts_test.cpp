@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "base/files.h"
 #include "localserver/server_test.h"
 
@@ -220,6 +222,33 @@ TEST_F(Accounts, TheMailedLinkResetsThePasswordOnce) {
     EXPECT_EQ(Reset(mail.code, "12345678", "12345678").status, 400);
     EXPECT_EQ(ann.Get("/users/me").status, 401);
     EXPECT_TRUE(LogIn("ann", "new pass&word").Ok());
+}
+
+TEST_F(Accounts, AResetLinkLastsAnHour) {
+    server.CreateAccount("ann");
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    server.Advance(kMsPerHour);
+    EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 400);
+}
+
+TEST_F(Accounts, AnIntrudersPendingAddressEndsWithTheOldPassword) {
+    Account("ann").Send("PATCH", "/users/me", J("{'email':'intruder@example.org'}"));
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    ASSERT_TRUE(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").Ok());
+
+    nobody.Post("/auth/resend-verification", J("{'email':'intruder@example.org'}"));
+    EXPECT_EQ(Verify(server.LastCodeFor("intruder@example.org")).status, 400);
+    EXPECT_TRUE(LogIn("ann@example.org", "12345678").Ok());
+}
+
+TEST_F(Accounts, OnlyTheOwnerCanReadTheDatabaseAndTheMail) {
+    using std::filesystem::perms;
+    server.CreateAccount("ann");
+    for (const char* file : {"server.db", "server.db-wal", "outbox/000001.txt"}) {
+        EXPECT_EQ(std::filesystem::status(JoinPath(server.DataFolder(), file)).permissions(),
+                  perms::owner_read | perms::owner_write)
+            << file;
+    }
 }
 
 TEST_F(Accounts, ADeletedAccountLeavesNothingToItsSuccessor) {

@@ -223,6 +223,7 @@ TEST_F(MalformedRequests, BrokenHttpIsRefused) {
     const std::pair<std::string, int> cases[] = {
         {"rubbish\r\n\r\n", 400},
         {"BREW /health HTTP/1.1\r\n\r\n", 400},
+        {"PRI /health HTTP/1.1\r\nContent-Length: 999999999999\r\n\r\n", 405},
         {"GET /api/v1/url-shorts HTTP/1.1\r\n\r\n", 405},
         {"GET /" + std::string(8000, 'a') + " HTTP/1.1\r\n\r\n", 414},
         {"GET /?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},

@@ -150,5 +150,23 @@ TEST(AccountLife, ADisplacedInstallationIsSignedOutAndItsLastChangeReachesTheOth
     EXPECT_TRUE(HasGame("last"));
 }
 
+TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {
+    for (const char* button : {"MenuButton", "SettingsButton", "GameManagerButton", "MailboxButton"}) {
+        SCOPED_TRACE(button);
+        GameDriver game;
+        game.server->CreateAccount("ann");
+        StartAsAnn(game);
+        game.Tap("auth_back");
+        game.WaitForBoard();
+        game.RunFor(1);
+
+        game.server->LogIn("ann", "other-device");
+        game.TapUpperMenu(button);
+        UserSyncService::SyncInBackground();
+        game.RunFor(1);
+        EXPECT_TRUE(game.CanReach("LoginForm/auth_login"));
+    }
+}
+
 }  // namespace
 }  // namespace vintaro::test

@@ -10,12 +10,11 @@
 #include "exchange/game_record_io.h"
 #include "platform/desktop/process.h"
 #include "platform/device.h"
+#include "program_output.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
 namespace {
-
-constexpr int kPatienceMs = 60'000;
 
 /// The window is as large as the X server's screen, so that both have the same coordinates.
 const std::string kWindowSize = fmt::format("{}x{}", kPortrait.width, kPortrait.height);
@@ -25,14 +24,6 @@ std::string ClickAt(Vec2 point) {
     const Vec2 screen = Device::ScreenSize();
     return fmt::format(" mousemove {} {} click 1", RoundToInt(point.x / screen.x * kPortrait.width),
                        RoundToInt((1 - point.y / screen.y) * kPortrait.height));
-}
-
-bool AwaitLogLine(ChildProcess& program, std::string_view part) {
-    while (const std::optional<std::string> line = program.ReadLine(kPatienceMs)) {
-        Log::Info("vintaro: {}", *line);
-        if (Contains(*line, part)) return true;
-    }
-    return false;
 }
 
 TEST(Window, AGameFromALinkIsWonWithTheMouse) {

@@ -52,10 +52,16 @@ void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except)
     if (Keeps(call, holder, except)) throw Refusal(Status::Conflict, "Email already registered");
 }
 
+void DropPendingEmail(Database& db, PlayerId account) {
+    db.Run("UPDATE accounts SET pending_email = NULL, pending_email_key = NULL WHERE id = ?", {account});
+    RevokeCode(db, account, CodePurpose::VerifyEmail);
+}
+
 void SetPassword(const Call& call, PlayerId account, std::string_view password, std::int64_t keptSession) {
     call.db.Run("UPDATE accounts SET password_hash = ? WHERE id = ?",
                 {HashPassword(password, call.site.passwordCost), account});
     call.db.Run("DELETE FROM sessions WHERE account_id = ? AND id != ?", {account, keptSession});
+    DropPendingEmail(call.db, account);
     RevokeCode(call.db, account, CodePurpose::ResetPassword);
 }
 

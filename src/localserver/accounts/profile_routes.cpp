@@ -41,9 +41,8 @@ void Rename(const Call& call, PlayerId account, const std::string& username) {
 /// Asking for the present address gives up a pending one.
 void ChangeEmail(const Call& call, PlayerId account, const std::string& email) {
     if (KeyOf(email) == LoadAccount(call.db, account).Text("email_key")) {
-        call.db.Run("UPDATE accounts SET email = ?, pending_email = NULL, pending_email_key = NULL WHERE id = ?",
-                    {email, account});
-        RevokeCode(call.db, account, CodePurpose::VerifyEmail);
+        call.db.Run("UPDATE accounts SET email = ? WHERE id = ?", {email, account});
+        DropPendingEmail(call.db, account);
         return;
     }
     RequireFreeEmail(call, email, account);

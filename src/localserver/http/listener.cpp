@@ -13,6 +13,9 @@ constexpr std::size_t kWorkerCount = 6;
 constexpr std::size_t kMaxPathBytes = 512;
 constexpr int kSecondsToFirstByte = 2;
 constexpr const char* kAnyPath = R"([\s\S]*)";
+/// The library takes addresses of up to 8 KiB, so this is what a browser shows for the share link of a long list.
+constexpr const char* kLongAddressAdvice =
+    "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
 
 using HandlerResponse = httplib::Server::HandlerResponse;
 
@@ -33,13 +36,17 @@ void Write(Response response, httplib::Response& to) {
     to.body = std::move(response.body);
 }
 
-/// Keeps from the library what it handles badly: it matches paths by a recursive regex, trusts byte ranges, and
-/// compresses so slowly that a large answer would take seconds.
+/// Keeps from the library what it handles badly: it matches paths by a recursive regex, trusts byte ranges,
+/// compresses so slowly that a large answer would take seconds, and reads the body of a PRI request without any cap.
 HandlerResponse Screen(const httplib::Request& request, httplib::Response& response) {
     auto& editable = const_cast<httplib::Request&>(request);
     editable.ranges.clear();
     editable.headers.erase("Accept-Encoding");
 
+    if (request.method == "PRI") {
+        Write(Response::Error(Status::MethodNotAllowed, "Method not allowed"), response);
+        return HandlerResponse::Handled;
+    }
     if (request.path.size() > kMaxPathBytes) {
         Write(Response::Error(Status::UriTooLong, "Path too long"), response);
         return HandlerResponse::Handled;
@@ -55,7 +62,9 @@ HandlerResponse Screen(const httplib::Request& request, httplib::Response& respo
 HandlerResponse ExplainRefusal(const httplib::Request& request, httplib::Response& response) {
     const_cast<httplib::Request&>(request).ranges.clear();
     if (response.body.empty()) {
-        Write(Response::Error(static_cast<Status>(response.status), "Malformed request"), response);
+        const auto status = static_cast<Status>(response.status);
+        Write(Response::Error(status, status == Status::UriTooLong ? kLongAddressAdvice : "Malformed request"),
+              response);
     }
     return HandlerResponse::Handled;
 }

@@ -36,7 +36,7 @@ public:
     /// Signs out on this device, ending whatever flow is running. The sync session has been closed by then.
     void SignOutAfterTakeover();
 
-    /// Reloads the awards when they belong to another player than the present one, else only redraws them.
+    /// Reloads the awards when they belong to another player than the present one.
     void RefreshAwardsForCurrentPlayer();
 
 private:

@@ -31,8 +31,6 @@ public:
     /// Opens the screen and signs out on this device, unless nobody is signed in. Close the sync session first.
     Routine<> SignOutAfterTakeoverRoutine();
 
-    void RefreshAwardsForCurrentPlayer() { flows_.RefreshAwardsForCurrentPlayer(); }
-
 private:
     struct StartupCallbacks {
         std::function<void()> onLoginSuccess;

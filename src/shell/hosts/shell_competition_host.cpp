@@ -34,7 +34,8 @@ void ShellCompetitionHost::OpenCompetitionMailbox() {
 
 Routine<> ShellCompetitionHost::OpenMailboxRoutine() {
     co_await CompetitionSessionController::RefreshUiRoutine();
-    mailbox_.Show();
+    // The reload may have met a take-over, whose news the mailbox must not cover.
+    if (!dispatcher_.Screens().IsShown(Screen::Account)) mailbox_.Show();
 }
 
 void ShellCompetitionHost::StartCompetitionTask(Game task) {
