@@ -287,6 +287,7 @@ void Monkey::FillInForm() {
     std::vector<TextInput*> shown;
     CollectShown(game_.Root(), shown);
     std::vector<Weak<TextInput>> inputs;
+    inputs.reserve(shown.size());
     for (TextInput* input : shown) inputs.emplace_back(*input);
     for (const Weak<TextInput>& input : inputs) {
         if (!input || !input->IsUsable() || !game_.CanReach(*input)) continue;
