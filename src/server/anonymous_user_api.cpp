@@ -34,7 +34,7 @@ Routine<ApiAnswer<ApiAnonymousUserResponse>> Register(std::string installationId
                       ReadPlayer);
 }
 
-Routine<ApiAnswer<ApiAnonymousUserResponse>> GetMe(std::string installationId) {
+Routine<ApiAnswer<ApiAnonymousUserResponse>> GetMe(const std::string& installationId) {
     const std::string path = "/anonymous/me?installation_id=" + EscapeUriComponent(installationId) + "&" + AppQuery();
     return ReadAnswer(HaldenAPIClient::Get(path, UseAuth::No), ReadPlayer);
 }

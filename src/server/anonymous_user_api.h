@@ -26,7 +26,7 @@ namespace AnonymousUserApi {
 /// Registers a new installation or renames a known one.
 Routine<ApiAnswer<ApiAnonymousUserResponse>> Register(std::string installationId, std::string shortName);
 /// Status 404 means that the server no longer knows the installation.
-Routine<ApiAnswer<ApiAnonymousUserResponse>> GetMe(std::string installationId);
+Routine<ApiAnswer<ApiAnonymousUserResponse>> GetMe(const std::string& installationId);
 Routine<ApiAnswer<ApiAnonymousUserResponse>> PutScore(std::string installationId, std::int64_t totalScore);
 /// Moves the installation's score into the account that is logged in.
 Routine<ApiAnswer<ApiUserPrefsResponse>> Merge(std::string installationId);

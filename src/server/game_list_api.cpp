@@ -25,7 +25,7 @@ std::optional<FetchResult> ParseFetch(const Json& answer) {
 
 }  // namespace
 
-Routine<ApiAnswer<FetchResult>> Get(std::string id) {
+Routine<ApiAnswer<FetchResult>> Get(const std::string& id) {
     if (IsBlank(id)) return FailLocally<FetchResult>("empty id");
     const std::string path = "/game-lists/" + EscapeUriComponent(Trim(id)) + "?" + HaldenAPIClient::AppQuery();
     return ReadAnswer(HaldenAPIClient::Get(path, UseAuth::No), ParseFetch);

@@ -16,6 +16,6 @@ struct FetchResult {
     GameList list;
 };
 
-Routine<ApiAnswer<FetchResult>> Get(std::string id);
+Routine<ApiAnswer<FetchResult>> Get(const std::string& id);
 
 }  // namespace vintaro::GameListApi

@@ -22,7 +22,7 @@ std::optional<FetchResult> ReadFetched(const Json& json) {
 
 }  // namespace
 
-Routine<ApiAnswer<CreateResult>> Create(std::string targetQuery) {
+Routine<ApiAnswer<CreateResult>> Create(const std::string& targetQuery) {
     std::string target = Trim(targetQuery);
     if (target.empty()) return FailLocally<CreateResult>("empty target");
     if (target.starts_with('?')) target.erase(0, 1);
@@ -31,7 +31,7 @@ Routine<ApiAnswer<CreateResult>> Create(std::string targetQuery) {
     return ReadAnswer(HaldenAPIClient::PostJson(path, body.Dump(), UseAuth::No), ReadCreated);
 }
 
-Routine<ApiAnswer<FetchResult>> Get(std::string shortId) {
+Routine<ApiAnswer<FetchResult>> Get(const std::string& shortId) {
     if (IsBlank(shortId)) return FailLocally<FetchResult>("empty id");
     const std::string path = "/url-shorts/" + EscapeUriComponent(Trim(shortId)) + "?" + HaldenAPIClient::AppQuery();
     return ReadAnswer(HaldenAPIClient::Get(path, UseAuth::No), ReadFetched);

@@ -18,7 +18,7 @@ struct FetchResult {
     std::string target;
 };
 
-Routine<ApiAnswer<CreateResult>> Create(std::string targetQuery);
-Routine<ApiAnswer<FetchResult>> Get(std::string shortId);
+Routine<ApiAnswer<CreateResult>> Create(const std::string& targetQuery);
+Routine<ApiAnswer<FetchResult>> Get(const std::string& shortId);
 
 }  // namespace vintaro::UrlShortsApi

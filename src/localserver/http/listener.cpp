@@ -142,7 +142,7 @@ Listener::Listener(const std::string& host, int port) : server_(std::make_unique
 
 Listener::~Listener() = default;
 
-void Listener::Start(Handler handler) {
+void Listener::Start(const Handler& handler) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
     // An idle connection would hold a worker and delay the shutdown, so each one serves a single request.
     server_->set_keep_alive_max_count(1);

@@ -20,7 +20,7 @@ public:
     ~Listener();
 
     int Port() const { return port_; }
-    void Start(Handler handler);
+    void Start(const Handler& handler);
 
 private:
     class Server;

@@ -66,7 +66,7 @@ void AccountFormBuilder::AddOption(SceneObject& parent, std::string name, std::s
 }
 
 Button& AccountFormBuilder::AddButton(SceneObject& parent, std::string_view labelKey, std::function<void()> onClick,
-                                      std::function<bool()> isAvailable) {
+                                      const std::function<bool()>& isAvailable) {
     Button& button = CreateKeyButton(parent, labelKey, std::move(onClick), frame_.Metrics(), &frame_.Scope());
     if (isAvailable) refreshers_.emplace_back([&button, isAvailable] { button.SetInteractable(isAvailable()); });
     return button;

@@ -36,7 +36,7 @@ public:
     void AddOption(SceneObject& parent, std::string name, std::string_view labelKey, AccountOption option);
     /// Without `isAvailable` the button can always be pressed.
     Button& AddButton(SceneObject& parent, std::string_view labelKey, std::function<void()> onClick,
-                      std::function<bool()> isAvailable = {});
+                      const std::function<bool()>& isAvailable = {});
 
     /// Shows the panel state in all rows.
     void Refresh();
