@@ -10,8 +10,8 @@ namespace vintaro::test {
 inline constexpr int kPatienceMs = 60'000;
 
 /// False when the program ends or falls silent first.
-inline bool AwaitLogLine(ChildProcess& program, std::string_view part) {
-    while (const std::optional<std::string> line = program.ReadLine(kPatienceMs)) {
+inline bool AwaitLogLine(ChildProcess& program, std::string_view part, int patienceMs = kPatienceMs) {
+    while (const std::optional<std::string> line = program.ReadLine(patienceMs)) {
         Log::Info("vintaro: {}", *line);
         if (Contains(*line, part)) return true;
     }

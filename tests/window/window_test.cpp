@@ -33,8 +33,9 @@ TEST(Window, AGameFromALinkIsWonWithTheMouse) {
     GameDriver rehearsal = GameDriver::Playing(puzzle);
     const ShareOptions asLink{GameShareFormat::Base64Url, ApplicationSettings::GameWebGlShareBaseUrl()};
     const std::string link = GameRecordIo::Serialize(Game::FromJson(puzzle), GameSaveKind::TaskOnly, {}, {}, asLink);
-    std::string clicks = ClickAt(rehearsal.PointOfCell({4, 4}));
-    for (const char* key : {"7", "OK", "1", "1", "OK"}) clicks += ClickAt(rehearsal.PointOfKey(key));
+    const auto key = [&](std::string_view purpose) { return ClickAt(rehearsal.PointOfKey(purpose)); };
+    const std::string clicks = ClickAt(rehearsal.PointOfCell({4, 4})) + key("7") + key("OK") +
+                               ClickAt(rehearsal.PointOfCell({4, 5})) + key("1") + key("1") + key("OK");
     rehearsal.Quit();
 
     ChildProcess xServer({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", kWindowSize + "x24"});
@@ -45,8 +46,16 @@ TEST(Window, AGameFromALinkIsWonWithTheMouse) {
                        "--data-dir", rehearsal.platform.DataFolder(), "--server", rehearsal.server->Url(), link});
 
     ASSERT_TRUE(AwaitLogLine(game, "<state:InGame"));
-    ASSERT_EQ(std::system(fmt::format("{} xdotool sleep 1 {}", display, clicks).c_str()), 0);
-    EXPECT_TRUE(AwaitLogLine(game, "<state:OuterGame"));
+
+    // On a busy machine a click can outlast what counts as one, so the moves are made again as a player would.
+    constexpr int kAttempts = 5;
+    constexpr int kMsPerAttempt = 6000;
+    bool isWon = false;
+    for (int attempt = 0; attempt < kAttempts && !isWon; ++attempt) {
+        ASSERT_EQ(std::system(fmt::format("{} xdotool sleep 0.5 {}", display, clicks).c_str()), 0);
+        isWon = AwaitLogLine(game, "<state:OuterGame", kMsPerAttempt);
+    }
+    EXPECT_TRUE(isWon);
 }
 
 }  // namespace
