@@ -1,8 +1,10 @@
 #include "play/game_audio_controller.h"
 
+#include <cmath>
 #include <utility>
 
 #include "base/numeric.h"
+#include "base/runtime.h"
 #include "base/text.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -52,9 +54,7 @@ void GameAudioController::RefreshMusicState() {
         musicSource_.Stop();
         return;
     }
-    if (std::exchange(forceRestartMusic_, false) || !musicSource_.IsPlaying()) {
-        musicSource_.Play(*backgroundMusic_, Playback::Loop);
-    }
+    if (std::exchange(forceRestartMusic_, false) || !musicSource_.IsPlaying()) StartMusic();
 }
 
 void GameAudioController::PlayClick() {
@@ -85,13 +85,16 @@ void GameAudioController::BeginTutorialMusic(std::string_view kind, bool cyclic)
     tutorialOwnsMusic_ = true;
     if (musicVolume_ <= 0) return;
 
-    const Playback playback = cyclic ? Playback::Loop : Playback::Once;
     if (IsFanfareKind(kind)) {
-        PlayFanfare(playback);
+        PlayFanfare(cyclic ? Playback::Loop : Playback::Once);
         return;
     }
     StopFanfare();
-    if (backgroundMusic_ && !musicSource_.IsPlaying()) musicSource_.Play(*backgroundMusic_, playback);
+    if (!backgroundMusic_) return;
+    if (!musicSource_.IsPlaying()) StartMusic();
+
+    const double intoPass = std::fmod(Now::Seconds() - musicStartSeconds_, backgroundMusic_->seconds);
+    musicEndSeconds_ = cyclic ? std::nullopt : std::optional(Now::Seconds() - intoPass + backgroundMusic_->seconds);
 }
 
 void GameAudioController::EndTutorialMusic(std::string_view kind) {
@@ -118,6 +121,7 @@ void GameAudioController::Tick() {
         NotifyAudioUnlocked();
     }
     if (musicDuckedForFanfare_ && !victorySource_.IsPlaying()) StopFanfare();
+    if (musicEndSeconds_ && Now::Seconds() >= *musicEndSeconds_) musicSource_.Stop();
 }
 
 bool GameAudioController::ShouldPlayBackgroundMusic() const {
@@ -162,6 +166,12 @@ void GameAudioController::StopFanfare() {
 void GameAudioController::ApplyCurrentMusicVolume() {
     musicSource_.SetVolume(musicDuckedForFanfare_ ? 0 : musicVolume_);
     victorySource_.SetVolume(musicVolume_);
+}
+
+void GameAudioController::StartMusic() {
+    musicSource_.Play(backgroundMusic_.value(), Playback::Loop);
+    musicStartSeconds_ = Now::Seconds();
+    musicEndSeconds_.reset();
 }
 
 void GameAudioController::RestartMusic() {

@@ -56,6 +56,7 @@ private:
     void PlayFanfare(Playback playback);
     void StopFanfare();
     void ApplyCurrentMusicVolume();
+    void StartMusic();
     void RestartMusic();
     Routine<> RestartMusicAfterUnlockRoutine();
 
@@ -78,7 +79,11 @@ private:
     bool tutorialOwnsMusic_ = false;
     bool musicDuckedForFanfare_ = false;
     bool forceRestartMusic_ = false;
-    bool audioUnlockHandled_ = false;
+    /// An output that runs from the start has lost nothing, and a restart would only be heard as a stutter.
+    bool audioUnlockHandled_ = IsHostAudioContextRunning();
+    double musicStartSeconds_ = 0;
+    /// The music always loops. For a tutorial that wants a single pass it is stopped at this time.
+    std::optional<double> musicEndSeconds_;
     RoutineHandle restartAfterUnlock_;
 };
 

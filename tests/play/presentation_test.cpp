@@ -166,6 +166,37 @@ TEST(Sound, MusicPlaysOnlyDuringPlayAndTheFanfareFollowsItsVolume) {
     EXPECT_EQ(VolumeOf(game, "background"), 0.25F);
 }
 
+TEST(Sound, TheFirstTapRestartsTheMusicOnlyOnADeviceThatStartedMuted) {
+    for (const bool startsMuted : {false, true}) {
+        GameDriver game;
+        game.platform.audio.running = !startsMuted;
+        game.StartPlaying();
+        // Giving the name took taps, so only the second start reaches the board without any.
+        game.Restart();
+        const int startsBefore = game.platform.audio.TimesPlayed("background");
+        game.TapCell({4, 4});
+        game.Step(5);
+        game.TapCell({4, 5});
+        EXPECT_EQ(game.platform.audio.TimesPlayed("background") - startsBefore, startsMuted ? 2 : 0);
+    }
+}
+
+TEST(Sound, ATutorialChangesWhetherRunningMusicLoopsWithoutAJump) {
+    const double passSeconds = AudioClip::Load("Media/background").value().seconds;
+    for (const bool cyclic : {false, true}) {
+        GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
+        game.Dispatcher().Audio().BeginTutorialMusic("BACKGROUND", !cyclic);
+        const int starts = game.platform.audio.TimesPlayed("background");
+        game.RunFor(2);
+        game.Dispatcher().Audio().BeginTutorialMusic("BACKGROUND", cyclic);
+        game.RunFor(passSeconds - 3);
+        EXPECT_TRUE(VolumeOf(game, "background"));
+        game.RunFor(2);
+        EXPECT_EQ(VolumeOf(game, "background").has_value(), cyclic);
+        EXPECT_EQ(game.platform.audio.TimesPlayed("background"), starts);
+    }
+}
+
 TEST(Sound, TheEditorIsSilent) {
     GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
     const size_t soundsBefore = game.platform.audio.sounds.size();

@@ -33,13 +33,13 @@ PlayBars::PlayBars(SceneObject& canvas, SceneObject& overlayRoot, GameController
 }
 
 void PlayBars::Refresh() {
-    upperMenu_.Refresh();
+    upperMenu_.RefreshLevelInfo();
     targetInfoBar_.RefreshMode();
     messageBar_.RefreshFromGame();
 }
 
 void PlayBars::OnGameChanged() {
-    upperMenu_.Refresh();
+    upperMenu_.RefreshLevelInfo();
     targetInfoBar_.OnGameChanged();
     messageBar_.OnGameChanged();
 }

@@ -13,7 +13,9 @@ constexpr float kLargestBaseSize = 22;
 constexpr float kSmallestBaseSize = 16;
 constexpr float kSmallestCaptionSize = 8;
 constexpr float kCaptionShareOfHeight = 0.85F;
-constexpr float kItemPadding = 4;
+/// A window shows a canvas unit at about half a pixel, so these make 16-pixel text and rows that a mouse can hit.
+constexpr float kLegibleFontSize = 32;
+constexpr float kItemPadding = 22;
 
 }  // namespace
 
@@ -26,7 +28,11 @@ float ScaledFontSizeMin() {
 }
 
 float RepresentationCodeFontSize() {
-    return ScaledFontSizeMin();
+    return std::max(ScaledFontSizeMin(), kLegibleFontSize);
+}
+
+float RepresentationTooltipFontSize() {
+    return RepresentationCodeFontSize();
 }
 
 float RepresentationDropdownItemHeight(float fontSize) {

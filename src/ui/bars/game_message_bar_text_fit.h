@@ -14,6 +14,7 @@ float ScaledFontSizeMax();
 float ScaledFontSizeMin();
 /// The preferred size of a short caption, such as the code of a number set.
 float RepresentationCodeFontSize();
+float RepresentationTooltipFontSize();
 /// One row of a bar dropdown's list.
 float RepresentationDropdownItemHeight(float fontSize);
 /// The preferred size, lowered to suit a low control.

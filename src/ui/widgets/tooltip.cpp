@@ -9,6 +9,7 @@
 #include "scene/label.h"
 #include "scene/layout.h"
 #include "scene/scene_object.h"
+#include "ui/bars/game_message_bar_text_fit.h"
 #include "ui/metrics/mobile_ui_font_scale.h"
 #include "ui/theme/tarvo_ui_theme.h"
 #include "ui/widgets/labels.h"
@@ -18,7 +19,6 @@ namespace vintaro {
 
 namespace {
 
-constexpr float kLightBaseFontSize = 16;
 constexpr Color kDarkBackground{0.12F, 0.14F, 0.18F, 0.95F};
 constexpr Insets kTextMargins = Insets::Of(14, 8);
 /// Between the tooltip and its control.
@@ -37,7 +37,8 @@ Label& BuildBubble(SceneObject& object, TooltipLook look) {
     TarvoDialogScaffold::KeepOwnSizes(object);
 
     auto& label = object.AddChild("Label").Add<Label>().SetMargins(kTextMargins);
-    MobileUiFontScale::ApplyTextLabel(label, light ? kLightBaseFontSize : FontSizeBody, light ? ButtonText : kWhite);
+    MobileUiFontScale::ApplyTextLabel(label, FontSizeBody, light ? ButtonText : kWhite);
+    if (light) label.SetFontSize(GameMessageBarTextFit::RepresentationTooltipFontSize());
     return label.SetAlignment(light ? Align::Left : Align::Center);
 }
 

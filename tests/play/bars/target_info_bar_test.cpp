@@ -2,6 +2,7 @@
 
 #include "play/bars/play_bars.h"
 #include "play/bars/target_info/target_chip.h"
+#include "scene/dropdown.h"
 #include "scene/label.h"
 #include "scene/scene_object.h"
 #include "support/game_driver.h"
@@ -81,6 +82,42 @@ TEST(PlayerCaptions, ALoadedGameHasNoLevelAndAFiniteSetNoNotation) {
     EXPECT_EQ(game.TextOf("RepresentationLabel"), "—");
     game.Tap("PlayerRoot/RepresentationZone");
     EXPECT_FALSE(game.IsShown("CaptionTooltip"));
+}
+
+TEST(PlayBars, AreLegibleInASmallWindowInEveryLanguage) {
+    // In canvas units, of which a window of 540 by 960 shows two in a pixel.
+    constexpr float kSmallestText = 26;
+    constexpr float kLowestRow = 48;
+    GameDriver game = GameDriver::Playing();
+    const auto expectLegible = [&](const Label& label) {
+        EXPECT_GE(label.ShownFontSize(), kSmallestText) << label.Text();
+        EXPECT_TRUE(label.Fits()) << label.Text();
+    };
+    const auto expectLegibleChooser = [&](const char* name) {
+        expectLegible(game.Get<Dropdown>(name).Caption());
+        EXPECT_GE(game.Get<Dropdown>(name).ListStyle().itemHeight, kLowestRow) << name;
+    };
+
+    for (const PixelSize size : {kLandscape, kPortrait}) {
+        game.Resize(size);
+        game.StartGame(R"({"t":[[4,4,7],[4,5,11],[4,6,18],[4,7,29]],"s":[[4,2,3],[4,3,4]],"r":"8C4","gl":"tet"})");
+        game.Enter({4, 4}, "7");
+        for (const char* name : {"LeftValue", "RightValue", "AllowedNumbersLabel", "RepresentationLabel"}) {
+            EXPECT_GE(game.Get<Label>(name).ShownFontSize(), kSmallestText) << name;
+        }
+
+        game.StartGame({.mode = GameModeType::Dorivovada, .presetGame = game.Logic().CurrentGame()});
+        for (const char* name : {"GameListDropdown", "AppModeDropdown", "RepresentationDropdown"}) {
+            expectLegibleChooser(name);
+        }
+        for (const char* language : {"de", "it", "ru", "fr", "es", "en"}) {
+            game.Dispatcher().ApplyLanguage(language, PersistSettings::No);
+            for (const int mode : {1, 2, 0}) {
+                game.Choose("CreatorTargetingModeDropdown", mode);
+                expectLegibleChooser("CreatorTargetingModeDropdown");
+            }
+        }
+    }
 }
 
 TEST(PlayBars, StayHiddenThroughRefreshesUntilTheLastCoverIsGone) {

@@ -35,14 +35,12 @@ TextInput& AddTargetValuesInput(SceneObject& zone) {
     TextInput& input = CreateBarInput(zone, "CreatorTargetValuesInput", kTargetValuesMaxLength,
                                       TextKey("creator.target_values_placeholder"));
     ApplyWidgetZoneBackground(input.Background());
-    input.TextLabel().ClearAutoSize();
-    input.Placeholder().ClearAutoSize();
-    return input.SetFontSize(CaptionFontSize());
+    return input;
 }
 
 /// Gives the button's caption.
-Label& AddAllowedNumbersButton(SceneObject& zone, std::function<void()> onClick) {
-    SceneObject& button = AddZone(zone, "AllowedNumbersHost", kAllowedNumbersHostSlot);
+Label& AddAllowedNumbersButton(SceneObject& root, std::function<void()> onClick) {
+    SceneObject& button = AddZone(root, "AllowedNumbersHost", kCreatorAllowedNumbersSlot);
     ApplyWidgetZoneBackground(button.Add<Image>());
     button.Add<Button>(std::move(onClick));
     return AddCaption(button, "AllowedNumbersEditorLabel", Align::Center);
@@ -57,14 +55,13 @@ CreatorWidgets::CreatorWidgets(SceneObject& root, SceneObject& overlayRoot, Game
       workingList_(AddZone(root, "GameListChipsZone", kGameListChipsSlot), overlayRoot, game, host),
       targetValuesZone_(AddZone(root, "CreatorTargetValuesZone", kCreatorTargetValuesSlot)),
       targetValuesInput_(AddTargetValuesInput(targetValuesZone_)),
-      targetingModeDropdown_(AddCodeChooser(AddZone(root, "CreatorTargetingModeZone", kCreatorTargetingModeSlot),
-                                            "CreatorTargetingModeDropdown", Align::Left,
+      targetingModeZone_(root.AddChild("CreatorTargetingModeZone")),
+      targetingModeDropdown_(AddCodeChooser(targetingModeZone_, "CreatorTargetingModeDropdown", Align::Center,
                                             [this](int index) { OnTargetingModeChosen(index); })),
-      allowedNumbersZone_(AddZone(root, "AllowedNumbersZone", kAllowedNumbersSlot)),
-      allowedNumbersLabel_(AddAllowedNumbersButton(allowedNumbersZone_, [this] { OnAllowedNumbersClicked(); })),
-      appModeDropdown_(AddCodeChooser(AddZone(allowedNumbersZone_, "AppModeZone", kAppModeSlot), "AppModeDropdown",
+      allowedNumbersLabel_(AddAllowedNumbersButton(root, [this] { OnAllowedNumbersClicked(); })),
+      appModeDropdown_(AddCodeChooser(AddZone(root, "AppModeZone", kCreatorAppModeSlot), "AppModeDropdown",
                                       Align::Center, [this](int index) { OnAppModeChosen(index); })),
-      representationDropdown_(AddCodeChooser(AddZone(root, "RepresentationZone", kRepresentationSlot),
+      representationDropdown_(AddCodeChooser(AddZone(root, "RepresentationZone", kCreatorRepresentationSlot),
                                              "RepresentationDropdown", Align::Center,
                                              [this](int index) { OnRepresentationChosen(index); })) {
     targetValuesInput_.changed.Listen([this](const std::string& text) {
@@ -95,7 +92,9 @@ void CreatorWidgets::RefreshTargeting() {
     targetingModeDropdown_.SetOptions(std::move(labels),
                                       CreatorTargeting::DropdownIndexOf(logic.CreatorTargetingMode()));
 
-    targetValuesZone_.SetActive(CreatorTargeting::ShouldShowValueInput(logic.CreatorTargetingMode()));
+    const bool showsValues = CreatorTargeting::ShouldShowValueInput(logic.CreatorTargetingMode());
+    targetValuesZone_.SetActive(showsValues);
+    PlaceInSlot(targetingModeZone_, showsValues ? kCreatorTargetingModeSlot : kCreatorWideTargetingModeSlot);
     if (!targetValuesInput_.IsEditing() || logic.Numbers() != targetValuesNumbers_) RewriteTargetValues();
 }
 

@@ -40,8 +40,8 @@ private:
     WorkingListChooser workingList_;
     SceneObject& targetValuesZone_;
     TextInput& targetValuesInput_;
+    SceneObject& targetingModeZone_;
     Dropdown& targetingModeDropdown_;
-    SceneObject& allowedNumbersZone_;
     Label& allowedNumbersLabel_;
     Dropdown& appModeDropdown_;
     Dropdown& representationDropdown_;

@@ -21,12 +21,11 @@ constexpr float kHeightShare = 1.15F;
 constexpr float kMaxWidthShare = 0.37F;
 /// The value against the slot around it, in height and in width.
 constexpr float kValueShareOfSlot = 0.76F;
-constexpr float kNeighbourFontScale = 0.32F;
-constexpr float kSmallestNeighbourFontSize = 8;
-/// Of the font size, both.
+/// The neighbours are as large as the bar's captions, but stay this far below the current value.
+constexpr float kLargestNeighbourShare = 0.66F;
+/// Of the font size.
 constexpr float kCharacterWidth = 0.62F;
-constexpr float kPaddingShare = 0.25F;
-constexpr float kLeastPadding = 8;
+constexpr float kPadding = 8;
 
 std::string FormatTargetValueAt(const Game& game, int index, bool revealPositionOnlyValues) {
     const bool isRevealed = revealPositionOnlyValues && game.TargetingModeResolved() == TargetingMode::PositionOnly;
@@ -40,10 +39,15 @@ float EstimateTextWidth(std::string_view text, float fontSize) {
     return fontSize * kCharacterWidth * static_cast<float>(Utf16Length(text));
 }
 
-Label& AddChipLabel(SceneObject& parent, std::string name, Align alignment) {
+/// With a little room on both sides, which keeps it off the bullseye.
+float MeasureNeighbour(Label& label, float fontSize) {
+    return label.Text().empty() ? 0 : label.SetFontSize(fontSize).PreferredWidth() + kPadding;
+}
+
+Label& AddChipLabel(SceneObject& parent, std::string name) {
     auto& label = parent.AddChild(std::move(name)).Add<Label>();
     GameMessageBarTextFit::ApplyBaseTextStyle(label);
-    return label.SetAlignment(alignment);
+    return label.SetAlignment(Align::Center);
 }
 
 SceneObject& AddBullseye(SceneObject& chip) {
@@ -70,10 +74,10 @@ TargetChipSides BuildTargetChipSides(const Game& game, int currentIndex, bool re
 
 TargetChip::TargetChip(SceneObject& bar)
     : root_(bar.AddChild("TargetChip", Active::No)),
-      leftLabel_(AddChipLabel(root_, "LeftValue", Align::Right)),
+      leftLabel_(AddChipLabel(root_, "LeftValue")),
       currentSlot_(AddBullseye(root_)),
-      valueLabel_(AddChipLabel(currentSlot_, "Value", Align::Center).SetBold()),
-      rightLabel_(AddChipLabel(root_, "RightValue", Align::Left)) {}
+      valueLabel_(AddChipLabel(currentSlot_, "Value").SetBold()),
+      rightLabel_(AddChipLabel(root_, "RightValue")) {}
 
 void TargetChip::Refresh(const GameLogic& logic) {
     const Game& game = logic.CurrentGame();
@@ -82,24 +86,24 @@ void TargetChip::Refresh(const GameLogic& logic) {
     leftLabel_.SetText(sides.Left);
     valueLabel_.SetText(sides.Current);
     rightLabel_.SetText(sides.Right);
-    Layout(sides);
+    Layout();
 }
 
 void TargetChip::Hide() {
     root_.SetActive(false);
 }
 
-void TargetChip::Layout(const TargetChipSides& sides) {
+void TargetChip::Layout() {
     const Vec2 bar = root_.Parent()->Rect().Size();
     const float height = kHeightShare * bar.y;
     const float valueSize = kValueShareOfSlot * height;
-    const float sideSize = std::max(kSmallestNeighbourFontSize, kNeighbourFontScale * valueSize);
+    const float sideSize =
+        std::min(GameMessageBarTextFit::RepresentationCodeFontSize(), kLargestNeighbourShare * valueSize);
 
-    const float padding = std::max(kLeastPadding, kPaddingShare * sideSize);
-    const float leftWidth = EstimateTextWidth(sides.Left, sideSize);
-    const float slotWidth = std::max(height, EstimateTextWidth(sides.Current, valueSize) / kValueShareOfSlot);
-    const float rightWidth = EstimateTextWidth(sides.Right, sideSize);
-    const float width = padding + leftWidth + slotWidth + rightWidth + padding;
+    const float leftWidth = MeasureNeighbour(leftLabel_, sideSize);
+    const float slotWidth = std::max(height, EstimateTextWidth(valueLabel_.Text(), valueSize) / kValueShareOfSlot);
+    const float rightWidth = MeasureNeighbour(rightLabel_, sideSize);
+    const float width = kPadding + leftWidth + slotWidth + rightWidth + kPadding;
 
     // A chip that would reach the captions shrinks as a whole.
     const float scale = std::min(1.0F, kMaxWidthShare * bar.x / width);
@@ -108,7 +112,7 @@ void TargetChip::Layout(const TargetChipSides& sides) {
     valueLabel_.SetFontSize(valueSize * scale);
     rightLabel_.SetFontSize(sideSize * scale);
 
-    float x = padding;
+    float x = kPadding;
     const auto placeNext = [&](SceneObject& part, float partWidth) {
         part.Rect().Place(Align::Left, Vec2{partWidth, height} * scale, {x * scale, 0});
         x += partWidth;

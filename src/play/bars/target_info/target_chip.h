@@ -32,7 +32,7 @@ public:
     void Hide();
 
 private:
-    void Layout(const TargetChipSides& sides);
+    void Layout();
 
     SceneObject& root_;
     Label& leftLabel_;

@@ -15,15 +15,23 @@ class Label;
 
 namespace TargetInfoBarLayout {
 
+// The player's face.
 inline constexpr BarSlot kLevelExpressionSlot{0.01F, 0.11F};
-inline constexpr BarSlot kGameListChipsSlot{0, 0.18F};
-inline constexpr BarSlot kCreatorTargetValuesSlot{0.19F, 0.50F};
-inline constexpr BarSlot kCreatorTargetingModeSlot{0.53F, 0.68F};
 inline constexpr BarSlot kAllowedNumbersSlot{0.69F, 0.89F};
 inline constexpr BarSlot kRepresentationSlot{0.90F, 1};
 /// The two halves of the allowed-numbers zone.
 inline constexpr BarSlot kAllowedNumbersHostSlot{0, 0.46F};
 inline constexpr BarSlot kAppModeSlot{0.48F, 1};
+
+// The creator's face. Its choosers also hold an arrow, and are as wide as their longest caption needs to stay legible.
+inline constexpr BarSlot kGameListChipsSlot{0, 0.14F};
+inline constexpr BarSlot kCreatorTargetValuesSlot{0.15F, 0.39F};
+inline constexpr BarSlot kCreatorTargetingModeSlot{0.40F, 0.605F};
+/// While there are no value targets to type.
+inline constexpr BarSlot kCreatorWideTargetingModeSlot{0.32F, 0.605F};
+inline constexpr BarSlot kCreatorAllowedNumbersSlot{0.615F, 0.715F};
+inline constexpr BarSlot kCreatorAppModeSlot{0.725F, 0.875F};
+inline constexpr BarSlot kCreatorRepresentationSlot{0.885F, 1};
 
 /// The same for every caption of the bar.
 float CaptionFontSize();

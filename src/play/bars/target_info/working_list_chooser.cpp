@@ -22,8 +22,8 @@ using namespace TargetInfoBarLayout;
 
 namespace {
 
-constexpr BarSlot kDropdownSlot{0, 0.70F};
-constexpr Vec2 kRemoveButtonFrom{0.72F, 0.08F};
+constexpr BarSlot kDropdownSlot{0, 0.62F};
+constexpr Vec2 kRemoveButtonFrom{0.66F, 0.08F};
 constexpr Vec2 kRemoveButtonTo{1, 0.92F};
 constexpr Color kRemoveButtonColor = kWhite.WithAlpha(0.72F);
 constexpr double kHintSeconds = 2.2;

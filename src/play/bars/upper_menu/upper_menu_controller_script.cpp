@@ -24,7 +24,8 @@ namespace vintaro {
 namespace {
 
 constexpr float kBottomOfScreenHeight = GameSettings::AwardsBarToYPercent / 100;
-/// Of the bar's height, both. The second keeps the name about as high as the icons beside it.
+/// Of the bar's height, both. The second keeps the name about as high as the icons in the tall bar of an upright
+/// screen.
 constexpr float kLogoMargin = 0.1F;
 constexpr float kUserTextMargin = 0.14F;
 
@@ -81,12 +82,12 @@ void UpperMenuControllerScript::ApplyVirtualScreenLayout() {
     PlaceInSlot(onlineStatusIcon_.Object(), OnlineSlot(bar),
                 Insets::Of(0, (1 - ConnectionIconHeightFraction) / 2 * bar.y));
     PlaceInSlot(userLabel_.Object(), UserSlot(bar, portrait), Insets::Of(0, UserLabelVerticalInset * bar.y));
-    userLabel_.SetMargins(Insets::Of(0, kUserTextMargin * bar.y))
+    userLabel_.SetMargins(Insets::Of(0, portrait ? kUserTextMargin * bar.y : 0))
         .SetAutoSize(InfoLabelFontSizeMin, portrait ? PortraitUserFontSizeMax(bar.y) : InfoLabelFontSizeMax);
     actions_.Layout();
 }
 
-void UpperMenuControllerScript::Refresh() {
+void UpperMenuControllerScript::RefreshLevelInfo() {
     background_.SetColor(FieldBackgroundConfig::UpperMenuBar());
     actions_.RefreshColor();
     RefreshUserLabel();

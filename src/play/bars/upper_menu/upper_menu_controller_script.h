@@ -16,10 +16,10 @@ public:
     UpperMenuControllerScript(SceneObject& bar, BarsHost& host);
 
     /// The player's name, both status icons, and the colour of the game kind.
-    void Refresh();
+    void RefreshLevelInfo();
 
 private:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override { RefreshLevelInfo(); }
     void OnScreenResized() override { ApplyVirtualScreenLayout(); }
 
     void ApplyVirtualScreenLayout();
