@@ -8,7 +8,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "program_output.h"
+#include "support/program_output.h"
 #include "support/temp_dir.h"
 
 namespace vintaro::test {

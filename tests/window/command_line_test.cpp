@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
-#include "program_output.h"
 #include "support/log_capture.h"
+#include "support/program_output.h"
 #include "support/temp_dir.h"
 
 namespace vintaro::test {

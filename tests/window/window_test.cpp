@@ -10,8 +10,8 @@
 #include "exchange/game_record_io.h"
 #include "platform/desktop/process.h"
 #include "platform/device.h"
-#include "program_output.h"
 #include "support/game_driver.h"
+#include "support/program_output.h"
 
 namespace vintaro::test {
 namespace {
