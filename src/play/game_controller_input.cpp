@@ -30,7 +30,7 @@ void GameControllerScript::TickPlayFieldGestures(const InputState& input) {
 
 void GameControllerScript::ProcessEvent(const InputState& input) {
     if (IsGameOver()) return;
-    const std::optional<UserEvent> event = UserEventOf(input);
+    const std::optional<UserEvent> event = UpdateUserInputCheckEvent(input);
     if (event && userEventMachine_.ProcessUserEventCheckGameEvent(*event)) ProcessFiredMove();
 }
 
@@ -38,7 +38,7 @@ void GameControllerScript::TickChangingAutoConfirm() {
     if (!IsGameOver() && userEventMachine_.TickChangingAutoConfirm()) ProcessFiredMove();
 }
 
-std::optional<UserEvent> GameControllerScript::UserEventOf(const InputState& input) const {
+std::optional<UserEvent> GameControllerScript::UpdateUserInputCheckEvent(const InputState& input) const {
     if (!input.derClick0 || input.takenByUi) return std::nullopt;
 
     const Vec2 world = Camera::ScreenToWorld(input.lastDownPos0);
@@ -49,12 +49,16 @@ std::optional<UserEvent> GameControllerScript::UserEventOf(const InputState& inp
 void GameControllerScript::ProcessFiredMove() {
     const CellIndex cell = history_.CurrentGameEvent().value().Cell;
     gameLogic_.ProcessEvent();
-    if (TutorialGuide* tutorial = ActiveTutorial()) {
-        // A copy, since the script may answer by rewriting the cell.
-        const std::string text = playField_.Script().GetObj(cell)->Text();
-        tutorial->NotifyCellCommitted(cell, text);
-    }
+    NotifyTutorialAfterCommit(cell);
     NumbersChanged.Fire();
+}
+
+void GameControllerScript::NotifyTutorialAfterCommit(CellIndex cell) {
+    TutorialGuide* tutorial = ActiveTutorial();
+    if (tutorial == nullptr) return;
+    // A copy, since the script may answer by rewriting the cell.
+    const std::string text = playField_.Script().GetObj(cell)->Text();
+    tutorial->NotifyCellCommitted(cell, text);
 }
 
 }  // namespace vintaro

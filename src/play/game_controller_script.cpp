@@ -180,7 +180,11 @@ void GameControllerScript::OnMoveOutcome(MoveSoundOutcome outcome) {
     audio_.OnMoveOutcome(outcome);
 }
 
-void GameControllerScript::PlayClick() {
+void GameControllerScript::OpenMainMenu() {
+    host_.OpenMainMenu();
+}
+
+void GameControllerScript::PlayClickIfAllowed() {
     // The game that is set up behind the start-up curtain makes no sound.
     if (IsLive()) audio_.PlayClick();
 }

@@ -99,15 +99,17 @@ private:
     void OnTargetsChanged() override { TargetsChanged.Fire(); }
     void OnIntermediateTargetReached(const SolutionPath& path) override { endOfGame_.ShowTargetReached(path); }
     void OnGameWon(const GameWin& win) override;
-    void PlayClick() override;
+    void PlayClickIfAllowed() override;
+    void OpenMainMenu() override;
 
     void PlaceReceivedBoard(const NewGameRequest& request);
     void PrepareBoardForTutorial();
     void ApplyFieldSessionColors(FieldSessionMode mode);
     void OnNewGameFromEndOfGame();
 
-    std::optional<UserEvent> UserEventOf(const InputState& input) const;
+    std::optional<UserEvent> UpdateUserInputCheckEvent(const InputState& input) const;
     void ProcessFiredMove();
+    void NotifyTutorialAfterCommit(CellIndex cell);
     /// Passes on whether the change was accepted.
     bool AfterNumbersChange(bool accepted);
 

@@ -23,6 +23,7 @@ public:
     /// The list play or competition that the game on the board belongs to; null when there is none.
     virtual GameSeries* ActiveSeries() const = 0;
 
+    virtual void OpenMainMenu() = 0;
     virtual bool IsPlayScreenShown() const = 0;
     /// Another screen, a dialog, the library or the end-of-game bar has the player's attention.
     virtual bool IsBlockingOverlayForAudio() const = 0;

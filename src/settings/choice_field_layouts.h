@@ -44,6 +44,10 @@ enum class KeyCode {
     PageUp,
     /// Redo.
     PageDown,
+    /// Clears a given cell's or a target's mark. No built-in layout has this key or the next.
+    R,
+    /// Opens the main menu.
+    M,
 };
 
 struct KeyMapping {

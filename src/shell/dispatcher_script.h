@@ -61,6 +61,7 @@ public:
     void StartNewGame(NewGameRequest request = {});
     /// The way to the play screen closes the library panel; that to any other ends the end-of-game display.
     void ShowScreen(Screen screen);
+    void OpenMainMenu() override { ShowScreen(Screen::MainMenu); }
     void DismissEndOfGameUi();
     void AbortTutorialSession();
 

@@ -258,6 +258,32 @@ TEST(Editor, UndoingAMarkGivesTheCellItsStateBack) {
     EXPECT_TRUE(game.Logic().CurrentGame().s.empty());
 }
 
+TEST(Editor, ALayoutMayAddKeysThatClearAMarkAndOpenTheMenu) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Tet);
+    auto& keys = GameDriver::Settings().ChoiceFields.at("TETCREATOR").KeysAndTexts;
+    const auto replaceKey = [&keys](KeyCode old, KeyCode code, const char* text) {
+        KeyMapping key = keys.extract(old).mapped();
+        key.Text = text;
+        keys.emplace(code, key);
+    };
+    replaceKey(KeyCode::LeftArrow, KeyCode::R, "Reset");
+    replaceKey(KeyCode::RightArrow, KeyCode::M, "Menu");
+    game.Controller().RefreshChoiceFieldFromSettings();
+
+    game.Enter(kGiven, "4");
+    for (const char* mark : {"choice.source", "choice.target"}) {
+        game.TapKey(mark);
+        game.TapKey("Reset");
+        EXPECT_TRUE(game.Logic().CurrentGame().s.empty() && !game.Logic().CurrentGame().TargetExists()) << mark;
+    }
+
+    game.TypeKeys("12");
+    game.TapKey("Menu");
+    EXPECT_TRUE(game.Dispatcher().Screens().IsShown(Screen::MainMenu));
+    EXPECT_FALSE(game.Controller().MyUserEventMachine().IsChanging());
+    EXPECT_EQ(game.TextAt(kGiven), "12");
+}
+
 TEST(Editor, ChangingTheNumbersCancelsTypingAndSwitchesTheKeyPad) {
     GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
     game.Enter(kGiven, "11");

@@ -44,8 +44,9 @@ bool UserEventMachine::ProcessUserEventCheckGameEvent(const UserEvent& event) {
 
     if (const auto* cell = std::get_if<CellIndex>(&event)) {
         OnCellClicked(*cell);
+    } else if (const auto& key = std::get<ChoiceKey>(event); key.code == KeyCode::M) {
+        OnMenuKey();
     } else if (CanEditFocusedPlayFieldCell()) {
-        const auto& key = std::get<ChoiceKey>(event);
         if (edit_) {
             OnKeyWhileChanging(key);
         } else {
@@ -74,7 +75,7 @@ void UserEventMachine::DoFocusPlayFieldCell(CellIndex index) {
 
     ClearPlayFieldFocus();
     focused_ = index;
-    host_.PlayClick();
+    host_.PlayClickIfAllowed();
 }
 
 void UserEventMachine::ClearPlayFieldFocus() {
@@ -90,11 +91,18 @@ void UserEventMachine::CancelChangingAsEscape() {
 }
 
 void UserEventMachine::OnCellClicked(CellIndex index) {
-    if (edit_) {
-        if (!CanEditFocusedPlayFieldCell()) return;
-        Confirm();
-    }
-    DoFocusPlayFieldCell(index);
+    if (TryFinishTyping()) DoFocusPlayFieldCell(index);
+}
+
+void UserEventMachine::OnMenuKey() {
+    if (!TryFinishTyping()) return;
+    host_.PlayClickIfAllowed();
+    host_.OpenMainMenu();
+}
+
+bool UserEventMachine::TryFinishTyping() {
+    if (edit_ && CanEditFocusedPlayFieldCell()) Confirm();
+    return !edit_;
 }
 
 void UserEventMachine::OnKeyWhileIdle(const ChoiceKey& key) {
@@ -103,7 +111,7 @@ void UserEventMachine::OnKeyWhileIdle(const ChoiceKey& key) {
     } else if (key.code == KeyCode::Delete) {
         if (CanWriteFocusedCell()) Delete();
     } else if (IsArrow(key.code)) {
-        Navigate(key.code);
+        NavigateFromFocused(key.code);
     } else if (key.code == KeyCode::PageUp) {
         Undo();
     } else if (key.code == KeyCode::PageDown) {
@@ -112,6 +120,8 @@ void UserEventMachine::OnKeyWhileIdle(const ChoiceKey& key) {
         ToggleMark(HexaState::Source);
     } else if (key.code == KeyCode::T) {
         ToggleMark(HexaState::Target);
+    } else if (key.code == KeyCode::R) {
+        ResetMark();
     }
 }
 
@@ -122,7 +132,7 @@ void UserEventMachine::OnKeyWhileChanging(const ChoiceKey& key) {
         Delete();
     } else if (IsArrow(key.code)) {
         Confirm();
-        Navigate(key.code);
+        NavigateFromFocused(key.code);
     } else if (key.code == KeyCode::PageUp || key.code == KeyCode::Escape) {
         CancelChangingAsEscape();
     } else if (key.code == KeyCode::PageDown || key.code == KeyCode::Return) {
@@ -151,7 +161,7 @@ void UserEventMachine::WriteUnconfirmed(std::string text) {
     edit_->lastKeySeconds = Now::Seconds();
     cell.SetText(std::move(text));
     cell.MyState = HexaState::Changing;
-    host_.PlayClick();
+    host_.PlayClickIfAllowed();
 }
 
 void UserEventMachine::Confirm() {
@@ -187,10 +197,16 @@ void UserEventMachine::ToggleMark(HexaState mark) {
     const bool isMarked = mark == HexaState::Target ? IsAnyTargetState(oldState) : oldState == mark;
     cell.MyState = isMarked ? HexaState::None : mark;
     history_.FireNewEvent(cell, oldState);
-    host_.PlayClick();
+    host_.PlayClickIfAllowed();
 }
 
-void UserEventMachine::Navigate(KeyCode arrow) {
+void UserEventMachine::ResetMark() {
+    const HexaState state = Focused().MyState;
+    if (IsAnyTargetState(state)) ToggleMark(HexaState::Target);
+    if (state == HexaState::Source) ToggleMark(HexaState::Source);
+}
+
+void UserEventMachine::NavigateFromFocused(KeyCode arrow) {
     const HexaScript& cell = Focused();
     if (const HexaScript* neighbour = cell.Neighbour(DirectionOf(arrow, field_.Grid().Shape(), cell.X()))) {
         DoFocusPlayFieldCell(neighbour->Index());

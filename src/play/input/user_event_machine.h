@@ -25,7 +25,8 @@ public:
         virtual GameModeType GameMode() const = 0;
         /// Null unless a tutorial is running.
         virtual TutorialGuide* ActiveTutorial() const = 0;
-        virtual void PlayClick() = 0;
+        virtual void PlayClickIfAllowed() = 0;
+        virtual void OpenMainMenu() = 0;
     };
 
     UserEventMachine(FieldScript& playField, GameEventContainer& history, Host& host)
@@ -57,6 +58,7 @@ private:
     };
 
     void OnCellClicked(CellIndex index);
+    void OnMenuKey();
     void OnKeyWhileIdle(const ChoiceKey& key);
     void OnKeyWhileChanging(const ChoiceKey& key);
 
@@ -64,10 +66,13 @@ private:
     void Delete();
     void WriteUnconfirmed(std::string text);
     void Confirm();
+    /// Confirms typing that is under way. False when a tutorial does not allow that now.
+    bool TryFinishTyping();
     void Undo();
     void Redo();
     void ToggleMark(HexaState mark);
-    void Navigate(KeyCode arrow);
+    void ResetMark();
+    void NavigateFromFocused(KeyCode arrow);
 
     HexaScript& Focused() const;
     bool CanEditFocusedPlayFieldCell() const;
