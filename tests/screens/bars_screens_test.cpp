@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "screens/screens_language.h"
 #include "server/halden_connectivity_service.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
 namespace {
-
-GameOptions InScreensLanguage() {
-    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
-}
 
 /// An open option list closes when the screen turns, so it is opened in each orientation.
 void ShootOpened(GameDriver& game, const char* dropdown, const std::string& name) {

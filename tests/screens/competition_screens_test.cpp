@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "screens/screens_language.h"
 #include "support/game_competition.h"
 #include "support/library_driver.h"
 
@@ -23,10 +24,6 @@ constexpr std::string_view kCollectibles = R"({"items":[
     {"code":"cup","name":"Cup","quantity":3,"image_url":"/static/collectibles/cup.png",
      "sources":[{"tournament_id":2,"prize_name":"The Grand Challenge Cup of the Whole Extended Family","quantity":2}]},
     {"code":"ruby","name":"Ruby","quantity":1,"image_url":"/static/collectibles/ruby.png"}]})";
-
-GameOptions InScreensLanguage() {
-    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
-}
 
 void Serve(GameDriver& game, std::string_view competitions) {
     game.platform.http.script = [competitions](const HttpRequest& request) {

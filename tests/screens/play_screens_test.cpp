@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screens/screens_language.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -7,7 +8,7 @@ namespace {
 
 GameOptions AtLevel(int level) {
     return {.settings = [level](GameSettings& settings) {
-        settings.LanguageCode = ScreensLanguage();
+        InScreensLanguage().settings(settings);
         settings.CurrentGameLevel = level;
     }};
 }

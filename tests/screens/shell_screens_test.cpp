@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "screens/screens_language.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
 namespace {
-
-GameOptions InScreensLanguage() {
-    return {.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }};
-}
 
 TEST(ShellScreens, MainMenu) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/game_record_io.h"
+#include "screens/screens_language.h"
 #include "support/game_tournament.h"
 #include "support/library_driver.h"
 
@@ -13,8 +14,7 @@ void Shoot(GameDriver& game, const std::string& name) {
 }
 
 TEST(TournamentScreens, EveryDialog) {
-    GameDriver game =
-        GameDriver::Playing({.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }});
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
     SignUpAs(game, "ann");
     for (const char* path : {"Vintaro/Easy/Warm-up", "Vintaro/Tricky", "Vintaro/For Grandma"}) {
         PutInLibrary(path, GameRecordIo::Serialize(ChainGame(), GameSaveKind::TaskOnly, {}, {}, {}));

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "scene/canvas.h"
+#include "screens/screens_language.h"
 #include "support/game_tutorial.h"
 #include "tutorial/screen/tutorial_overlay_presenter.h"
 
 namespace vintaro::test {
 namespace {
-
-GameDriver InScreensLanguage() {
-    return GameDriver::Playing({.settings = [](GameSettings& settings) { settings.LanguageCode = ScreensLanguage(); }});
-}
 
 void ExpectNothingCoversTheCellsInUse(GameDriver& game) {
     EXPECT_EQ(game.OverflowingLabels(), std::vector<std::string>());
@@ -23,7 +20,7 @@ void ExpectNothingCoversTheCellsInUse(GameDriver& game) {
 }
 
 TEST(TutorialScreens, EveryPageOfTheFirstLesson) {
-    GameDriver game = InScreensLanguage();
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
     StartTutorial(game);
     int page = 0;
     PlayFirstLesson(game, [&] {
@@ -38,7 +35,7 @@ TEST(TutorialScreens, EveryPageOfTheFirstLesson) {
 }
 
 TEST(TutorialScreens, NoticeAndWelcomePanel) {
-    GameDriver game = InScreensLanguage();
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
     game.server->Stop();
     StartTutorial(game);
     game.Shoot("tutorial-unavailable");

@@ -43,6 +43,25 @@ std::vector<Label*> ShownLabels(const SceneObject& root) {
     return labels;
 }
 
+bool HasNameBetween(std::string_view text, char open, char close) {
+    constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+    for (size_t start = text.find(open); start != std::string_view::npos; start = text.find(open, start + 1)) {
+        const size_t end = text.find_first_not_of(kNameCharacters, start + 1);
+        if (end == std::string_view::npos || text[end] != close) continue;
+        if (text[start + 1] >= 'a' && text[start + 1] <= 'z') return true;
+    }
+    return false;
+}
+
+/// A key without a text shows as "[some.key]", a placeholder without a value as "{name}".
+void ExpectFinishedTexts(const SceneObject& root, std::string_view picture) {
+    for (const Label* label : ShownLabels(root)) {
+        if (HasNameBetween(label->Text(), '[', ']') || HasNameBetween(label->Text(), '{', '}')) {
+            ADD_FAILURE() << picture << ": " << label->Object().Path() << " shows " << label->Text();
+        }
+    }
+}
+
 /// A touch on `hit` reaches `object` when it bubbles up to it, or when the object is only the caption or icon of what
 /// was hit.
 bool Reaches(const SceneObject& hit, const SceneObject& object) {
@@ -311,6 +330,7 @@ Rgba SceneDriver::PixelAt(Vec2 point) {
 
 void SceneDriver::Screenshot(std::string_view name) {
     Step();
+    ExpectFinishedTexts(Root(), name);
     const std::string language = HexLocalization::CurrentLanguageCode();
     const std::string file = std::string(name) + (language == "en" ? "" : "-" + language) + ".png";
     WriteFileAtomically(JoinPath(JoinPath(ProgramFolder(), "../screens"), file), EncodePng(Picture()));
