@@ -20,7 +20,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 /// After this long without drawing, input or transfers, frames come only with an event or every kIdleWaitMs.
 constexpr double kIdleAfterSeconds = 0.4;
-constexpr int kIdleWaitMs = 50;
+constexpr int kIdleWaitMs = 100;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ void DesktopPlatform::WaitForNextFrame(bool drewLastFrame) {
     if (drewLastFrame || input_.HasBacklog() || !input_.CurrentFrame().touches.empty() || http_.IsBusy()) {
         lastActivitySeconds_ = now;
     }
-    const int restMs = FloorToInt((frameStartSeconds_ + kFrameSeconds - now) * 1000);
-    if (restMs > 0) SDL_Delay(restMs);
     if (now - lastActivitySeconds_ > kIdleAfterSeconds) SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    const int restMs = FloorToInt((frameStartSeconds_ + kFrameSeconds - clock_.MonotonicSeconds()) * 1000);
+    if (restMs > 0) SDL_Delay(restMs);
     frameStartSeconds_ = clock_.MonotonicSeconds();
 }
 

@@ -67,6 +67,7 @@ private:
                 Mix_AllocateChannels(kEffectChannels);
             } else {
                 Log::Info("Audio: no sound device ({}).", SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
         return state_ == State::Open;
