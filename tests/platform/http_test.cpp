@@ -18,9 +18,10 @@ public:
             response.body = request.method + "|" + request.get_header_value("Authorization") + "|" + request.body;
         };
         server_.Get("/echo", echo).Post("/echo", echo).Put("/echo", echo).Patch("/echo", echo).Delete("/echo", echo);
-        server_.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+        const auto redirect = [](const httplib::Request& request, httplib::Response& response) {
             response.set_redirect(request.get_param_value("to"));
-        });
+        };
+        server_.Get("/redirect", redirect).Post("/redirect", redirect);
         server_.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
                 sink.write("half", 4);
@@ -71,6 +72,12 @@ TEST(CurlHttp, TakesNoTokenAlongToAnotherServer) {
     const OddServer second;
     const std::string url = first.Url("/redirect?to=" + second.Url("/echo"));
     EXPECT_EQ(Send({.url = url, .headers = {{"Authorization", "Bearer t"}}}).body, "GET||");
+
+    // Passwords and refresh tokens travel in the body.
+    const HttpResponse elsewhere = Send({HttpMethod::Post, url, {}, "secret"});
+    EXPECT_EQ(elsewhere.status, 0);
+    EXPECT_EQ(elsewhere.body, "");
+    EXPECT_EQ(Send({HttpMethod::Post, first.Url("/redirect?to=/echo"), {}, "secret"}).body, "POST||secret");
 }
 
 TEST(CurlHttp, AnythingButAWholeAnswerIsStatusZero) {

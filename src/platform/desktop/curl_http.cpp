@@ -5,11 +5,27 @@
 #include <curl/curl.h>
 
 #include "base/numeric.h"
+#include "base/scope_guard.h"
+#include "base/text.h"
 
 namespace vintaro {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+
+/// Scheme, host and port.
+std::string OriginOf(const char* url) {
+    CURLU* parsed = curl_url();
+    const ScopeExit release([parsed] { curl_url_cleanup(parsed); });
+    curl_url_set(parsed, CURLUPART_URL, url, 0);
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parsed, part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK) origin.append(text).append(" ");
+        curl_free(text);
+    }
+    return ToLower(origin);
+}
 
 class CurlTransfer final : public HttpTransfer {
 public:
@@ -62,7 +78,7 @@ private:
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy_, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
-        if (request_.url.starts_with("https")) curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        if (StartsWithIgnoreCase(request_.url, "https")) curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         if (IsLoopbackUrl(request_.url)) curl_easy_setopt(easy_, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(CeilToInt(request_.timeoutSeconds * 1000)));
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
@@ -76,6 +92,10 @@ private:
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.data());
         }
+        if (hasBody) {
+            curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
+            curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, RefuseAnotherServer);
+        }
         curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, std::string(HttpMethodName(request_.method)).c_str());
 
         // A name without a value removes a header that libcurl would add by itself.
@@ -85,6 +105,15 @@ private:
             headers_ = curl_slist_append(headers_, std::string(name).append(": ").append(value).c_str());
         }
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    }
+
+    /// On a redirect to another server libcurl drops the token in the header, but not a password or token in the body.
+    static int RefuseAnotherServer(void* transfer, char* /*remoteAddress*/, char* /*localAddress*/, int /*remotePort*/,
+                                   int /*localPort*/) {
+        const auto& self = *static_cast<const CurlTransfer*>(transfer);
+        char* url = nullptr;
+        curl_easy_getinfo(self.easy_, CURLINFO_EFFECTIVE_URL, &url);
+        return OriginOf(url) == OriginOf(self.request_.url.c_str()) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
     }
 
     /// Taking fewer bytes than offered ends the transfer with an error.

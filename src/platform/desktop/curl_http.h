@@ -1,4 +1,4 @@
-// HTTP through libcurl's multi interface. Certificates are verified, and no token follows a redirect to another host.
+// HTTP through libcurl's multi interface. Certificates are verified, and no token or body follows a redirect elsewhere.
 #pragma once
 
 #include "platform/http.h"

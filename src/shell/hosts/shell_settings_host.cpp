@@ -25,6 +25,7 @@ void ShellSettingsHost::StopSfx() {
 
 void ShellSettingsHost::StartNewGeneratedGame() {
     dispatcher_.StartNewGame();
+    dispatcher_.Events().CompetitionUiOutdated.Fire();
 }
 
 void ShellSettingsHost::ReturnToGameFromSettings() {

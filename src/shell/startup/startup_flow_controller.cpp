@@ -178,10 +178,12 @@ Routine<> StartupFlowController::RunAnonymousIdentityRoutine() {
 Routine<> StartupFlowController::RunFirstTutorialRoutine() {
     dispatcher_.StartNewGame(NewGameRequest::FirstLesson());
     RevealPlay();
+    dispatcher_.Events().CompetitionUiOutdated.Fire();
     // The player may start it afresh from the menu, and then it is a request again for a frame.
     co_await WaitUntil([this] {
         const std::optional<NewGameRequest>& pending = dispatcher_.PendingNewGame();
-        return !dispatcher_.TutorialSession().IsActive() && !(pending && pending->mode == GameModeType::Tutorial);
+        const bool isRequested = pending && pending->mode == GameModeType::Tutorial;
+        return !dispatcher_.TutorialSession().IsActive() && !isRequested;
     });
     TutorialService::MarkCompleted();
 }
