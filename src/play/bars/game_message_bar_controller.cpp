@@ -118,6 +118,7 @@ void GameMessageBarController::RefreshProgressDropdown() {
     progressZone_.SetActive(list.IsActive());
 
     std::vector<std::string> positions;
+    positions.reserve(static_cast<size_t>(list.GamesTotal()));
     for (int index = 0; index < list.GamesTotal(); ++index) {
         positions.push_back(GameListWorkingBuffer::FormatProgress(index, list.GamesTotal()));
     }

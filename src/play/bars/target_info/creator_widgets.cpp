@@ -88,6 +88,7 @@ void CreatorWidgets::OnGameChanged() {
 void CreatorWidgets::RefreshTargeting() {
     const GameLogic& logic = game_.MyGameLogic();
     std::vector<std::string> labels;
+    labels.reserve(kTargetingModes.size());
     for (const TargetingMode mode : kTargetingModes) labels.push_back(CreatorTargeting::LabelOf(mode));
     targetingModeDropdown_.SetOptions(std::move(labels),
                                       CreatorTargeting::DropdownIndexOf(logic.CreatorTargetingMode()));
@@ -107,6 +108,7 @@ void CreatorWidgets::RewriteTargetValues() {
 void CreatorWidgets::RefreshAppMode() {
     const GameLogicKind current = game_.MyGameLogic().CurrentGame().LogicKind();
     std::vector<std::string> descriptions;
+    descriptions.reserve(GameLogicKindInfo::AllKinds.size());
     for (const GameLogicKind kind : GameLogicKindInfo::AllKinds) {
         descriptions.push_back(HexLocalization::Get("settings.game_logic." + GameLogicKindInfo::CodeOf(kind)));
     }
