@@ -36,7 +36,7 @@ bool CompetitionSessionController::IsCompetitionFinished(const SolveResult& solv
     return solve.solved_seq >= total || currentSeq >= total;
 }
 
-Routine<> CompetitionSessionController::StartRoutine(int competitionId) {
+Routine<> CompetitionSessionController::StartCompetitionRoutine(int competitionId) {
     const Ticket start = starts_.Renew();
     noForeignGame_ = host_.NewGameTicket();
     auto [result, started] = co_await CompetitionApi::Start(competitionId);

@@ -22,7 +22,7 @@ public:
 
     /// Has the server start or resume a competition, and puts its first unsolved task on the board. A failure is only
     /// logged: the competition stays in the mailbox.
-    Routine<> StartRoutine(int competitionId);
+    Routine<> StartCompetitionRoutine(int competitionId);
     void Begin(int competitionId, int firstSeq, std::string tournamentName, std::string periodKey, int gamesTotal);
     void Clear();
 

@@ -32,7 +32,7 @@ TEST(PrizePictures, OnesThatAreTooLargeOrBrokenLeaveThePlaceholder) {
     const std::string widest = EncodePng(Bitmap({4096, 1}));
     const std::map<std::string, HttpFate> failures{
         {"wide", HttpFate::Answer(200, EncodePng(Bitmap({4097, 1})))},
-        {"vector", HttpFate::Answer(200, R"(<svg xmlns="http://www.w3.org/2000/svg" width="9000" height="9000"/>)")},
+        {"vector", HttpFate::Answer(200, R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96"/>)")},
         {"heavy", HttpFate::Answer(200, widest + std::string(size_t{8} << 20, '\0'))},
         {"garbage", HttpFate::Answer(200, "<html>")},
         {"missing", HttpFate::Answer(404, widest)},
@@ -47,7 +47,7 @@ TEST(PrizePictures, OnesThatAreTooLargeOrBrokenLeaveThePlaceholder) {
         EXPECT_EQ(GetSprite("HTTP://pictures.example/" + name, ""), placeholder) << name;
         EXPECT_EQ(scene.Requests("example/" + name), 1) << name;
     }
-    EXPECT_EQ(GetSprite("HTTP://pictures.example/limit", "").Size().width, 4096);
+    EXPECT_EQ(GetSprite("HTTP://pictures.example/limit", "").Size(), (PixelSize{512, 1})) << "kept small";
 }
 
 }  // namespace

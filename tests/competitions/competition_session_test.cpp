@@ -8,7 +8,7 @@ namespace {
 
 class RunningCompetition : public testing::Test, public CompetitionScene {
 protected:
-    void StartDaily() { Await(session.StartRoutine(dailyId)); }
+    void StartDaily() { Await(session.StartCompetitionRoutine(dailyId)); }
 
     /// Hands over the right solution of a task, as the play screen does at the win.
     void Win(int seq) {
@@ -123,7 +123,7 @@ TEST_F(RunningCompetition, AStartThatFailsOrIsOvertakenLeavesTheBoardAlone) {
     EXPECT_TRUE(log.Contains("Competition start failed: unknown"));
 
     fates.insert_or_assign("/start", HttpFate::Forward().After(3));
-    routines.Start(session.StartRoutine(dailyId));
+    routines.Start(session.StartCompetitionRoutine(dailyId));
     LoadOtherGame();
     RunFor(4);
     EXPECT_TRUE(tasks.empty());

@@ -40,7 +40,11 @@ TEST(CompetitionFlows, TodaysCompetitionPlayedWithABreakEndsWithItsAward) {
     EXPECT_EQ(game.TextOf("AwardsBar/Award_coins"), "0") << "competitions earn no points";
     game.Tap("AwardsBar/Content");
     EXPECT_TRUE(game.TextOf("AwardRow_sun").ends_with("  x1"));
+    game.Tap("AwardRow_sun");
+    game.WaitUntilShown("TournamentDetailRoot");
+    game.PressKey(Key::Escape);
     game.Tap("CloseAwardsGallery");
+    EXPECT_TRUE(game.IsShown("AwardsBar"));
 
     OpenMailbox(game);
     EXPECT_TRUE(game.IsShown("CompetitionMailboxRoot/Empty"));

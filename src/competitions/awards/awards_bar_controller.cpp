@@ -25,7 +25,7 @@ constexpr float kFontScale = 0.9F;
 constexpr float kSideInsetScale = 0.12F;
 constexpr float kChipGapScale = 0.08F;
 
-constexpr float kChipSpacing = 18;
+constexpr float kChipSpacing = 10;
 
 Color CountTextColor(const Color& bar) {
     return bar.r + bar.g + bar.b > 1.5F ? kBlack : kWhite;

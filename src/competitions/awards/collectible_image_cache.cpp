@@ -13,6 +13,9 @@
 namespace vintaro::CollectibleImageCache {
 namespace {
 
+/// No icon is larger. Pictures are never evicted, and one of the largest size would hold 64 MiB.
+constexpr int kKeptSide = 512;
+
 struct Entry {
     Sprite picture;
     bool isPending = true;
@@ -28,12 +31,21 @@ Sprite Placeholder() {
     return Sprite::Load("Collectibles/placeholder_award");
 }
 
-/// Empty for anything but a picture of a harmless size. A small file can declare an enormous one.
+Sprite Shrink(Sprite picture) {
+    const auto [width, height] = picture.Size();
+    const int longer = std::max(width, height);
+    if (longer <= kKeptSide) return picture;
+    const auto scaled = [longer](int side) { return std::max(1, side * kKeptSide / longer); };
+    return Sprite::FromBitmap(picture.Render({scaled(width), scaled(height)}));
+}
+
+/// Empty for anything but a PNG or JPEG of a harmless size. A small file can declare an enormous one, and what an SVG
+/// costs to draw has nothing to do with its size.
 Sprite DecodeDownload(const HttpResponse& response) {
-    if (!response.IsSuccess() || response.body.size() > kMaxDownloadBytes) return {};
+    if (!response.IsSuccess() || response.body.size() > kMaxDownloadBytes || IsSvg(response.body)) return {};
     const std::optional<PixelSize> size = ProbePictureSize(response.body);
     if (!size || std::max(size->width, size->height) > kMaxPictureSide) return {};
-    return Sprite::Decode(response.body);
+    return Shrink(Sprite::Decode(response.body));
 }
 
 Routine<> DownloadRoutine(std::string address, Entry* entry) {

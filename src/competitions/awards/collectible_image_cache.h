@@ -12,7 +12,7 @@
 
 namespace vintaro::CollectibleImageCache {
 
-/// A larger download counts as failed, and so does a picture with a side above kMaxPictureSide.
+/// A larger download counts as failed, and so do an SVG and a picture with a side above kMaxPictureSide.
 inline constexpr size_t kMaxDownloadBytes = size_t{8} << 20;
 
 /// The picture to show now; empty without address and code. `onReady` gets the final one, at once if that is known.

@@ -111,7 +111,7 @@ void CompetitionMailboxOverlayPresenter::StartCompetition(int competitionId) {
     if (!HaldenConnectivityService::IsOnline()) return;
     host_.AbortTutorial();
     Hide();
-    routines_.Start(competitionController_.StartRoutine(competitionId));
+    routines_.Start(competitionController_.StartCompetitionRoutine(competitionId));
 }
 
 }  // namespace vintaro
