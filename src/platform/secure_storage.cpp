@@ -7,8 +7,10 @@ namespace vintaro {
 namespace {
 
 Json ReadEntries(const std::string& path) {
-    const std::optional<std::string> text = TryReadFile(path);
-    return text ? Json::TryParse(*text).value_or(Json()) : Json();
+    if (!FileExists(path)) return {};
+    Json entries = Json::TryParse(TryReadFile(path).value_or("")).value_or(Json());
+    if (!entries.IsObject()) SetFileAside(path);
+    return entries;
 }
 
 }  // namespace
@@ -25,6 +27,8 @@ bool FileSecureStorage::Write(const std::string& key, const std::string& secret)
 
 void FileSecureStorage::Erase(const std::string& key) {
     Json entries = ReadEntries(path_);
+    // A file that was set aside may still hold the secret.
+    RemovePath(path_ + ".bad");
     if (!entries.Has(key)) return;
     entries.Erase(key);
     if (entries.Members().empty()) {

@@ -173,7 +173,11 @@ void Scene::SettleLayout() {
 
 // A destructor may destroy further objects.
 void Scene::FreeDestroyed() {
-    while (!destroyed_.empty()) std::exchange(destroyed_, {}).clear();
+    while (!destroyed_.empty()) {
+        const auto objects = std::exchange(destroyed_, {});
+        // A handler may have started a routine after the Destroy, and its guards need their component whole.
+        for (const auto& object : objects) object->Retire();
+    }
 }
 
 bool Scene::DrawIfChanged() {

@@ -79,5 +79,18 @@ TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST(FileSecureStorage, AnUnreadableFileIsSetAsideUntilASecretIsErased) {
+    const LogCapture log;
+    const TempDir folder;
+    const std::string path = folder.PathOf("secrets.json");
+    WriteFileAtomically(path, R"({"a":"o)");
+    FileSecureStorage storage(path);
+    EXPECT_TRUE(storage.Write("b", "two"));
+    EXPECT_EQ(storage.Read("b"), "two");
+    EXPECT_EQ(TryReadFile(path + ".bad"), R"({"a":"o)");
+    storage.Erase("a");
+    EXPECT_FALSE(FileExists(path + ".bad"));
+}
+
 }  // namespace
 }  // namespace vintaro::test

@@ -109,6 +109,15 @@ TEST_F(SceneTest, DestroyingUnlinksAtOnceAndFreesAtTheEndOfTheFrame) {
     EXPECT_THAT(Taken(), ElementsAre("a freed"));
 }
 
+TEST_F(SceneTest, ARoutineStartedAfterTheDestroyEndsBeforeItsComponent) {
+    auto& witness = root.AddChild("a").Add<Witness>(trace);
+    witness.Object().Destroy();
+    witness.StartRoutine(witness.Work());
+    scene.Step();
+    ASSERT_THAT(trace, ::testing::Contains("a stopped"));
+    EXPECT_EQ(trace.back(), "a freed");
+}
+
 TEST_F(SceneTest, AButtonMayRebuildItsOwnDialog) {
     SceneObject& dialog = root.AddChild("Dialog");
     Button& button = MakeButton(dialog.AddChild("Old"), trace);

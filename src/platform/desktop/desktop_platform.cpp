@@ -22,6 +22,10 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kIdleAfterSeconds = 0.4;
 constexpr int kIdleWaitMs = 100;
 
+/// A mouse that has left the window hovers over nothing. It is moved under the id of no touch, to spare a drag.
+constexpr Vec2 kOutsideWindow{-1, -1};
+constexpr int kNoTouchId = -1;
+
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(DesktopOptions options, const SingleInstance& instance)
@@ -78,6 +82,9 @@ void DesktopPlatform::OnWindowEvent(const SDL_WindowEvent& event, DeviceEvents& 
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetPaused(false, events);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input_.Move(kNoTouchId, kOutsideWindow);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             events.focusChanged.Fire(true);
