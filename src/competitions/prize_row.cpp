@@ -79,7 +79,8 @@ float LongestTitleWidth(const DialogLayoutMetrics& metrics) {
 
 }  // namespace CompetitionMailboxOverlayLayout
 
-SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, PrizeRow row, const DialogLayoutMetrics& metrics) {
+SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, const PrizeRow& row,
+                            const DialogLayoutMetrics& metrics) {
     using namespace CompetitionMailboxOverlayLayout;
     SceneObject& object = parent.AddChild(std::move(name));
     TarvoDialogScaffold::KeepOwnSizes(object);

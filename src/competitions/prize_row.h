@@ -38,7 +38,8 @@ struct PrizeRow {
 
 /// A button holding "PrizeIcon" and "TextCol" with "Title" and "Detail"; whatever the caller adds follows on the right.
 /// Re-layout leaves it alone, so build it anew for new metrics.
-SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, PrizeRow row, const DialogLayoutMetrics& metrics);
+SceneObject& CreatePrizeRow(SceneObject& parent, std::string name, const PrizeRow& row,
+                            const DialogLayoutMetrics& metrics);
 
 /// A square picture for a layout group, which takes no hits. It shows the placeholder until its download has ended, and
 /// nothing when it has neither address nor code.

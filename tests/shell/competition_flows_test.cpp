@@ -2,6 +2,7 @@
 
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "support/game_competition.h"
+#include "support/game_tournament.h"
 #include "support/library_driver.h"
 #include "tutorial/tutorial_session_controller.h"
 
@@ -52,6 +53,31 @@ TEST(CompetitionFlows, TodaysCompetitionPlayedWithABreakEndsWithItsAward) {
     game.server->Advance(kMsPerDay);
     OpenMailbox(game);
     EXPECT_NE(StartCompetition(game, kDaily), id);
+}
+
+TEST(CompetitionFlows, AnAnonymousPlayersAwardMovesIntoTheAccountAndLeavesWithIt) {
+    GameDriver game = GameDriver::Playing();
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+    for (const int seq : {1, 2, 3}) {
+        WinTask(game, id, seq);
+        game.WaitForBoard();
+    }
+
+    SignUpAs(game, "ann");
+    game.RunFor(1);
+    EXPECT_EQ(game.TextOf("AwardsBar/Award_sun"), "1");
+    OpenMailbox(game);
+    EXPECT_TRUE(game.IsShown("CompetitionMailboxRoot/Empty")) << "it cannot be won again";
+    game.Tap("CloseMailbox");
+
+    game.Dispatcher().ShowScreen(Screen::Account);
+    game.Tap("auth_logout");
+    game.RunFor(1);
+    game.Dispatcher().ShowScreen(Screen::Play);
+    game.RunFor(1);
+    EXPECT_TRUE(game.IsShown("AwardsBar/Award_coins"));
+    EXPECT_FALSE(game.IsShown("AwardsBar/Award_sun"));
 }
 
 TEST(CompetitionFlows, AGameLoadedDuringTheFanfareStaysAndItsSolutionIsNotPosted) {
