@@ -142,6 +142,8 @@ float UserGamesTreeListView::HeightOf(const TreeFlatRow& row) const {
                     metrics_.TreeRowHeight + (row.Node.IsFolder ? kFolderHeightBoost : 0));
 }
 
+// These two take a copy, since a listener may rebuild the rows that the node belongs to.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void UserGamesTreeListView::Select(NodeInfo node) {
     selectedPath_ = node.FullPath;
     SelectionChanged.Fire(node);
@@ -153,5 +155,6 @@ void UserGamesTreeListView::ToggleExpanded(NodeInfo node) {
     ExpandToggled.Fire(node);
     Rebuild();
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 }  // namespace vintaro

@@ -94,7 +94,7 @@ void DialogBodyBuilder::AddDropdown(std::string_view labelKey, std::vector<std::
 }
 
 void DialogBodyBuilder::AddRadioGroup(std::string_view labelKey, const std::vector<std::string_view>& optionKeys,
-                                      int selected, OnChosen onChosen) {
+                                      int selected, const OnChosen& onChosen) {
     AddKeyText(labelKey);
     SceneObject& row = body_.AddChild("RadioRow");
     row.Add<HorizontalLayout>(LayoutOptions{.spacing = metrics_.Spacing, .align = Align::Left});

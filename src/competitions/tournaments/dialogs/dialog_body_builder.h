@@ -73,7 +73,7 @@ public:
     /// An empty key gives no label. `selected` is held within the options.
     void AddDropdown(std::string_view labelKey, std::vector<std::string> options, int selected, OnChosen onChosen);
     void AddRadioGroup(std::string_view labelKey, const std::vector<std::string_view>& optionKeys, int selected,
-                       OnChosen onChosen);
+                       const OnChosen& onChosen);
 
     /// "PrizeRow": the picture, a text beside it, and perhaps a button.
     void AddPrizeRow(const RowPrize& prize, std::string text, std::optional<RowAction> action = std::nullopt);

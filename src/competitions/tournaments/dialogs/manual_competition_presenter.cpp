@@ -40,6 +40,7 @@ void ManualCompetitionPresenter::BuildBody(DialogBodyBuilder& body) {
                       [this](const std::string& text) { title_ = text; });
 
     std::vector<std::string> durations;
+    durations.reserve(TournamentFormat::ManualDurationHours.size());
     for (const int hours : TournamentFormat::ManualDurationHours) {
         durations.push_back(TournamentFormat::DurationLabel(hours));
     }

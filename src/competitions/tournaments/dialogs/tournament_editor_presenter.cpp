@@ -41,6 +41,7 @@ std::string GameKindLabel(std::string_view code) {
 template <typename Choices, typename LabelOf>
 std::vector<std::string> LabelsOf(const Choices& choices, LabelOf labelOf) {
     std::vector<std::string> labels;
+    labels.reserve(choices.size());
     for (const auto& choice : choices) labels.push_back(labelOf(choice));
     return labels;
 }

@@ -70,6 +70,7 @@ void TournamentListPresenter::BuildBody(DialogBodyBuilder& body) {
 
 void TournamentListPresenter::AddFilter(DialogBodyBuilder& body) {
     std::vector<std::string> labels;
+    labels.reserve(kFilters.size());
     for (const Filter& filter : kFilters) labels.push_back(HexLocalization::Get(filter.labelKey));
     labels.resize(OfferedFilterCount());
     body.AddDropdown("", std::move(labels), static_cast<int>(filterIndex_), [this](int index) {
