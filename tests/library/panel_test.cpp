@@ -42,7 +42,7 @@ protected:
 
     void Name(std::string_view name) {
         ui.Enter("NameField", name);
-        ui.Tap("ContextBox/Ok");
+        ui.PressKey(Key::Return);
     }
 
     bool IsOn(const Target& row) const { return ui.Get<Toggle>(row).IsOn(); }

@@ -47,6 +47,16 @@ TEST_F(Widgets, KeysFollowTheLanguageAndLiteralTextsDoNot) {
     EXPECT_EQ(dropdown.Value(), 1);
 }
 
+TEST_F(Widgets, AScrollAreaShowsItsBarOnlyWhileRowsAreOutOfSight) {
+    SceneObject& rows = CreateScrollArea(scene.Root(), metrics, "Area", ScrollPadding::Panel).Content;
+    SceneObject& row = rows.AddChild("Row");
+    for (const float height : {100.0F, 5000.0F, 100.0F}) {
+        SetLayoutHeight(row, height);
+        scene.Step(2);
+        EXPECT_EQ(scene.IsShown("Area/Scrollbar"), height > Device::ScreenSize().y) << height;
+    }
+}
+
 TEST_F(Widgets, ANewScreenSizeResizesEverythingByNameAndKind) {
     CreateTitle(panel, "Title", "Title", metrics);
     CreateBodyLabel(panel, "Message", "Message", metrics);

@@ -57,9 +57,7 @@ void UserGamesContextOverlay::ShowNamePrompt(std::string_view titleKey, const st
     PrepareBox();
     AddTitle("PromptTitle", titleKey);
     TextInput& name = AddNameField(initialValue);
-    const auto answer = [&name, onOk = std::move(onOk)] { onOk(name.Text()); };
-    name.submitted.Listen([accept = HideThen(answer)](const std::string&) { accept(); });
-    ShowWithButtons(answer);
+    ShowWithButtons([&name, onOk = std::move(onOk)] { onOk(name.Text()); });
 }
 
 void UserGamesContextOverlay::ShowNameMsgPrompt(std::string_view titleKey, const std::string& defaultName,
@@ -116,8 +114,12 @@ TextInput& UserGamesContextOverlay::AddNameField(const std::string& text) {
 }
 
 void UserGamesContextOverlay::ShowWithButtons(std::function<void()> onOk) {
+    const std::function<void()> accept = HideThen(std::move(onOk));
+    for (TextInput* field : frame_.Panel().GetAllInChildren<TextInput>()) {
+        field->submitted.Listen([accept](const std::string&) { accept(); });
+    }
     SceneObject& row = CreateButtonRow(frame_.Panel(), "Buttons", frame_.Metrics());
-    CreateActionButton(row, "Ok", TextKey("panel.ok"), HideThen(std::move(onOk)), frame_.Metrics(), &frame_.Scope());
+    CreateActionButton(row, "Ok", TextKey("panel.ok"), accept, frame_.Metrics(), &frame_.Scope());
     CreateActionButton(row, "Cancel", TextKey("panel.cancel"), [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());
     frame_.Show();
 }

@@ -105,7 +105,9 @@ void AccountView::BuildRegisterForm() {
 
 void AccountView::BuildVerifyForm() {
     SceneObject& panel = AddPanel(AccountPanel::Verify, "VerifyForm");
-    form_.AddInput(panel, {Field::VerifyToken, "auth.field.verify_token"});
+    form_.AddInput(panel, {Field::VerifyToken, "auth.field.verify_token"}).submitted.Listen([this](const std::string&) {
+        flows_.Start(AccountAction::Verify);
+    });
     form_.AddInput(panel, EmailRow(Field::ResendEmail, Autofill::Email));
     AddServerButton(panel, "auth.verify", AccountAction::Verify);
     AddServerButton(panel, "auth.resend", AccountAction::Resend);
@@ -114,7 +116,9 @@ void AccountView::BuildVerifyForm() {
 
 void AccountView::BuildForgotForm() {
     SceneObject& panel = AddPanel(AccountPanel::Forgot, "ForgotForm");
-    form_.AddInput(panel, EmailRow(Field::ForgotEmail, Autofill::Email));
+    form_.AddInput(panel, EmailRow(Field::ForgotEmail, Autofill::Email)).submitted.Listen([this](const std::string&) {
+        flows_.Start(AccountAction::ForgotPassword);
+    });
     form_.AddButton(panel, "auth.forgot_password_send", Starts(AccountAction::ForgotPassword));
     form_.AddButton(panel, "auth.back_to_login", [this] { state_.ShowLoginForm(); });
 }

@@ -13,7 +13,6 @@ namespace {
 using namespace TarvoDialogScaffold;
 
 constexpr int kSortOrder = 100;
-constexpr float kScrollbarWidth = 12;
 
 OverlayFrame& CreateFrame(SceneObject& parent, std::function<void()> onCancel) {
     return OverlayFrame::Create(
@@ -22,11 +21,8 @@ OverlayFrame& CreateFrame(SceneObject& parent, std::function<void()> onCancel) {
 }
 
 SceneObject& CreateRowList(OverlayFrame& frame) {
-    const ScrollAreaResult list =
-        CreateScrollArea(frame.Panel(), frame.Metrics(), "SettingsScroll", ScrollPadding::Panel, &frame.Scope());
-    // Nothing else tells that Save waits further down.
-    list.ScrollView.AddScrollbar(kScrollbarWidth, TarvoUiTheme::FieldBackground, TarvoUiTheme::FieldBorder);
-    return list.Content;
+    return CreateScrollArea(frame.Panel(), frame.Metrics(), "SettingsScroll", ScrollPadding::Panel, &frame.Scope())
+        .Content;
 }
 
 /// At the bottom of its row, a caption stands closer to its own control than to the one above.

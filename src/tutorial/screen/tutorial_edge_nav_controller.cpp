@@ -17,6 +17,9 @@ constexpr double VisibleSeconds = 2;
 
 constexpr float kButtonWidthFraction = 0.16F;
 constexpr float kCornerRadius = 18;
+constexpr float kCaptionInset = 6;
+constexpr float kCaptionMinSize = 14;
+constexpr float kCaptionMaxSize = 21;
 constexpr Tints kButtonTints{.normal = TarvoUiTheme::TutorialNavButton,
                              .highlighted = TarvoUiTheme::TutorialNavButtonHover,
                              .pressed = TarvoUiTheme::TutorialNavButtonPressed,
@@ -80,8 +83,11 @@ TutorialEdgeNavController::Side TutorialEdgeNavController::BuildSide(const SideL
     button.Rect().Span({look.buttonLeft, 0.42F}, {look.buttonLeft + kButtonWidthFraction, 0.58F});
     button.Add<Image>().SetCornerRadius(kCornerRadius);
     button.Add<Button>([&clicked] { clicked.Fire(); }).SetTints(kButtonTints);
-    Label& caption = button.AddChild("Label").Add<Label>("", MobileUiFontScale::ScaledTextFontSize(14),
-                                                         TarvoUiTheme::ButtonText, Align::Center);
+    using MobileUiFontScale::ScaledTextFontSize;
+    Label& caption = button.AddChild("Label").Add<Label>();
+    caption.Object().Rect().Stretch(Insets::Of(kCaptionInset, 0));
+    caption.SetColor(TarvoUiTheme::ButtonText).SetAlignment(Align::Center).SetWrapping(false);
+    caption.SetAutoSize(ScaledTextFontSize(kCaptionMinSize), ScaledTextFontSize(kCaptionMaxSize));
     TarvoDialogScaffold::SetCaption(caption.SetBold(), TextKey(look.captionKey));
     return {zone, button};
 }

@@ -27,7 +27,7 @@ TutorialTextBarController::TutorialTextBarController(SceneObject& object, const 
         .SetCornerRadius(kCornerRadius)
         .SetBorder(3, TarvoUiTheme::TutorialNavButtonPressed)
         .SetTakesHits(false);
-    label_.Object().Rect().Stretch().SetOffsets({12, 6}, {-12, -6});
+    label_.Object().Rect().Stretch().SetOffsets({20, 6}, {-20, -6});
     label_.SetColor(TarvoUiTheme::ButtonText)
         .SetAlignment(Align::Center)
         .SetRichText(true)

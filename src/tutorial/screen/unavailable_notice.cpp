@@ -11,17 +11,17 @@ SceneObject& BuildUnavailableNotice(SceneObject& canvas, std::function<void()> o
 
     SceneObject& panel = canvas.AddChild("TutorialUnavailable", Active::No);
     panel.Rect().Span({0.10F, 0.35F}, {0.90F, 0.65F});
-    panel.Add<Image>(TarvoUiTheme::PanelBackground);
+    panel.Add<Image>(TarvoUiTheme::PanelBackground).SetCornerRadius(18);
 
     SceneObject& text = panel.AddChild("Label");
     text.Rect().Stretch().SetOffsets({24, 48}, {-24, -24});
-    SetCaption(text.Add<Label>("", ScaledTextFontSize(18), TarvoUiTheme::BodyText, Align::Center),
+    SetCaption(text.Add<Label>("", ScaledTextFontSize(22), TarvoUiTheme::BodyText, Align::Center),
                TextKey("tutorial.unavailable"));
 
     SceneObject& ok = panel.AddChild("Ok");
     ok.Rect().Span({0.35F, 0.08F}, {0.65F, 0.28F});
     ok.Add<Image>();
-    SetCaption(ok.AddChild("Label").Add<Label>("", ScaledTextFontSize(16), TarvoUiTheme::ButtonText, Align::Center),
+    SetCaption(ok.AddChild("Label").Add<Label>("", ScaledTextFontSize(22), TarvoUiTheme::ButtonText, Align::Center),
                TextKey("tutorial.done"));
     TarvoUiStyles::ApplyActionButton(ok.Add<Button>(std::move(onOk)));
     return panel;

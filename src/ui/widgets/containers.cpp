@@ -18,6 +18,25 @@ namespace {
 /// Keeps the rows of an inset list clear of its rounded frame.
 constexpr float kListInset = 6;
 constexpr float kListRowSpacing = 2;
+constexpr float kScrollbarWidth = 12;
+
+/// Nothing else tells that more rows wait further down.
+class ScrollbarWhileNeeded final : public Component {
+public:
+    /// The bar lies in the page's margin, `shift` beyond the area's right side, so the rows keep their width.
+    ScrollbarWhileNeeded(SceneObject& object, ScrollView& view, float shift) : Component(object), view_(view) {
+        const TarvoUiPalette palette = TarvoUiStyleProvider::Current();
+        view.AddScrollbar(kScrollbarWidth, palette.FieldBackground, palette.FieldBorder);
+        Bar().Rect().SetOffsets({shift - kScrollbarWidth, 0}, {shift, 0});
+        Bar().SetActive(false);
+    }
+
+private:
+    SceneObject& Bar() const { return Object().At("Scrollbar"); }
+    void LateTick() override { Bar().SetActive(view_.Overflow().y > 0); }
+
+    const ScrollView& view_;
+};
 
 float Whole(float length) {
     return static_cast<float>(RoundToInt(length));
@@ -64,6 +83,7 @@ ScrollAreaResult CreateScrollArea(SceneObject& parent, const DialogLayoutMetrics
     auto& view = root.Add<ScrollView>();
     SceneObject& content = view.Content();
     StackChildren(content, metrics.Spacing, Align::Top);
+    root.Add<ScrollbarWhileNeeded>(view, padding == ScrollPadding::Bare ? 2 * kScrollbarWidth : 0);
 
     // Bare rows reach the area's sides, so the viewport must reach further or it would cut their focus rings.
     const float ringRoom = padding == ScrollPadding::Bare ? TarvoSelectableFocusRing::BorderWidth : 0;
