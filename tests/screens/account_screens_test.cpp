@@ -33,14 +33,6 @@ protected:
         scene.RunFor(1);
     }
 
-    void Shoot(std::string_view name) {
-        scene.Shoot(name);
-        for (const PixelSize size : {kLandscape, kPortrait}) {
-            scene.Resize(size);
-            EXPECT_EQ(scene.OverflowingLabels(), std::vector<std::string>()) << name;
-        }
-    }
-
     TestServer server;
     RecordingShell shell;
     SceneDriver scene;
@@ -49,27 +41,27 @@ protected:
 
 TEST_F(AccountScreens, Agreement) {
     routines.Start(DeviceAgreementOverlayPresenter::Create(scene.Root()).RunUntilResolved());
-    Shoot("first-run-agreement");
+    scene.Shoot("first-run-agreement");
 }
 
 TEST_F(AccountScreens, OnlineRequired) {
     server.Stop();
     routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
-    Shoot("first-run-online-required");
+    scene.Shoot("first-run-online-required");
 }
 
 TEST_F(AccountScreens, Name) {
     routines.Start(AnonymousNameOverlayPresenter::Create(scene.Root()).RunUntilRegistered());
     scene.Enter("AnonymousNameInput", "Ada!");
     Press("ConfirmAnonymousName");
-    Shoot("first-run-name");
+    scene.Shoot("first-run-name");
 }
 
 TEST_F(AccountScreens, SignedOut) {
     OpenAccountScreen();
-    Shoot("account-login");
+    scene.Shoot("account-login");
     Press("auth_change_player_name");
-    Shoot("account-change-name");
+    scene.Shoot("account-change-name");
     Press("auth_change_name_back");
 
     Press("auth_show_register");
@@ -78,14 +70,14 @@ TEST_F(AccountScreens, SignedOut) {
     scene.Enter("auth_field_password", TestServer::kPassword);
     scene.Enter("auth_field_confirm_password", TestServer::kPassword);
     Press("AgeConfirmToggle");
-    Shoot("account-register");
+    scene.Shoot("account-register");
     Press("auth_register");
-    Shoot("account-verify");
+    scene.Shoot("account-verify");
 
     Press("auth_back_to_login");
     Press("auth_forgot_password");
     Press("auth_forgot_password_send");
-    Shoot("account-forgot");
+    scene.Shoot("account-forgot");
 }
 
 TEST_F(AccountScreens, SignedIn) {
@@ -95,13 +87,13 @@ TEST_F(AccountScreens, SignedIn) {
     scene.Enter("auth_field_password", TestServer::kPassword);
     Press("auth_login");
     Press("auth_change_player_name");
-    Shoot("account-change-profile");
+    scene.Shoot("account-change-profile");
     scene.Enter("auth_field_email", "ada.lovelace@example.org");
     Press("auth_change_name_save");
     Press("auth_back_to_login");
-    Shoot("account-profile");
+    scene.Shoot("account-profile");
     Press("auth_delete_account");
-    Shoot("account-delete");
+    scene.Shoot("account-delete");
 }
 
 }  // namespace

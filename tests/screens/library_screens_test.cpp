@@ -1,4 +1,4 @@
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "base/app_constants.h"
 #include "library/panel/user_games_tree_panel_controller.h"
@@ -25,48 +25,40 @@ protected:
         ui.Tap("TreeRow_Favourites/Expand");
     }
 
-    void Shoot(const std::string& name) {
-        ui.Shoot("library-" + name);
-        for (const PixelSize size : {kLandscape, kPortrait}) {
-            ui.Resize(size);
-            EXPECT_THAT(ui.OverflowingLabels(), testing::IsEmpty()) << name;
-        }
-    }
-
     LibraryDriver ui;
 };
 
 TEST_F(LibraryScreens, Panel) {
     ui.Drop("TreeRow_Tricky", "TreeRow_Vintaro");
-    Shoot("panel");
+    ui.Shoot("library-panel");
     PickUp(ui, "TreeRow_Half done", "TreeRow_From friends");
     ui.Screenshot("library-drag-portrait");
 }
 
 TEST_F(LibraryScreens, MenuAndPrompts) {
     ui.Tap("TreeRow_Favourites");
-    Shoot("menu");
+    ui.Shoot("library-menu");
     ui.Tap("panel_rename");
-    Shoot("rename");
+    ui.Shoot("library-rename");
     ui.Tap("ContextBox/Cancel");
     ui.Tap("TreeRow_Favourites");
     ui.Tap("panel_delete");
-    Shoot("delete");
+    ui.Shoot("library-delete");
     ui.Tap("No");
     ui.Drop("TreeRow_Tricky", "TreeRow_Half done");
-    Shoot("unite");
+    ui.Shoot("library-unite");
 }
 
 TEST_F(LibraryScreens, Forms) {
     ui.Drop("TreeRow_Half done", "FieldZone");
-    Shoot("load");
+    ui.Shoot("library-load");
     ui.Tap("ContextBox/Cancel");
     ui.Drop("TreeRow_Half done", "SharingZone");
-    Shoot("share");
+    ui.Shoot("library-share");
     ui.Tap("ContextBox/Cancel");
     ui.host.listPlay.Begin(ChainList({1, 2}), std::nullopt);
     ui.Drop("FieldZone", "TreeRow_Vintaro");
-    Shoot("save");
+    ui.Shoot("library-save");
 }
 
 TEST_F(LibraryScreens, QrCode) {
@@ -75,7 +67,7 @@ TEST_F(LibraryScreens, QrCode) {
     ApplicationSettings::SetWebsiteAddress(server.Url());
     ui.DropAndAccept("FieldZone", "QrZone");
     ASSERT_TRUE(ui.RunUntil([this] { return ui.IsShown("UserGamesQrOverlay"); }));
-    Shoot("qr");
+    ui.Shoot("library-qr");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ TEST(ShellScreens, MainMenu) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     game.Dispatcher().ShowScreen(Screen::MainMenu);
     game.Shoot("main-menu");
-    EXPECT_EQ(game.OverflowingLabels(), std::vector<std::string>{});
 
     game.Tap("B_CreatorPlayer");
     game.WaitForBoard();

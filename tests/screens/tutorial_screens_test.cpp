@@ -9,7 +9,6 @@ namespace vintaro::test {
 namespace {
 
 void ExpectNothingCoversTheCellsInUse(GameDriver& game) {
-    EXPECT_EQ(game.OverflowingLabels(), std::vector<std::string>());
     for (const char* name : {"TutorialTextBar", "TutorialTextBarBottom", "BackwardsButton", "ForwardsButton"}) {
         if (!game.IsShown(name)) continue;
         for (const HexaScript& cell : game.Controller().PlayFieldScript().Cells()) {

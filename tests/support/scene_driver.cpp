@@ -331,6 +331,7 @@ Rgba SceneDriver::PixelAt(Vec2 point) {
 void SceneDriver::Screenshot(std::string_view name) {
     Step();
     ExpectFinishedTexts(Root(), name);
+    for (const std::string& path : OverflowingLabels()) ADD_FAILURE() << name << ": " << path << " does not fit";
     const std::string language = HexLocalization::CurrentLanguageCode();
     const std::string file = std::string(name) + (language == "en" ? "" : "-" + language) + ".png";
     WriteFileAtomically(JoinPath(JoinPath(ProgramFolder(), "../screens"), file), EncodePng(Picture()));

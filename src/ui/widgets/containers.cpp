@@ -19,6 +19,7 @@ namespace {
 constexpr float kListInset = 6;
 constexpr float kListRowSpacing = 2;
 constexpr float kScrollbarWidth = 12;
+constexpr float kScrollbarGap = 7;
 
 /// Nothing else tells that more rows wait further down.
 class ScrollbarWhileNeeded final : public Component {
@@ -83,7 +84,7 @@ ScrollAreaResult CreateScrollArea(SceneObject& parent, const DialogLayoutMetrics
     auto& view = root.Add<ScrollView>();
     SceneObject& content = view.Content();
     StackChildren(content, metrics.Spacing, Align::Top);
-    root.Add<ScrollbarWhileNeeded>(view, padding == ScrollPadding::Bare ? 2 * kScrollbarWidth : 0);
+    root.Add<ScrollbarWhileNeeded>(view, padding == ScrollPadding::Bare ? kScrollbarGap + kScrollbarWidth : 0);
 
     // Bare rows reach the area's sides, so the viewport must reach further or it would cut their focus rings.
     const float ringRoom = padding == ScrollPadding::Bare ? TarvoSelectableFocusRing::BorderWidth : 0;
