@@ -39,6 +39,10 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
     return file;
 }
 
+bool IsHealthCheck(std::string_view method, std::string_view path) {
+    return method == "GET" && path == "/health";
+}
+
 std::string AddressOf(const std::string& host, int port) {
     const bool isIpv6 = Contains(host, ":");
     return fmt::format("http://{}:{}", isIpv6 ? "[" + host + "]" : host, port);
@@ -46,7 +50,7 @@ std::string AddressOf(const std::string& host, int port) {
 
 }  // namespace
 
-class LocalServer::Instance {
+class LocalServer::Instance : public Service {
 public:
     explicit Instance(LocalServerOptions options)
         : clock_(options.clock ? std::move(options.clock) : [] { return SystemClock().UtcNow(); }),
@@ -56,21 +60,27 @@ public:
         InitializeSecrets();
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
                  options.disposable ? PasswordCost::Minimal : PasswordCost::Standard};
-        listener_.Start([this](const Request& request) { return Handle(request); });
+        listener_.Start(*this);
     }
 
     int Port() const { return listener_.Port(); }
     const Site& GetSite() const { return site_; }
 
-private:
-    Response Handle(const Request& request) {
+    RequestTraits TraitsOf(std::string_view method, std::string_view path) const override {
         // Answered without waiting for a turn, so that a slow request does not make the server look offline.
-        if (request.method == "GET" && request.path == "/health") return Response::Done();
+        if (IsHealthCheck(method, path)) return {.lane = Lane::Immediate, .maxBodyBytes = 0};
+        return {};
+    }
+
+    Response Handle(const Request& request) override {
+        if (IsHealthCheck(request.method, request.path)) return Response::Done();
 
         try {
             const std::lock_guard turn(mutex_);
             Transaction transaction(db_);
             Response response = router_.Dispatch({request, db_, site_, clock_(), random_});
+            // Its client could not learn of the change.
+            if (request.ClientGone()) return Response::Error(Status::BadRequest, "Client gone");
             transaction.Commit();
             return response;
         } catch (const Refusal& refusal) {
@@ -82,6 +92,7 @@ private:
         }
     }
 
+private:
     std::function<UnixMs()> clock_;
     const Router router_ = AllRoutes();
     Site site_;

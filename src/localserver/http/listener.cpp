@@ -27,6 +27,8 @@ Request ToRequest(const httplib::Request& from) {
     request.query.insert(from.params.begin(), from.params.end());
     request.authorization = from.get_header_value("Authorization");
     request.host = from.get_header_value("Host");
+    request.acceptLanguage = from.get_header_value("Accept-Language");
+    request.clientAddress = from.remote_addr;
     return request;
 }
 
@@ -69,24 +71,24 @@ HandlerResponse ExplainRefusal(const httplib::Request& request, httplib::Respons
     return HandlerResponse::Handled;
 }
 
-Response HandleWithBody(const Listener::Handler& handler, const httplib::Request& from,
-                        const httplib::ContentReader& read) {
+Response HandleWithBody(Service& service, const httplib::Request& from, const httplib::ContentReader& read) {
     Request request = ToRequest(from);
     if (!from.has_header("Content-Length") && !from.has_header("Transfer-Encoding")) {
-        return handler(request);
+        return service.Handle(request);
     }
 
     // The library's own cap does not cover chunked bodies.
-    bool tooLarge = from.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes;
+    const std::size_t limit = service.TraitsOf(request.method, request.path).maxBodyBytes;
+    bool tooLarge = from.get_header_value<std::uint64_t>("Content-Length") > limit;
     const bool complete = !tooLarge && read([&](const char* data, std::size_t size) {
         request.body.append(data, size);
-        tooLarge = request.body.size() > kMaxBodyBytes;
+        tooLarge = request.body.size() > limit;
         return !tooLarge;
     });
     if (tooLarge) {
         return Response::Error(Status::PayloadTooLarge, "Request too large");
     }
-    return complete ? handler(request) : Response::Error(Status::BadRequest, "Incomplete body");
+    return complete ? service.Handle(request) : Response::Error(Status::BadRequest, "Incomplete body");
 }
 
 /// In place of the library's SO_REUSEPORT, which would let a second server share the port unnoticed.
@@ -142,7 +144,7 @@ Listener::Listener(const std::string& host, int port) : server_(std::make_unique
 
 Listener::~Listener() = default;
 
-void Listener::Start(const Handler& handler) {
+void Listener::Start(Service& service) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
     // An idle connection would hold a worker and delay the shutdown, so each one serves a single request.
     server_->set_keep_alive_max_count(1);
@@ -155,12 +157,12 @@ void Listener::Start(const Handler& handler) {
         Write(Response::Error(Status::BadRequest, "Malformed request"), response);
     });
 
-    server_->Get(kAnyPath, [handler](const httplib::Request& request, httplib::Response& response) {
-        Write(handler(ToRequest(request)), response);
+    server_->Get(kAnyPath, [&service](const httplib::Request& request, httplib::Response& response) {
+        Write(service.Handle(ToRequest(request)), response);
     });
     const httplib::Server::HandlerWithContentReader withBody =
-        [handler](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
-            Write(HandleWithBody(handler, request, read), response);
+        [&service](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
+            Write(HandleWithBody(service, request, read), response);
         };
     server_->Post(kAnyPath, withBody).Put(kAnyPath, withBody).Patch(kAnyPath, withBody).Delete(kAnyPath, withBody);
     server_->ServeInBackground();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,24 @@ namespace vintaro::localserver {
 
 /// Admits a full sync batch of the largest game lists.
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
+
+/// Which workers carry a request out. Each lane has workers of its own, so that one kind of work cannot hold up
+/// another.
+enum class Lane {
+    /// On the network thread, without waiting for anything.
+    Immediate,
+    /// Short work inside the database's turn.
+    Ordinary,
+    /// Hashes a password, or does other slow work outside the database's turn.
+    Slow,
+};
+
+/// What the listener must know of a request before it reads the body.
+struct RequestTraits {
+    Lane lane = Lane::Ordinary;
+    /// A body declared larger is refused before it is read, and one that grows larger while it is read.
+    std::size_t maxBodyBytes = kMaxBodyBytes;
+};
 
 enum class Status {
     Ok = 200,
@@ -27,6 +46,7 @@ enum class Status {
     UriTooLong = 414,
     UnsupportedMediaType = 415,
     Unprocessable = 422,
+    TooManyRequests = 429,
     InternalError = 500,
 };
 
@@ -39,10 +59,18 @@ struct Request {
     std::map<std::string, std::string> query;
     std::string authorization;
     std::string host;
+    /// The Accept-Language header; empty when absent.
+    std::string acceptLanguage;
+    /// The peer's IP address, without the port.
+    std::string clientAddress;
     std::string body;
+    /// Tells without waiting whether the client is known to have closed its connection, so that a request which can
+    /// no longer be answered changes nothing. Empty where the HTTP layer cannot tell.
+    std::function<bool()> clientGone;
 
     /// Empty when absent.
     std::string Query(const std::string& name) const;
+    bool ClientGone() const { return clientGone && clientGone(); }
 };
 
 struct Response {
