@@ -122,8 +122,9 @@ void GameList::ReplaceAt(int index, Game game) {
 
 void GameList::ApplyLoadSaveKind(GameSaveKind kind) {
     for (Game& game : games) {
-        if (kind == GameSaveKind::WithState) game.PrepareForListPlayRestore();
-        game.ApplyLoadSaveKind(kind);
+        // A solved game is part of the progress: it stays solved, and play goes on after it.
+        const bool keepsSolution = kind == GameSaveKind::WithState && game.HasSolution();
+        game.ApplyLoadSaveKind(keepsSolution ? GameSaveKind::WithSolution : kind);
     }
 }
 

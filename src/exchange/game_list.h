@@ -46,7 +46,7 @@ struct GameList {
     bool Move(int fromIndex, int toIndex);
     void ReplaceAt(int index, Game game);
 
-    /// With `WithState` the games already solved keep their solution as the player's cells.
+    /// With `WithState` the games already solved keep their solution, and the others the player's cells.
     void ApplyLoadSaveKind(GameSaveKind kind);
 
     std::string ToJson() const;

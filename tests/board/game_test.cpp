@@ -66,12 +66,6 @@ TEST(Game, EachSaveKindKeepsItsShare) {
     draft.t.clear();
     draft.ApplyLoadSaveKind(GameSaveKind::TaskOnly);
     EXPECT_EQ(draft.st, full.st);
-
-    Game solved = full;
-    solved.StripState();
-    solved.PrepareForListPlayRestore();
-    EXPECT_EQ(solved.st, full.sol);
-    EXPECT_FALSE(solved.sol);
 }
 
 TEST(GameMessage, IsCutBetweenCharacters) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -297,7 +298,7 @@ TEST(SavedState, ASolutionComesBackWholeWhereALaterTargetOffersAShortCut) {
     ASSERT_TRUE(won.win);
 
     Game solved = won.logic.CurrentGame();
-    solved.PrepareForListPlayRestore();
+    solved.st = std::exchange(solved.sol, std::nullopt);
     EXPECT_TRUE(BoardTable(solved).logic.HasCompleteSolutionOnField());
 }
 

@@ -39,11 +39,12 @@ TEST(GameList, MovesAndRemovesOnlyWithinItsBounds) {
     EXPECT_EQ(OrderOf(list), "120");
 }
 
-TEST(GameList, SavedWithStateASolvedGameKeepsItsCells) {
+TEST(GameList, SavedWithStateASolvedGameStaysSolved) {
     GameList list = ListOf("#+.");
     EXPECT_EQ(list.CurrentIndex(), 1);
     list.ApplyLoadSaveKind(GameSaveKind::WithState);
-    EXPECT_EQ(list, ListOf("++."));
+    EXPECT_EQ(list, ListOf("#+."));
+    EXPECT_EQ(list.CurrentIndex(), 1);
     list.ApplyLoadSaveKind(GameSaveKind::TaskOnly);
     EXPECT_EQ(list, ListOf("..."));
 }

@@ -57,7 +57,7 @@ TEST_F(ListPlay, SkipsSolvedGamesStoresEachSolveAndStaysOnTheLast) {
     EXPECT_EQ(host.dismissals, 2);
     EXPECT_EQ(host.started.size(), 2);
     EXPECT_TRUE(play.SelectGame(0));
-    EXPECT_EQ(host.lastOpenedAs, OpenGameAs::Playable);
+    EXPECT_EQ(host.lastOpenedAs, OpenGameAs::SolutionView);
     EXPECT_TRUE(host.logic.HasCompleteSolutionOnField());
 
     const std::string stored = UserConf::Instance().LoadUserGames().Load(kPath).value();
@@ -74,10 +74,19 @@ TEST_F(ListPlay, SwitchingGamesKeepsThePlayersCells) {
     EXPECT_THAT(host.logic.CollectStateCellsFromPlayField(), ElementsAre(CellValue{4, 4, 7}));
 }
 
-TEST_F(ListPlay, ASolvedListIsOnlyShown) {
-    GameList list = ChainList({3, 5});
+TEST_F(ListPlay, SolvedGamesAreOnlyShownAndStaySolved) {
+    GameList list = ChainList({3, 5, 7});
     list.MarkSolved(0, ChainSolution(3));
     list.MarkSolved(1, ChainSolution(5));
+    play.Begin(list, std::nullopt);
+    EXPECT_EQ(play.CurrentIndex(), 2);
+    play.SelectGame(0);
+    EXPECT_EQ(host.lastOpenedAs, OpenGameAs::SolutionView);
+    EXPECT_EQ(play.CaptureListForSave(host.logic, GameSaveKind::WithState, {}), list);
+    play.SelectGame(1);
+    EXPECT_EQ(play.List(), list);
+
+    list.MarkSolved(2, ChainSolution(7));
     play.Begin(list, std::nullopt);
     EXPECT_EQ(play.CurrentIndex(), 0);
     play.SelectGame(1);

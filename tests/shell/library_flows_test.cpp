@@ -3,6 +3,7 @@
 #include "base/app_constants.h"
 #include "exchange/game_record_io.h"
 #include "library/operations/library_storage.h"
+#include "scene/toggle.h"
 #include "support/game_driver.h"
 #include "support/library_driver.h"
 
@@ -127,6 +128,50 @@ TEST(LibraryFlows, AListBuiltInTheEditorIsPlayedToItsFanfareAndKeepsTheSolutions
     Load(game, "mine");
     EXPECT_TRUE(game.Logic().IsShowSolutionMode());
     EXPECT_EQ(game.TextAt({4, 4}), "5");
+}
+
+/// Square chains from 1, 2 and 3, the first `solved` of them solved.
+GameList SquareChains(int solved) {
+    GameList list = ChainList({1, 2, 3});
+    for (int i = 0; i < list.Count(); ++i) {
+        list.games[i].SetLogic(GameLogicKind::Tet);
+        if (i < solved) list.MarkSolved(i, ChainSolution(i + 1));
+    }
+    return list;
+}
+
+TEST(LibraryFlows, ListPlayKeepsEverySolutionThatTheFileHolds) {
+    GameDriver game = GameDriver::Playing();
+    PutInLibrary("Vintaro/begun", SquareChains(2).ToJson());
+    PutInLibrary("Vintaro/solved", SquareChains(3).ToJson());
+
+    // As puzzles only: every board starts empty, and a solve leaves the other solutions stored.
+    OpenLibrary(game);
+    DragOnto(game, "TreeRow_solved", "FieldZone");
+    game.Tap("SaveKindTask");
+    game.Tap("ContextBox/Ok");
+    ASSERT_TRUE(Shows(game, ChainGame(1).s));
+    EXPECT_FALSE(game.Logic().IsShowSolutionMode());
+    game.EnterCells(ChainSolution(1));
+    ASSERT_TRUE(Shows(game, ChainGame(2).s));
+    EXPECT_EQ(game.TextAt({4, 4}), "");
+    EXPECT_EQ(StoredList("Vintaro/solved").ToJson(), SquareChains(3).ToJson());
+
+    // With the progress so far, as the form offers it: play goes on where it stopped, and a solved game shows solved.
+    OpenLibrary(game);
+    DragOnto(game, "TreeRow_begun", "FieldZone");
+    EXPECT_TRUE(game.Get<Toggle>("SaveKindState").IsOn());
+    game.Tap("ContextBox/Ok");
+    ASSERT_TRUE(Shows(game, ChainGame(3).s));
+    EXPECT_EQ(game.TextAt({4, 4}), "");
+    game.Choose("ProgressDropdown", 0);
+    ASSERT_TRUE(Shows(game, ChainGame(1).s));
+    EXPECT_TRUE(game.Logic().IsShowSolutionMode());
+    EXPECT_EQ(game.TextAt({4, 6}), "14");
+    game.Choose("ProgressDropdown", 2);
+    ASSERT_TRUE(Shows(game, ChainGame(3).s));
+    game.EnterCells(ChainSolution(3));
+    EXPECT_EQ(StoredList("Vintaro/begun").ToJson(), SquareChains(3).ToJson());
 }
 
 enum class LinkKind { Short, Long, HostedList };

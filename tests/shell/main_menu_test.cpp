@@ -152,7 +152,7 @@ TEST(Saving, AListBeingPlayedGoesWholeOrByItsCurrentGame) {
     EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt - -");
     game.EnterCells(ChainSolution(3));
     game.WaitForBoard();
-    EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt pt -");
+    EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt st -");
     EXPECT_EQ(SavedInEachKind(game, SaveScope::CurrentGame), "t - -");
     game.EnterCells(ChainSolution(5));
     EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt - ss");
@@ -171,7 +171,7 @@ TEST(Saving, TheEditorSavesASketchWithItsCellsAndAListByAllItsGames) {
     // The editor's target holds its value already.
     game.EnterCells({ChainSolution(3)[0], ChainSolution(3)[1]});
     EXPECT_EQ(SavedInEachKind(game, SaveScope::CurrentGame), "t - s");
-    EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt pt -");
+    EXPECT_EQ(SavedInEachKind(game, SaveScope::WholeList), "tt st -");
 }
 
 TEST(Saving, NothingOfATutorialCanBeSaved) {

@@ -100,11 +100,6 @@ std::optional<int> Game::TryGetKnownTargetValue(int targetIndex) const {
     return found != sol->end() ? std::optional(found->value) : std::nullopt;
 }
 
-void Game::PrepareForListPlayRestore() {
-    if (!HasState() && HasSolution()) st = sol;
-    StripSolution();
-}
-
 void Game::ApplyLoadSaveKind(GameSaveKind kind) {
     if (kind == GameSaveKind::WithSolution) {
         StripState();

@@ -102,8 +102,6 @@ struct Game {
     bool HasState() const { return st && !st->empty(); }
     void StripSolution() { sol.reset(); }
     void StripState() { st.reset(); }
-    /// A solved game of a list comes back with its solution as the player's state.
-    void PrepareForListPlayRestore();
     /// Drops what a game saved or loaded in this way must not carry.
     void ApplyLoadSaveKind(GameSaveKind kind);
     void OmitPositionOnlyTargetValues();

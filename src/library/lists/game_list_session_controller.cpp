@@ -1,6 +1,7 @@
 #include "library/lists/game_list_session_controller.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "base/log.h"
 #include "base/scope_guard.h"
@@ -21,9 +22,16 @@ std::string TaskIdOf(Game game) {
     return GamePayload::ComputeGameId(game);
 }
 
-bool FileHoldsSameTasks(const std::string& path, const GameList& list) {
-    const ExchangeResult<GameList> stored = GameRecordIo::TryDeserializeList(LibraryStorage::TextAt(path));
-    return stored && std::ranges::equal(stored->games, list.games, {}, TaskIdOf, TaskIdOf);
+bool HoldsSameTasks(const GameList& stored, const GameList& list) {
+    return std::ranges::equal(stored.games, list.games, {}, TaskIdOf, TaskIdOf);
+}
+
+/// A game that this play has not solved keeps the solution that the file holds, whatever the board showed of it.
+GameList KeepStoredSolutions(GameList list, const GameList& stored) {
+    for (std::size_t i = 0; i < list.games.size(); ++i) {
+        if (!list.games[i].HasSolution() && stored.games[i].HasSolution()) list.games[i] = stored.games[i];
+    }
+    return list;
 }
 
 template <typename Record>
@@ -39,7 +47,7 @@ void GameListSessionController::Begin(GameList gameList, std::optional<std::stri
     if (gameList.games.empty()) return Clear();
     host_.ClearCompetition();
     Reset(std::move(gameList), std::move(path));
-    LoadGameAt(viewSolutionsReadOnly_ ? 0 : list_.CurrentIndex());
+    LoadGameAt(list_.IsSolved() ? 0 : list_.CurrentIndex());
 }
 
 void GameListSessionController::Clear() {
@@ -54,9 +62,7 @@ bool GameListSessionController::ShouldPlayVictoryFanfare() const {
 bool GameListSessionController::SelectGame(int index) {
     if (list_.GetGameAt(index) == nullptr || advancing_) return false;
     if (index == currentIndex_) return true;
-    if (GameLogic* logic = host_.BoardLogic(); logic != nullptr && !viewSolutionsReadOnly_) {
-        CaptureCurrentPlayProgress(*logic);
-    }
+    if (GameLogic* logic = host_.BoardLogic(); logic != nullptr) CaptureCurrentPlayProgress(*logic);
     LoadGameAt(index);
     return true;
 }
@@ -121,19 +127,18 @@ void GameListSessionController::Reset(GameList gameList, std::optional<std::stri
     sourcePath_ = std::move(path);
     currentIndex_ = 0;
     advancing_ = false;
-    viewSolutionsReadOnly_ = list_.IsSolved();
 }
 
 void GameListSessionController::LoadGameAt(int index) {
     currentIndex_ = index;
-    Game preset = list_.games[index];
-    if (!viewSolutionsReadOnly_) preset.PrepareForListPlayRestore();
-    const OpenGameAs openAs = preset.HasSolution() ? OpenGameAs::SolutionView : OpenGameAs::Playable;
-    host_.StartPlayerGame(std::move(preset), openAs);
+    const Game& game = list_.games[index];
+    host_.StartPlayerGame(game, game.HasSolution() ? OpenGameAs::SolutionView : OpenGameAs::Playable);
     host_.RefreshListStatus();
 }
 
 bool GameListSessionController::CaptureCurrentPlayProgress(GameLogic& gameLogic) {
+    // A solved game is only shown; the list holds its solution already.
+    if (gameLogic.IsShowSolutionMode()) return true;
     if (gameLogic.CheckSolutionAndWriteToGame()) {
         list_.MarkSolved(currentIndex_, gameLogic.CurrentGame().sol);
         return true;
@@ -145,11 +150,15 @@ bool GameListSessionController::CaptureCurrentPlayProgress(GameLogic& gameLogic)
 }
 
 void GameListSessionController::TryAutosave() {
-    // The file may have been deleted, renamed or given other games since play began, here or on another device.
-    if (sourcePath_ && !FileHoldsSameTasks(*sourcePath_, list_)) sourcePath_.reset();
     if (!sourcePath_) return;
-    const auto refusal =
-        LibraryStorage::Change([this](StringStore& store) { store.Save(*sourcePath_, list_.ToJson()); });
+    const ExchangeResult<GameList> stored = GameRecordIo::TryDeserializeList(LibraryStorage::TextAt(*sourcePath_));
+    // The file may have been deleted, renamed or given other games since play began, here or on another device.
+    if (!stored || !HoldsSameTasks(*stored, list_)) {
+        sourcePath_.reset();
+        return;
+    }
+    const std::string text = KeepStoredSolutions(list_, *stored).ToJson();
+    const auto refusal = LibraryStorage::Change([&](StringStore& store) { store.Save(*sourcePath_, text); });
     if (refusal) Log::Warning("GameList autosave failed: {}", *refusal);
 }
 

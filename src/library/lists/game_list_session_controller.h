@@ -17,7 +17,8 @@ public:
     /// Does not call the host yet, so the host may hold it as a member.
     explicit GameListSessionController(LibraryHost& host) : host_(host) {}
 
-    /// Ends a running competition and starts the first unsolved game. A list that is already solved is only shown.
+    /// Ends a running competition and starts the first unsolved game. Solved games are only shown, so a list that is
+    /// already solved starts with its first.
     /// Lists from links and from the server have no path.
     void Begin(GameList gameList, std::optional<std::string> path);
     void Clear();
@@ -55,7 +56,6 @@ private:
     std::optional<std::string> sourcePath_;
     int currentIndex_ = 0;
     bool advancing_ = false;
-    bool viewSolutionsReadOnly_ = false;
     /// Renewed by `Begin` and `Clear`.
     TicketSource plays_;
 };
