@@ -139,6 +139,21 @@ TEST(Dictionaries, AllLanguagesHaveTheSameKeysAndPlaceholders) {
     }
 }
 
+TEST(Dictionaries, TheTournamentsRangesUseTheWordsOfTheSettings) {
+    const std::pair<std::string_view, std::string_view> sameThing[] = {
+        {"tournament.editor.min_source", "settings.min_source_value"},
+        {"tournament.editor.max_source", "settings.max_source_value"},
+        {"tournament.editor.min_target", "settings.min_target_value"},
+        {"tournament.editor.max_target", "settings.max_target_value"},
+    };
+    for (const std::string_view language : kLanguageCodes) {
+        const Json dictionary = Dictionary(language);
+        for (const auto& [tournament, settings] : sameThing) {
+            EXPECT_EQ(dictionary[tournament].Text(), dictionary[settings].Text()) << tournament << " in " << language;
+        }
+    }
+}
+
 /// Where a French text has an ordinary space that lets a line break before : ; ? ! or inside « ».
 std::optional<size_t> BreakableFrenchSpace(std::string_view text) {
     for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
