@@ -92,6 +92,7 @@ TEST(PageLanguage, IsTheBrowsersFavouriteOfOurs) {
         {"pt-BR, es-419;q=0.8", "es"},
         {"es;q=0, de;q=0.125", "de"},
         {"de;q=abc, fr;q=0.2", "fr"},
+        {"ru;q=1.5, fr;q=0.5, de;q=0.500", "fr"},
         {"ja, *", "en"},
     };
     for (const auto& [header, language] : cases) {

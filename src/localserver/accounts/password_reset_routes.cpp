@@ -50,8 +50,9 @@ Response SubmitForm(const Call& call) {
             ReplaceAll(PageText(call.request, "password_length"), "{min}", std::to_string(kPasswordLength.min));
         return Form(call, code, ReplaceAll(problem, "{max}", std::to_string(kPasswordLength.max)));
     }
-    if (password != FormValue(form, "confirmation"))
+    if (password != FormValue(form, "confirmation")) {
         return Form(call, code, PageText(call.request, "passwords_differ"));
+    }
     const auto account = RedeemCode(call, CodePurpose::ResetPassword, code);
     if (!account) return Form(call, code, PageText(call.request, "code_invalid"));
 

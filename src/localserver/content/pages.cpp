@@ -33,16 +33,18 @@ std::string EscapeHtml(std::string_view text) {
     return escaped;
 }
 
-/// A q-value in thousandths: "1", "0.8" or "0.125"; 0 for anything else, which takes the entry out.
+/// A q-value in thousandths, from "0" to "1.000"; 0 for anything else, which takes the entry out.
 int Weight(std::string_view value) {
-    if (value == "1" || value.starts_with("1."))
-        return value.find_first_not_of("0", 2) == std::string_view::npos ? kFullWeight : 0;
-    if (value != "0" && !value.starts_with("0.")) return 0;
-    const std::string_view digits = value.substr(std::min<size_t>(2, value.size()));
-    if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-    int weight = 0;
-    for (size_t i = 0; i < 3; ++i) weight = weight * 10 + (i < digits.size() ? digits[i] - '0' : 0);
-    return weight;
+    const size_t point = value.find('.');
+    const std::string_view whole = value.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : value.substr(point + 1);
+    if ((whole != "0" && whole != "1") || fraction.size() > 3) return 0;
+    if (fraction.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+
+    std::string thousandths(fraction);
+    thousandths.resize(3, '0');
+    const int weight = (whole == "1" ? kFullWeight : 0) + std::stoi(thousandths);
+    return weight > kFullWeight ? 0 : weight;
 }
 
 }  // namespace
