@@ -172,7 +172,8 @@ TEST(Dictionaries, FrenchKeepsItsPunctuationOnTheLineOfItsWord) {
     EXPECT_TRUE(BreakableFrenchSpace("« Partie\u00a0»"));
     EXPECT_FALSE(BreakableFrenchSpace("Score\u00a0: 5, «\u00a0Partie\u00a0»\u00a0? Oui\u00a0!"));
 
-    for (const auto& [key, text] : Dictionary("fr").Members()) {
+    const Json french = Dictionary("fr");
+    for (const auto& [key, text] : french.Members()) {
         EXPECT_EQ(BreakableFrenchSpace(text.Text()), std::nullopt) << key << ": " << text.Text();
     }
     const fs::path pages = fs::path(Resources::Folder()) / "Server" / "pages";
