@@ -84,8 +84,22 @@ TEST_F(Sharing, WithoutTheServerTheLongLinkIsSharedButNoQrCodeIsMade) {
     EXPECT_EQ(ui.loaded, GameOrList(ChainList({5, 6})));
 
     ui.DropAndAccept("TreeRow_pair", "QrZone");
-    EXPECT_EQ(Outcome(), Format("msg.qr_shorten_failed_detail", {{"detail", Get("msg.unknown_error")}}));
+    EXPECT_EQ(Outcome(), Get("msg.qr_shorten_failed"));
     EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
+}
+
+TEST_F(Sharing, AQrCodeSaysInTheGamesWordsWhyItWasNotMade) {
+    const std::pair<HttpFate, std::string> cases[] = {
+        {HttpFate::Answer(413, R"({"detail":"Request too large"})"),
+         Format("msg.qr_shorten_failed_detail", {{"detail", Get("server.request_too_large")}})},
+        {HttpFate::Answer(200, R"({"short_id":")" + std::string(3000, 'x') + R"("})"), Get("msg.qr_too_large")},
+    };
+    for (const auto& [fate, message] : cases) {
+        ui.platform.http.script = [fate](const HttpRequest&) { return fate; };
+        ui.DropAndAccept("FieldZone", "QrZone");
+        EXPECT_EQ(Outcome(), message);
+        EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
+    }
 }
 
 TEST_F(Sharing, AFailedShareIsNotReportedAsShared) {

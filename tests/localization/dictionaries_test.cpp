@@ -139,5 +139,51 @@ TEST(Dictionaries, AllLanguagesHaveTheSameKeysAndPlaceholders) {
     }
 }
 
+TEST(Dictionaries, TheTournamentsRangesUseTheWordsOfTheSettings) {
+    const std::pair<std::string_view, std::string_view> sameThing[] = {
+        {"tournament.editor.min_source", "settings.min_source_value"},
+        {"tournament.editor.max_source", "settings.max_source_value"},
+        {"tournament.editor.min_target", "settings.min_target_value"},
+        {"tournament.editor.max_target", "settings.max_target_value"},
+    };
+    for (const std::string_view language : kLanguageCodes) {
+        const Json dictionary = Dictionary(language);
+        for (const auto& [tournament, settings] : sameThing) {
+            EXPECT_EQ(dictionary[tournament].Text(), dictionary[settings].Text()) << tournament << " in " << language;
+        }
+    }
+}
+
+/// Where a French text has an ordinary space that lets a line break before : ; ? ! or inside « ».
+std::optional<size_t> BreakableFrenchSpace(std::string_view text) {
+    for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+        const std::string_view before = text.substr(0, at);
+        const std::string_view after = text.substr(at + 1);
+        if (after.starts_with(':') || after.starts_with(';') || after.starts_with('?') || after.starts_with('!') ||
+            after.starts_with("»") || before.ends_with("«")) {
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(Dictionaries, FrenchKeepsItsPunctuationOnTheLineOfItsWord) {
+    EXPECT_TRUE(BreakableFrenchSpace("Score : 5"));
+    EXPECT_TRUE(BreakableFrenchSpace("« Partie\u00a0»"));
+    EXPECT_FALSE(BreakableFrenchSpace("Score\u00a0: 5, «\u00a0Partie\u00a0»\u00a0? Oui\u00a0!"));
+
+    const Json french = Dictionary("fr");
+    for (const auto& [key, text] : french.Members()) {
+        EXPECT_EQ(BreakableFrenchSpace(text.Text()), std::nullopt) << key << ": " << text.Text();
+    }
+    const fs::path pages = fs::path(Resources::Folder()) / "Server" / "pages";
+    for (const fs::directory_entry& entry : fs::directory_iterator(pages)) {
+        if (!entry.path().stem().string().ends_with("_fr")) continue;
+        const std::string page = ReadFile(entry.path());
+        const std::optional<size_t> at = BreakableFrenchSpace(page);
+        EXPECT_EQ(at, std::nullopt) << entry.path().filename() << ": " << page.substr(at.value_or(0), 40);
+    }
+}
+
 }  // namespace
 }  // namespace vintaro::test

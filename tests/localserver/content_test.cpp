@@ -2,6 +2,7 @@
 #include "base/language.h"
 #include "board/rules/solution_check.h"
 #include "exchange/game_list.h"
+#include "localserver/content/pages.h"
 #include "localserver/local_server.h"
 #include "localserver/server_test.h"
 
@@ -77,6 +78,47 @@ TEST_F(ServerContent, EveryPageThatTheGameLinksToExists) {
         }
     }
     EXPECT_EQ(server.SendText("GET", "/vintaro/legal/layout.html").status, 404);
+}
+
+TEST(PageLanguage, IsTheBrowsersFavouriteOfOurs) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", "en"},
+        {"de", "de"},
+        {"DE-at", "de"},
+        {"fr-CA,fr;q=0.9,en;q=0.8", "fr"},
+        {"en;q=0.5, ru;q=0.9", "ru"},
+        {"it;q=1.0, fr", "it"},
+        {"ja, zh-Hant, it;q=0.3", "it"},
+        {"pt-BR, es-419;q=0.8", "es"},
+        {"es;q=0, de;q=0.125", "de"},
+        {"de;q=abc, fr;q=0.2", "fr"},
+        {"ru;q=1.5, fr;q=0.5, de;q=0.500", "fr"},
+        {"ja, *", "en"},
+    };
+    for (const auto& [header, language] : cases) {
+        EXPECT_EQ(localserver::PageLanguage(header), language) << header;
+    }
+}
+
+TEST_F(ServerContent, ThePagesOfALinkSpeakTheBrowsersLanguage) {
+    for (const std::string_view language : kLanguageCodes) {
+        const std::string header = fmt::format("Accept-Language: {}-XX, en;q=0.1\r\n", language);
+        for (const std::string_view path :
+             {"/vintaro", "/vintaro/play/current?g=abc", "/vintaro/reset-password?code=123"}) {
+            const std::string page = server.SendText("GET", path, {}, header).body;
+            EXPECT_THAT(page, HasSubstr(fmt::format("<html lang=\"{}\">", language))) << path;
+            EXPECT_THAT(page, Not(HasSubstr("{{"))) << path;
+        }
+        const ServerAnswer refused =
+            server.SendText("POST", "/vintaro/reset-password", "code=1&password=short&confirmation=short",
+                            "Content-Type: application/x-www-form-urlencoded\r\n" + header);
+        EXPECT_EQ(refused.status, 400);
+        EXPECT_THAT(refused.body, Not(HasSubstr("{min}")));
+    }
+    const std::string german = "Accept-Language: de-AT\r\n";
+    EXPECT_THAT(server.SendText("GET", "/vintaro/play/current?g=abc", {}, german).body, HasSubstr("Öffne diesen Link"));
+    EXPECT_THAT(server.SendText("GET", "/vintaro/play/current?g=abc", {}, "Accept-Language: ja\r\n").body,
+                HasSubstr("Open this link"));
 }
 
 TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {

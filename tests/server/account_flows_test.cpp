@@ -3,6 +3,7 @@
 
 #include "base/files.h"
 #include "client_fixture.h"
+#include "localization/hex_localization.h"
 #include "server/agreement_services.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
@@ -121,8 +122,9 @@ TEST_F(Account, RegistrationSaysWhatIsWrong) {
     state.SetOption(AccountOption::ImportLocal, true);
     EXPECT_EQ(Register("bo", "bob@example.org", "password", "password"), "auth.error_username_too_short");
     EXPECT_EQ(Register("ann", "bob@example.org", "password", "password"), "auth.error_username_taken");
-    EXPECT_EQ(Register("bob", "ann@example.org", "password", "password"), "auth.error_register_failed");
-    EXPECT_EQ(state.Status().detail, "Email already registered");
+    EXPECT_EQ(Register("bob", "ann@example.org", "password", "password"), "auth.error_email_taken");
+    EXPECT_EQ(Register("bob", "bob.example.org", "password", "password"), "auth.error_register_failed");
+    EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.email_invalid"));
     EXPECT_FALSE(Session().PendingLocalImport());
 }
 
@@ -141,7 +143,9 @@ TEST_F(Account, TokensAreStoredOnlyOnRequest) {
 
 TEST_F(Account, ALoginThatDidNotFullySucceedSaysSo) {
     server.CreateAccount("ann");
+    HexLocalization::Initialize("de");
     EXPECT_EQ(LogIn("ann", "wrong"), "auth.error_login_failed");
+    EXPECT_EQ(state.Status().detail, "Benutzername oder Passwort stimmt nicht.");
     game.fates = {{"/auth/login", HttpFate::Answer(200, "<html>")}};
     EXPECT_EQ(LogIn("ann"), "auth.error_login_failed");
     EXPECT_FALSE(Session().IsLoggedIn());

@@ -12,6 +12,7 @@
 #include "exchange/invite_link.h"
 #include "localization/hex_localization.h"
 #include "server/auth_session.h"
+#include "server/refusal_texts.h"
 #include "settings/game_settings.h"
 
 namespace vintaro::TournamentFormat {
@@ -136,9 +137,7 @@ std::string ApiErrorText(const ApiResult& result) {
     if (result.StatusCode == HttpStatus::kForbidden) return Get("tournament.error.forbidden");
     if (result.StatusCode == HttpStatus::kUnauthorized) return Get("tournament.error.login_required");
 
-    const std::string detail = result.DetailText();
-    if (detail == "prize name already used") return Get("tournament.error.prize_name_taken");
-    if (detail == "prize name is required") return Get("tournament.editor.prize_name_required");
+    const std::string detail = RefusalTexts::ShownDetail(result);
     return detail.empty() ? Get("tournament.error.generic") : detail;
 }
 

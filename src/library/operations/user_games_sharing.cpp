@@ -14,6 +14,7 @@
 #include "library/sharing/platform_game_io.h"
 #include "library/sharing/qr_caption_image_builder.h"
 #include "server/game_list_api.h"
+#include "server/refusal_texts.h"
 #include "server/url_shorts_api.h"
 
 namespace vintaro {
@@ -173,14 +174,22 @@ Routine<> UserGamesSharing::BeginQrFromLink(std::string link) {
 
     const auto answer = co_await UrlShortsApi::Create(*target);
     if (answer.record) co_return ShowQrFromUrl(ShortLinkOf(*answer.record));
-    const std::string detail = OrUnknownError(answer.result.DetailText());
-    Log::Warning("QR url-short create failed: {}", detail);
-    Report("msg.qr_shorten_failed_detail", {{"detail", detail}});
+    Log::Warning("QR url-short create failed: {}", OrUnknownError(answer.result.DetailText()));
+    const std::string detail = RefusalTexts::ShownDetail(answer.result);
+    if (detail.empty()) {
+        Report("msg.qr_shorten_failed");
+    } else {
+        Report("msg.qr_shorten_failed_detail", {{"detail", detail}});
+    }
 }
 
 void UserGamesSharing::ShowQrFromUrl(const std::string& url) {
     const ExchangeResult<QrMatrix> matrix = QrCodeEncoder::TryEncode(url);
-    if (!matrix) return view_.ShowMessage(matrix.Error());
+    if (!matrix) {
+        // The encoder's reasons are for the log; the only one a link can meet is its length.
+        Log::Warning("QR encoding failed: {}", matrix.Error());
+        return Report("msg.qr_too_large");
+    }
 
     const bool copied = PlatformGameIO::CopyImageToClipboard(
         EncodePng(QrCaptionImageBuilder::Create(*matrix, url, kQrPixelsPerModule)));

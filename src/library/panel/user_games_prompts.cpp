@@ -5,6 +5,13 @@
 #include "library/sharing/platform_game_io.h"
 
 namespace vintaro {
+namespace {
+
+std::string ClipboardFailureText(const ExchangeResult<std::string>& clipboard) {
+    return clipboard.Error().empty() ? HexLocalization::Get("msg.clipboard_denied") : clipboard.Error();
+}
+
+}  // namespace
 
 void UserGamesPrompts::ShowMenuFor(const NodeInfo& node) {
     overlay_.ShowActionMenu(
@@ -91,7 +98,7 @@ SaveFormContent UserGamesPrompts::FormForStoredFile(const std::string& path) {
 
 void UserGamesPrompts::BeginClipboardToFolder(const std::string& folderPath) {
     const ExchangeResult<std::string> clipboard = PlatformGameIO::TryReadClipboard();
-    if (!clipboard) return view_.ShowMessage(clipboard.Error());
+    if (!clipboard) return view_.ShowMessage(ClipboardFailureText(clipboard));
     overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(),
                             [this, folderPath, text = *clipboard](const std::string& name) {
                                 sharing_.PasteClipboardToFolder(folderPath, name, text);
@@ -100,7 +107,7 @@ void UserGamesPrompts::BeginClipboardToFolder(const std::string& folderPath) {
 
 void UserGamesPrompts::BeginClipboardToField() {
     const ExchangeResult<std::string> clipboard = PlatformGameIO::TryReadClipboard();
-    if (!clipboard) return view_.ShowMessage(clipboard.Error());
+    if (!clipboard) return view_.ShowMessage(ClipboardFailureText(clipboard));
     sharing_.HandlePastedGameJson(*clipboard);
 }
 

@@ -1,5 +1,4 @@
 // Password recovery. The game only asks for the mail; the new password is chosen on a web page.
-#include <fmt/core.h>
 
 #include "base/bytes.h"
 #include "base/text.h"
@@ -22,8 +21,8 @@ std::string FormValue(std::string_view form, const std::string& name) {
     return {};
 }
 
-Response Form(std::string_view code, std::string_view problem = {}) {
-    Response page = RenderPage("reset_password", {{"code", code}, {"problem", problem}});
+Response Form(const Call& call, std::string_view code, std::string_view problem = {}) {
+    Response page = RenderPageFor(call.request, "reset_password", {{"code", code}, {"problem", problem}});
     if (!problem.empty()) page.status = Status::BadRequest;
     return page;
 }
@@ -37,7 +36,7 @@ Response ForgotPassword(const Call& call) {
 }
 
 Response ShowForm(const Call& call) {
-    return Form(call.request.Query("code"));
+    return Form(call, call.request.Query("code"));
 }
 
 Response SubmitForm(const Call& call) {
@@ -47,16 +46,20 @@ Response SubmitForm(const Call& call) {
     const std::string password = FormValue(form, "password");
 
     if (Utf16Length(password) < kPasswordLength.min || Utf16Length(password) > kPasswordLength.max) {
-        return Form(code, fmt::format("A password has {} to {} characters.", kPasswordLength.min, kPasswordLength.max));
+        const std::string problem =
+            ReplaceAll(PageText(call.request, "password_length"), "{min}", std::to_string(kPasswordLength.min));
+        return Form(call, code, ReplaceAll(problem, "{max}", std::to_string(kPasswordLength.max)));
     }
-    if (password != FormValue(form, "confirmation")) return Form(code, "The two passwords differ.");
+    if (password != FormValue(form, "confirmation")) {
+        return Form(call, code, PageText(call.request, "passwords_differ"));
+    }
     const auto account = RedeemCode(call, CodePurpose::ResetPassword, code);
-    if (!account) return Form(code, "This code is wrong, used or too old. Ask for a new one in the game.");
+    if (!account) return Form(call, code, PageText(call.request, "code_invalid"));
 
     SetPassword(call, *account, password);
     // Having read the mail proves the address.
     call.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
-    return RenderPage("reset_done");
+    return RenderPageFor(call.request, "reset_done");
 }
 
 }  // namespace

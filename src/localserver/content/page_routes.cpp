@@ -10,14 +10,14 @@
 namespace vintaro::localserver {
 namespace {
 
-Response Home(const Call&) {
-    return RenderPage("home");
+Response Home(const Call& call) {
+    return RenderPageFor(call.request, "home");
 }
 
 Response Share(const Call& call) {
     const std::string root = call.request.host.empty() ? call.site.address : "http://" + call.request.host;
     // The page shows the link between the single quotes of a shell command, which it must not be able to close.
-    return RenderPage("share", {{"link", ReplaceAll(root + call.request.target, "'", "%27")}});
+    return RenderPageFor(call.request, "share", {{"link", ReplaceAll(root + call.request.target, "'", "%27")}});
 }
 
 Response Legal(const Call& call) {

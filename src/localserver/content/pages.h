@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -13,5 +14,15 @@ namespace vintaro::localserver {
 using PageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 Response RenderPage(std::string_view name, PageValues values = {}, std::string_view language = "en");
+
+/// The language of ours that an Accept-Language header weighs highest ("de-AT;q=0.9, en;q=0.5" gives "de"), and
+/// English when it names none of them.
+std::string PageLanguage(std::string_view acceptLanguage);
+
+/// A page that comes in every language (the fragments NAME_LANGUAGE), in the one that the browser prefers.
+Response RenderPageFor(const Request& request, std::string_view name, PageValues values = {});
+
+/// A short text that a page is filled with, from texts_LANGUAGE.json.
+std::string PageText(const Request& request, std::string_view name);
 
 }  // namespace vintaro::localserver

@@ -9,6 +9,7 @@
 #include "server/api_error_detail_parser.h"
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
+#include "server/refusal_texts.h"
 
 namespace vintaro {
 namespace {
@@ -26,6 +27,7 @@ constexpr KnownRefusal kRegisterRefusals[]{
     {ApiErrorDetailParser::PasswordTooShortMessage, "auth.error_password_too_short"},
     {ApiErrorDetailParser::UsernameTooShortMessage, "auth.error_username_too_short"},
     {AccountApi::kUsernameTaken, "auth.error_username_taken"},
+    {AccountApi::kEmailTaken, "auth.error_email_taken"},
 };
 constexpr KnownRefusal kPasswordRefusals[]{
     {AccountApi::kInvalidCurrentPassword, "auth.error_current_password"},
@@ -40,7 +42,7 @@ void ShowRefusal(AccountPanelState& state, const ApiResult& result, std::span<co
     for (const KnownRefusal& refusal : known) {
         if (result.ErrorDetail == refusal.detail) return state.ShowStatus(refusal.statusKey);
     }
-    state.ShowStatus(otherwiseKey, result.DetailText());
+    state.ShowStatus(otherwiseKey, RefusalTexts::ShownDetail(result));
 }
 
 std::optional<std::string_view> FindNewPasswordError(const std::string& password, const std::string& confirmation) {
@@ -125,7 +127,7 @@ Routine<> AccountFlows::VerifyRoutine() {
     ShowWorking();
     const ApiResult result = co_await AccountApi::VerifyEmail(Trim(state_.Text(AccountField::VerifyToken)));
     if (!result.Success) {
-        state_.ShowStatus("auth.error_verify_failed", result.DetailText());
+        state_.ShowStatus("auth.error_verify_failed", RefusalTexts::ShownDetail(result));
         co_return;
     }
     // A code is good once, and would be in the way of the next one.
@@ -159,7 +161,8 @@ Routine<> AccountFlows::ForgotPasswordRoutine() {
     }
     ShowWorking();
     const ApiResult result = co_await AccountApi::ForgotPassword(email);
-    state_.ShowStatus(result.Success ? "auth.status_forgot_sent" : "auth.error_forgot_failed", result.DetailText());
+    state_.ShowStatus(result.Success ? "auth.status_forgot_sent" : "auth.error_forgot_failed",
+                      RefusalTexts::ShownDetail(result));
 }
 
 Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
@@ -206,7 +209,7 @@ Routine<> AccountFlows::ChangeAnonymousNameRoutine() {
     const auto [result, player] =
         co_await AnonymousUserApi::Register(AnonymousUserService::EnsureInstallationId(), shortName);
     if (!player) {
-        state_.ShowStatus("auth.error_change_name_failed", result.DetailText());
+        state_.ShowStatus("auth.error_change_name_failed", RefusalTexts::ShownDetail(result));
         co_return;
     }
     AnonymousUserService::ApplyRegistration(player->short_name, player->long_name);

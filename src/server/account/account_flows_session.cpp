@@ -11,6 +11,7 @@
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/refusal_texts.h"
 #include "server/stay_logged_in_storage.h"
 #include "server/sync/user_sync_service.h"
 
@@ -82,7 +83,7 @@ void AccountFlows::ShowLoginFailure(const ApiResult& result) {
         state_.ShowVerifyForm();
         state_.ShowStatus("auth.error_email_not_verified");
     } else {
-        state_.ShowStatus("auth.error_login_failed", result.DetailText());
+        state_.ShowStatus("auth.error_login_failed", RefusalTexts::ShownDetail(result));
     }
 }
 
@@ -125,7 +126,7 @@ Routine<> AccountFlows::DeleteAccountRoutine() {
         UserSyncService::CloseSession(SyncData::Delete);
         co_await FinishLocalSignOutRoutine("auth.status_account_deleted");
     } else if (player.IsCurrent()) {
-        state_.ShowStatus("auth.error_delete_failed", result.DetailText());
+        state_.ShowStatus("auth.error_delete_failed", RefusalTexts::ShownDetail(result));
     }
 }
 

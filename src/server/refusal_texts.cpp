@@ -1,0 +1,80 @@
+#include "server/refusal_texts.h"
+
+#include <array>
+
+#include "localization/hex_localization.h"
+#include "server/account_api.h"
+#include "server/halden_api_client.h"
+
+namespace vintaro::RefusalTexts {
+namespace {
+
+constexpr std::array kKnownDetails{
+    // Accounts and sessions.
+    KnownDetail{"Invalid login or password", "server.invalid_login"},
+    KnownDetail{"Too many attempts", "server.too_many_attempts"},
+    KnownDetail{AccountApi::kEmailNotVerified, "auth.error_email_not_verified"},
+    KnownDetail{AccountApi::kUsernameTaken, "auth.error_username_taken"},
+    KnownDetail{AccountApi::kEmailTaken, "auth.error_email_taken"},
+    KnownDetail{AccountApi::kInvalidCurrentPassword, "auth.error_current_password"},
+    KnownDetail{"Invalid or expired code", "server.invalid_code"},
+    KnownDetail{"Invalid or expired token", "server.login_expired"},
+    KnownDetail{"Invalid refresh token", "server.login_expired"},
+    KnownDetail{"Not authenticated", "server.login_expired"},
+    KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
+    KnownDetail{"email is not a valid address", "server.email_invalid"},
+    KnownDetail{"username must not contain @ or #", "server.username_characters"},
+    KnownDetail{"short_name may only contain letters, digits and _ - @ .", "anonymous_name.error_chars"},
+    KnownDetail{"Unknown player", "server.unknown_player"},
+    // Shared games and lists.
+    KnownDetail{"Short link not found", "server.link_not_found"},
+    KnownDetail{"Game list not found", "server.link_not_found"},
+    // Tournaments, their competitions and prizes.
+    KnownDetail{"Not found", "tournament.error.not_found"},
+    KnownDetail{"Tournament not found", "tournament.error.not_found"},
+    KnownDetail{"Competition not found", "tournament.error.not_found"},
+    KnownDetail{"Invite code not found", "tournament.error.not_found"},
+    KnownDetail{"Member not found", "tournament.error.not_found"},
+    KnownDetail{"Picture not found", "tournament.error.not_found"},
+    KnownDetail{"Task not found", "tournament.error.not_found"},
+    KnownDetail{"Only the owner may do this", "tournament.error.forbidden"},
+    KnownDetail{"Not one of your prize images", "tournament.error.forbidden"},
+    KnownDetail{"Not a member of this tournament", "server.not_member"},
+    KnownDetail{"The owner cannot be removed", "server.owner_stays"},
+    KnownDetail{"prize name is required", "tournament.editor.prize_name_required"},
+    KnownDetail{"prize name already used", "tournament.error.prize_name_taken"},
+    KnownDetail{"Choose one of the prize images", "tournament.editor.prize_required"},
+    KnownDetail{"The image is a tournament's prize", "server.image_in_use"},
+    KnownDetail{"data_base64 must be a PNG of at most 8 MiB and 4096 pixels a side", "server.picture_too_large"},
+    KnownDetail{"The tournament is not active", "server.tournament_not_active"},
+    KnownDetail{"This tournament makes its competitions itself", "server.tournament_automatic"},
+    KnownDetail{"An automatic tournament needs a period", "server.period_needed"},
+    KnownDetail{"A minimum is above its maximum", "server.minimum_above_maximum"},
+    KnownDetail{"This kind of game cannot be played with that number set", "server.kind_and_number_set"},
+    KnownDetail{"No puzzles can be made within these limits", "server.no_puzzles"},
+    KnownDetail{"tasks must each have given cells and a target", "server.tasks_incomplete"},
+    KnownDetail{"tasks must fit their board and their number set", "server.tasks_do_not_fit"},
+    KnownDetail{"The competition is over", "server.competition_over"},
+    KnownDetail{"The competition is already completed", "server.competition_over"},
+    KnownDetail{"The competition was cancelled", "server.competition_cancelled"},
+    KnownDetail{"This is not the current task", "server.not_current_task"},
+    KnownDetail{"Wrong solution", "server.wrong_solution"},
+    // Any request.
+    KnownDetail{"Request too large", "server.request_too_large"},
+    KnownDetail{"Internal server error", "server.internal_error"},
+};
+
+}  // namespace
+
+std::span<const KnownDetail> All() {
+    return kKnownDetails;
+}
+
+std::string ShownDetail(const ApiResult& result) {
+    for (const KnownDetail& known : kKnownDetails) {
+        if (result.ErrorDetail == known.detail) return HexLocalization::Get(known.key);
+    }
+    return result.DetailText();
+}
+
+}  // namespace vintaro::RefusalTexts

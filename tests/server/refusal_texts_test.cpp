@@ -1,0 +1,100 @@
+// Every refusal of the bundled server that the game can show has words of its own in the player's language.
+#include "server/refusal_texts.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "base/resources.h"
+#include "localization/hex_localization.h"
+#include "support/test_platform.h"
+
+namespace vintaro::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, and
+/// the tutorial's refusal only reaches the log.
+const std::set<std::string> kNeverShown{
+    "Client gone",
+    "Expected a JSON object",
+    "Incomplete body",
+    "Malformed request",
+    "Method not allowed",
+    "Path too long",
+    "The body is not valid JSON",
+    "Tutorial not found",
+    "Unknown filter",
+    "Unsupported body format",
+    "gen_number_set is not a number set",
+    "gen_representation is not a number representation",
+    "kind is unknown",
+    "sol must be a list of cells",
+    "tasks must all be games",
+};
+
+/// The quoted text that starts at `at`, or nothing when no string literal starts there.
+std::optional<std::string> LiteralAt(std::string_view code, size_t at) {
+    if (at >= code.size() || code[at] != '"') return std::nullopt;
+    const size_t end = code.find('"', at + 1);
+    return std::string(code.substr(at + 1, end - at - 1));
+}
+
+/// Each literal detail that the server's sources refuse with, and a file that sends it: the second argument of
+/// `Status::NAME, "…"` for any status but Ok, and "NAME PROBLEM" of `Invalid("NAME", "PROBLEM")`.
+std::map<std::string, std::string> DetailsInServerSources() {
+    const fs::path sources = fs::canonical(Resources::Folder()).parent_path() / "src" / "localserver";
+    std::map<std::string, std::string> details;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.path().extension() != ".cpp") continue;
+        const std::string code = ReadFile(entry.path());
+        const std::string file = entry.path().filename();
+        for (size_t at = code.find("Status::"); at != std::string::npos; at = code.find("Status::", at + 1)) {
+            const size_t comma = code.find_first_of(",)", at);
+            if (code[comma] != ',' || code.compare(at, 10, "Status::Ok") == 0) continue;
+            if (auto detail = LiteralAt(code, comma + 2)) details.emplace(*detail, file);
+        }
+        for (size_t at = code.find("Invalid(\""); at != std::string::npos; at = code.find("Invalid(\"", at + 1)) {
+            const auto name = LiteralAt(code, at + 8);
+            const auto problem = LiteralAt(code, at + 8 + name->size() + 4);
+            if (problem) details.emplace(*name + " " + *problem, file);
+        }
+    }
+    return details;
+}
+
+TEST(RefusalTexts, EveryDetailOfOurServerHasAKey) {
+    std::set<std::string_view> known;
+    for (const RefusalTexts::KnownDetail& entry : RefusalTexts::All()) known.insert(entry.detail);
+
+    const std::map<std::string, std::string> details = DetailsInServerSources();
+    ASSERT_TRUE(details.contains("Invalid login or password")) << "The scan of the server has gone blind";
+    ASSERT_TRUE(details.contains("email is not a valid address")) << "The scan of the server has gone blind";
+    for (const auto& [detail, file] : details) {
+        EXPECT_TRUE(known.contains(detail) || kNeverShown.contains(detail))
+            << file << " refuses with \"" << detail << "\", which the game shows in English";
+    }
+}
+
+TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAndAnUnknownOneAsItCame) {
+    TestRuntime runtime;
+    HexLocalization::Initialize("fr");
+    const std::pair<ApiResult, std::string> cases[] = {
+        {{.StatusCode = 401, .ErrorDetail = "Invalid login or password"}, HexLocalization::Get("server.invalid_login")},
+        {{.StatusCode = 429, .ErrorDetail = "Too many attempts"}, HexLocalization::Get("server.too_many_attempts")},
+        {{.StatusCode = 409, .ErrorDetail = "Email already registered"},
+         HexLocalization::Get("auth.error_email_taken")},
+        {{.StatusCode = 502, .ErrorDetail = "Bad gateway"}, "Bad gateway"},
+        {{.StatusCode = 500}, ""},
+        {{}, ""},
+    };
+    for (const auto& [result, shown] : cases) EXPECT_EQ(RefusalTexts::ShownDetail(result), shown);
+    EXPECT_EQ(HexLocalization::Get("server.invalid_login"), "Nom d’utilisateur ou mot de passe incorrect.");
+}
+
+}  // namespace
+}  // namespace vintaro::test
