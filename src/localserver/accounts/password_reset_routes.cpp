@@ -36,13 +36,13 @@ Response ForgotPassword(const Call& call) {
     return Response::Done();
 }
 
-Response ShowForm(const Call& call) {
+Response ShowForm(const Outside& call) {
     return Form(call.request.Query("code"));
 }
 
-Response SubmitForm(const Call& call) {
+/// Hashes before the code is redeemed, outside the turn, so that a wrong code costs as long as a good one.
+Response SubmitForm(const Outside& call) {
     const std::string& form = call.request.body;
-    if (form.size() > kMaxFormBytes) throw Refusal(Status::PayloadTooLarge, "Request too large");
     const std::string code = FormValue(form, "code");
     const std::string password = FormValue(form, "password");
 
@@ -50,21 +50,24 @@ Response SubmitForm(const Call& call) {
         return Form(code, fmt::format("A password has {} to {} characters.", kPasswordLength.min, kPasswordLength.max));
     }
     if (password != FormValue(form, "confirmation")) return Form(code, "The two passwords differ.");
-    const auto account = RedeemCode(call, CodePurpose::ResetPassword, code);
-    if (!account) return Form(code, "This code is wrong, used or too old. Ask for a new one in the game.");
+    const std::string passwordHash = HashPassword(password, call.site.passwordCost);
+    return call.InTurn([&](const Call& turn) {
+        const auto account = RedeemCode(turn, CodePurpose::ResetPassword, code);
+        if (!account) return Form(code, "This code is wrong, used or too old. Ask for a new one in the game.");
 
-    SetPassword(call, *account, password);
-    // Having read the mail proves the address.
-    call.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
-    return RenderPage("reset_done");
+        SetPassword(turn, *account, passwordHash);
+        // Having read the mail proves the address.
+        turn.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
+        return RenderPage("reset_done");
+    });
 }
 
 }  // namespace
 
 void AddPasswordResetRoutes(Router& router) {
     router.AddApi("POST", "/auth/forgot-password", ForgotPassword);
-    router.Add("GET", kResetPagePath, ShowForm);
-    router.Add("POST", kResetPagePath, SubmitForm);
+    router.Add("GET", kResetPagePath, ShowForm, Lane::Ordinary);
+    router.Add("POST", kResetPagePath, SubmitForm, Lane::Slow, kMaxFormBytes);
 }
 
 }  // namespace vintaro::localserver
