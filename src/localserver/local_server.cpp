@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "localserver/accounts/login_attempts.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/http/listener.h"
 #include "localserver/router.h"
@@ -39,10 +40,6 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
     return file;
 }
 
-bool IsHealthCheck(std::string_view method, std::string_view path) {
-    return method == "GET" && path == "/health";
-}
-
 std::string AddressOf(const std::string& host, int port) {
     const bool isIpv6 = Contains(host, ":");
     return fmt::format("http://{}:{}", isIpv6 ? "[" + host + "]" : host, port);
@@ -50,16 +47,17 @@ std::string AddressOf(const std::string& host, int port) {
 
 }  // namespace
 
-class LocalServer::Instance : public Service {
+class LocalServer::Instance : public Service, public Turns {
 public:
     explicit Instance(LocalServerOptions options)
         : clock_(options.clock ? std::move(options.clock) : [] { return SystemClock().UtcNow(); }),
           random_(options.seed),
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
+          outbox_(OutboxOf(options.dataFolder)),
           listener_(options.host, options.port) {
         InitializeSecrets();
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
-                 options.disposable ? PasswordCost::Minimal : PasswordCost::Standard};
+        const PasswordCost cost = options.disposable ? PasswordCost::Minimal : PasswordCost::Standard;
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, HashPassword(NewToken(), cost)};
         listener_.Start(*this);
     }
 
@@ -67,22 +65,12 @@ public:
     const Site& GetSite() const { return site_; }
 
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const override {
-        // Answered without waiting for a turn, so that a slow request does not make the server look offline.
-        if (IsHealthCheck(method, path)) return {.lane = Lane::Immediate, .maxBodyBytes = 0};
-        return {};
+        return router_.TraitsOf(method, path);
     }
 
     Response Handle(const Request& request) override {
-        if (IsHealthCheck(request.method, request.path)) return Response::Done();
-
         try {
-            const std::lock_guard turn(mutex_);
-            Transaction transaction(db_);
-            Response response = router_.Dispatch({request, db_, site_, clock_(), random_});
-            // Its client could not learn of the change.
-            if (request.ClientGone()) return Response::Error(Status::BadRequest, "Client gone");
-            transaction.Commit();
-            return response;
+            return router_.Dispatch(request, site_, loginAttempts_, *this);
         } catch (const Refusal& refusal) {
             return refusal.ToResponse();
         } catch (const std::exception& error) {
@@ -92,13 +80,32 @@ public:
         }
     }
 
+    void Take(const Request& request, const std::vector<std::string>& arguments,
+              const std::function<void(const Call&)>& step) override {
+        std::vector<Letter> mail;
+        {
+            const std::lock_guard turn(mutex_);
+            Transaction transaction(db_);
+            step({request, db_, site_, clock_(), random_, mail, arguments});
+            // Its client could not learn of the change.
+            if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
+            transaction.Commit();
+        }
+        for (const Letter& letter : mail) outbox_.Send(letter);
+    }
+
+    UnixMs Now() const override { return clock_(); }
+
 private:
     std::function<UnixMs()> clock_;
     const Router router_ = AllRoutes();
     Site site_;
+    /// The database's turn.
     std::mutex mutex_;
     Random random_;
     Database db_;
+    Outbox outbox_;
+    LoginAttempts loginAttempts_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;
 };
@@ -116,7 +123,11 @@ const std::string& LocalServer::Address() const {
 }
 
 std::string LocalServer::OutboxFolder() const {
-    return OutboxOf(instance_->GetSite());
+    return OutboxOf(instance_->GetSite().dataFolder);
+}
+
+localserver::Service& LocalServer::Direct() {
+    return *instance_;
 }
 
 }  // namespace vintaro

@@ -10,6 +10,10 @@
 
 namespace vintaro {
 
+namespace localserver {
+class Service;
+}
+
 struct LocalServerOptions {
     std::string dataFolder;
     std::string host = "127.0.0.1";
@@ -35,6 +39,9 @@ public:
     const std::string& Address() const;
     /// Where mail is written in place of being sent.
     std::string OutboxFolder() const;
+
+    /// Where the HTTP layer hands over its requests, for tests that play its part.
+    localserver::Service& Direct();
 
 private:
     class Instance;

@@ -1,28 +1,43 @@
 #include "localserver/router.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 
 namespace vintaro::localserver {
 namespace {
 
-using Segments = std::vector<std::string>;
+/// The non-empty segments of a path in turn, without copying them.
+class SegmentCursor {
+public:
+    explicit SegmentCursor(std::string_view path) : rest_(path) {}
 
-Segments SplitPath(std::string_view path) {
-    return Split(path, "/", EmptyPieces::Drop);
-}
+    std::optional<std::string_view> Next() {
+        while (rest_.starts_with('/')) rest_.remove_prefix(1);
+        if (rest_.empty()) return std::nullopt;
+        const std::string_view segment = rest_.substr(0, rest_.find('/'));
+        rest_.remove_prefix(segment.size());
+        return segment;
+    }
 
-/// The path's arguments when it fits the pattern.
-std::optional<Segments> Match(const Segments& pattern, const Segments& path) {
-    if (pattern.size() != path.size()) return std::nullopt;
-    Segments arguments;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (pattern[i] == "*") {
-            arguments.push_back(path[i]);
-        } else if (pattern[i] != path[i]) {
-            return std::nullopt;
+private:
+    std::string_view rest_;
+};
+
+/// Whether the path fits the pattern; each path segment that stands for a "*" goes to `arguments` when given.
+bool Match(const std::vector<std::string>& pattern, std::string_view path,
+           std::vector<std::string>* arguments = nullptr) {
+    SegmentCursor cursor(path);
+    for (const std::string& expected : pattern) {
+        const std::optional<std::string_view> segment = cursor.Next();
+        if (!segment) return false;
+        if (expected == "*") {
+            if (arguments) arguments->emplace_back(*segment);
+        } else if (expected != *segment) {
+            return false;
         }
     }
-    return arguments;
+    return !cursor.Next();
 }
 
 }  // namespace
@@ -33,28 +48,58 @@ std::int64_t Call::Id(std::size_t index) const {
     return *id;
 }
 
-void Router::Add(std::string_view method, std::string_view pattern, Handler handler) {
-    routes_.push_back({std::string(method), SplitPath(pattern), handler});
+void Router::Add(std::string_view method, std::string_view pattern, Handler handler, std::size_t maxBodyBytes) {
+    routes_.push_back({.method = std::string(method),
+                       .segments = Split(pattern, "/", EmptyPieces::Drop),
+                       .traits = {.lane = Lane::Ordinary, .maxBodyBytes = maxBodyBytes},
+                       .handler = handler});
 }
 
-void Router::AddApi(std::string_view method, std::string_view pattern, Handler handler) {
-    Add(method, "/api/v1" + std::string(pattern), handler);
+void Router::Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                 std::size_t maxBodyBytes) {
+    routes_.push_back({.method = std::string(method),
+                       .segments = Split(pattern, "/", EmptyPieces::Drop),
+                       .traits = {.lane = lane, .maxBodyBytes = maxBodyBytes},
+                       .outsideHandler = handler});
 }
 
-Response Router::Dispatch(Call call) const {
-    const Segments path = SplitPath(call.request.path);
-    bool pathExists = false;
+void Router::AddApi(std::string_view method, std::string_view pattern, Handler handler, std::size_t maxBodyBytes) {
+    Add(method, "/api/v1" + std::string(pattern), handler, maxBodyBytes);
+}
+
+void Router::AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                    std::size_t maxBodyBytes) {
+    Add(method, "/api/v1" + std::string(pattern), handler, lane, maxBodyBytes);
+}
+
+const Router::Route* Router::Find(std::string_view method, std::string_view path) const noexcept {
     for (const Route& route : routes_) {
-        std::optional<Segments> arguments = Match(route.segments, path);
-        if (!arguments) continue;
-        pathExists = true;
-        if (route.method == call.request.method) {
-            call.arguments = std::move(*arguments);
-            return route.handler(call);
-        }
+        if (route.method == method && Match(route.segments, path)) return &route;
     }
-    if (pathExists) throw Refusal(Status::MethodNotAllowed, "Method not allowed");
-    throw Refusal(Status::NotFound, "Not found");
+    return nullptr;
+}
+
+RequestTraits Router::TraitsOf(std::string_view method, std::string_view path) const noexcept {
+    const Route* route = Find(method, path);
+    return route ? route->traits : RequestTraits{.lane = Lane::Ordinary, .maxBodyBytes = kOrdinaryBodyBytes};
+}
+
+Response Router::Dispatch(const Request& request, const Site& site, LoginAttempts& loginAttempts, Turns& turns) const {
+    const Route* route = Find(request.method, request.path);
+    if (!route) {
+        const bool pathExists = std::any_of(routes_.begin(), routes_.end(),
+                                            [&](const Route& other) { return Match(other.segments, request.path); });
+        if (pathExists) throw Refusal(Status::MethodNotAllowed, "Method not allowed");
+        throw Refusal(Status::NotFound, "Not found");
+    }
+
+    std::vector<std::string> arguments;
+    Match(route->segments, request.path, &arguments);
+    if (route->outsideHandler) return route->outsideHandler({request, site, loginAttempts, turns, arguments});
+
+    Response response;
+    turns.Take(request, arguments, [&](const Call& call) { response = route->handler(call); });
+    return response;
 }
 
 Json TimeJson(std::optional<UnixMs> time) {

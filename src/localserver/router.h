@@ -1,10 +1,12 @@
-// Finds the handler of a request, and gives it what it works with.
+// Finds the handler of a request, and gives it what it works with: the database's turn, or the means to take turns.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/clock.h"
@@ -16,46 +18,120 @@
 
 namespace vintaro::localserver {
 
+class LoginAttempts;
+
+/// What a route accepts unless it says otherwise: enough for every form and record but the ones that carry lists,
+/// pictures or sync batches.
+inline constexpr std::size_t kOrdinaryBodyBytes = std::size_t{64} << 10;
+
 /// What stays the same while a server runs.
 struct Site {
     std::string dataFolder;
     /// "http://HOST:PORT". It can differ from run to run, so it is never stored.
     std::string address;
     PasswordCost passwordCost = PasswordCost::Standard;
+    /// Of no password, at the site's cost: verified in place of an unknown account's, so that an unknown login takes
+    /// as long as a known one.
+    std::string dummyHash;
 };
 
-/// One request being handled, inside its own transaction.
+/// A mail that is written once its turn is committed, and never for a turn that was rolled back.
+struct Letter {
+    std::string address;
+    std::string subject;
+    std::string text;
+    UnixMs date = 0;
+};
+
+/// One request being handled inside the database's turn, in a transaction of its own.
 struct Call {
     const Request& request;
     Database& db;
     const Site& site;
     UnixMs now = 0;
-    /// For puzzles, never for secrets.
+    /// For puzzles, never for secrets. Only ever used inside the turn.
     Random& random;
+    /// Sent after the commit.
+    std::vector<Letter>& mail;
     /// What stood in the path for each "*" of the route.
-    std::vector<std::string> arguments;
+    const std::vector<std::string>& arguments;
 
     /// The argument as a number; 404 when it is none.
     std::int64_t Id(std::size_t index = 0) const;
 };
 
+/// The database's turn, which the server hands to one request at a time.
+class Turns {
+public:
+    virtual ~Turns() = default;
+    /// Runs `step` inside the turn. Its transaction is committed when it returns, unless the request's client has
+    /// gone, which refuses the request; a refusal from `step` rolls it back.
+    virtual void Take(const Request& request, const std::vector<std::string>& arguments,
+                      const std::function<void(const Call&)>& step) = 0;
+    /// The server's clock; safe outside the turn.
+    virtual UnixMs Now() const = 0;
+};
+
+/// One request being handled outside the database's turn, in parallel with others. It takes a short turn for each
+/// step that needs the database, and must expect that the world changed in between.
+struct Outside {
+    const Request& request;
+    const Site& site;
+    /// Safe across threads.
+    LoginAttempts& loginAttempts;
+    Turns& turns;
+    const std::vector<std::string>& arguments;
+
+    UnixMs Now() const { return turns.Now(); }
+
+    /// What `step` returns, having run in a turn of its own.
+    template <class Step>
+    auto InTurn(Step&& step) const -> std::invoke_result_t<Step&, const Call&> {
+        using Result = std::invoke_result_t<Step&, const Call&>;
+        if constexpr (std::is_void_v<Result>) {
+            turns.Take(request, arguments, step);
+        } else {
+            std::optional<Result> result;
+            turns.Take(request, arguments, [&](const Call& call) { result.emplace(step(call)); });
+            return std::move(*result);
+        }
+    }
+};
+
 class Router {
 public:
+    /// Runs on the ordinary lane inside one turn.
     using Handler = Response (*)(const Call&);
+    /// Runs outside the turn, taking what turns it needs: for what is slow or does not need the database.
+    using OutsideHandler = Response (*)(const Outside&);
 
-    /// A "*" in the pattern stands for one path segment. Of two matching routes the earlier holds.
-    void Add(std::string_view method, std::string_view pattern, Handler handler);
+    /// A "*" in the pattern stands for one path segment. Of two matching routes the earlier holds. A body larger than
+    /// `maxBodyBytes` is refused before it is read.
+    void Add(std::string_view method, std::string_view pattern, Handler handler,
+             std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    void Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+             std::size_t maxBodyBytes = kOrdinaryBodyBytes);
     /// The same below "/api/v1".
-    void AddApi(std::string_view method, std::string_view pattern, Handler handler);
+    void AddApi(std::string_view method, std::string_view pattern, Handler handler,
+                std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    void AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                std::size_t maxBodyBytes = kOrdinaryBodyBytes);
 
-    Response Dispatch(Call call) const;
+    /// Of the route that will handle the request; the defaults for one that none will. Quick, and allocates nothing.
+    RequestTraits TraitsOf(std::string_view method, std::string_view path) const noexcept;
+
+    Response Dispatch(const Request& request, const Site& site, LoginAttempts& loginAttempts, Turns& turns) const;
 
 private:
     struct Route {
         std::string method;
         std::vector<std::string> segments;
-        Handler handler;
+        RequestTraits traits;
+        Handler handler = nullptr;
+        OutsideHandler outsideHandler = nullptr;
     };
+
+    const Route* Find(std::string_view method, std::string_view path) const noexcept;
 
     std::vector<Route> routes_;
 };

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "localserver/server_test.h"
+#include "localserver/storage/database.h"
 
 namespace vintaro::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(Accounts, MergingMovesTheScoreOnceAndKeepsTheName) {
     EXPECT_EQ(account.Post("/anonymous/merge", merge).json["total_score"], 42);
 }
 
-TEST_F(Accounts, LoginNeedsTheLatestUnexpiredCode) {
+TEST_F(Accounts, EveryMailedCodeHoldsUntilItIsUsedOrExpires) {
     ASSERT_TRUE(Register("Ann", "Ann@example.org").Ok());
     EXPECT_THAT(LogIn("Ann"), IsRefused(403, "EMAIL_NOT_VERIFIED"));
     EXPECT_EQ(LogIn("Ann", "wrong").status, 401);
@@ -84,18 +85,131 @@ TEST_F(Accounts, LoginNeedsTheLatestUnexpiredCode) {
         EXPECT_TRUE(nobody.Post("/auth/resend-verification", J("{'email':'ann@example.org'}")).Ok());
         return server.LastCodeFor("Ann@example.org");
     };
-    const std::string replaced = server.LastCodeFor("Ann@example.org");
-    const std::string expired = resend();
-    EXPECT_EQ(Verify(replaced).status, 400);
-    server.Advance(kMsPerDay);
-    EXPECT_EQ(Verify(expired).status, 400);
+    const std::string first = server.LastCodeFor("Ann@example.org");
+    EXPECT_EQ(resend(), first) << "within the minute nothing more is sent";
+    EXPECT_EQ(server.Outbox().size(), 1u);
+    server.Advance(kMsPerMinute);
+    const std::string second = resend();
+    EXPECT_NE(second, first);
+    server.Advance(kMsPerDay - kMsPerMinute);
+    EXPECT_EQ(Verify(first).status, 400) << "expired";
 
-    const std::string code = resend();
-    EXPECT_TRUE(Verify(ToLower(code)).Ok());
-    EXPECT_EQ(Verify(code).status, 400);
-    EXPECT_EQ(resend(), code) << "a verified address gets no further mail";
+    EXPECT_TRUE(Verify(ToLower(second)).Ok());
+    EXPECT_EQ(Verify(second).status, 400);
+    server.Advance(kMsPerMinute);
+    EXPECT_EQ(resend(), second) << "a verified address gets no further mail";
     EXPECT_TRUE(LogIn("ANN").Ok());
     EXPECT_TRUE(LogIn("ann@EXAMPLE.org").Ok());
+}
+
+TEST_F(Accounts, NoStrangerCanFloodAnAddressOrVoidItsReset) {
+    server.CreateAccount("ann");
+    const auto forgot = [&] { return nobody.Post("/auth/forgot-password", J("{'email':'ANN@example.org'}")); };
+    ASSERT_TRUE(forgot().Ok());
+    const std::string players = server.LastCodeFor("ann@example.org");
+    const size_t mails = server.Outbox().size();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(forgot().Ok());
+    EXPECT_EQ(server.Outbox().size(), mails);
+
+    // A stranger asks once a minute; the player's code still works.
+    for (int i = 0; i < 3; ++i) {
+        server.Advance(kMsPerMinute);
+        forgot();
+    }
+    EXPECT_EQ(server.Outbox().size(), mails + 3);
+    EXPECT_EQ(Reset(players, "12345678", "12345678").status, 200);
+    EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "87654321", "87654321").status, 400)
+        << "a reset ends the others";
+    EXPECT_TRUE(LogIn("ann", "12345678").Ok());
+}
+
+TEST_F(Accounts, AMovedAddressLeavesTheOldCodesBehind) {
+    const Caller ann = Account("ann");
+    ann.Send("PATCH", "/users/me", J("{'email':'first@example.org'}"));
+    ann.Send("PATCH", "/users/me", J("{'email':'second@example.org'}"));
+    EXPECT_EQ(Verify(server.LastCodeFor("first@example.org")).status, 400);
+    EXPECT_TRUE(Verify(server.LastCodeFor("second@example.org")).Ok());
+    EXPECT_EQ(ann.Get("/users/me").json["email"], "second@example.org");
+}
+
+TEST_F(Accounts, TheOutboxKeepsCountingAfterARestart) {
+    server.CreateAccount("ann");
+    server.CreateAccount("bob");
+    server.Stop();
+    server.Start();
+    server.CreateAccount("cat");
+    const std::vector<Mail> outbox = server.Outbox();
+    ASSERT_EQ(outbox.size(), 3u);
+    EXPECT_EQ(outbox.back().to, "cat@example.org");
+}
+
+TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
+    server.CreateAccount("ann");
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    server.Stop();
+    {
+        // As the first version stored them: one code per account and purpose, and no record of mail.
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        for (const char* step : {
+                 R"(CREATE TABLE old_codes (
+                        account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+                        purpose TEXT NOT NULL,
+                        code_hash TEXT NOT NULL UNIQUE,
+                        expires_at INTEGER NOT NULL,
+                        PRIMARY KEY (account_id, purpose)))",
+                 "INSERT INTO old_codes SELECT * FROM mailed_codes",
+                 "DROP TABLE mailed_codes",
+                 "ALTER TABLE old_codes RENAME TO mailed_codes",
+                 "DROP TABLE mail_sent",
+                 "PRAGMA user_version = 1",
+             }) {
+            db.Run(step);
+        }
+    }
+    server.Start();
+    EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 200);
+    server.Advance(kMsPerMinute);
+    EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
+    EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
+    EXPECT_EQ(server.Outbox().size(), 3u);
+}
+
+TEST_F(Accounts, RepeatedFailedLoginsBarTheAddressFromThatAccountForAWhile) {
+    server.CreateAccount("ann");
+    server.CreateAccount("bob");
+    const auto logIn = [&](std::string_view address, std::string_view login, std::string_view password) {
+        return server
+            .SendDirect("POST", "/auth/login", J("{{'login':'{}','password':'{}','device_id':'d'}}", login, password),
+                        address)
+            .status;
+    };
+    const std::string right(TestServer::kPassword);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(logIn("10.0.0.1", i % 2 ? "ann" : "ann@example.org", "wrong"), 401);
+    EXPECT_EQ(logIn("10.0.0.2", "ann", right), 200) << "it does not forgive another address";
+    EXPECT_EQ(logIn("10.0.0.1", "ann", "wrong"), 401);
+    EXPECT_THAT(
+        server.SendDirect("POST", "/auth/login", J("{'login':'ann','password':'x','device_id':'d'}"), "10.0.0.1"),
+        IsRefused(429, "Too many attempts"));
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 429);
+    EXPECT_EQ(logIn("10.0.0.2", "ann", right), 200);
+    EXPECT_EQ(logIn("10.0.0.1", "bob", right), 200);
+
+    // An unknown login is barred alike.
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(logIn("10.0.0.1", "nobody", "wrong"), 401);
+    EXPECT_EQ(logIn("10.0.0.1", "nobody", "wrong"), 429);
+
+    server.Advance(10 * kMsPerMinute - 1);
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 429);
+    server.Advance(1);
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 200);
+
+    // Failures count for ten minutes, and a success forgives its own address.
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(logIn("10.0.0.3", "bob", "wrong"), 401);
+    server.Advance(10 * kMsPerMinute);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(logIn("10.0.0.3", "bob", "wrong"), 401);
+    EXPECT_EQ(logIn("10.0.0.3", "bob", right), 200);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(logIn("10.0.0.3", "bob", "wrong"), 401);
+    EXPECT_EQ(logIn("10.0.0.3", "bob", right), 200);
 }
 
 TEST_F(Accounts, RefusedRegistrationsSayWhyInTheFormTheGameReads) {
@@ -257,6 +371,7 @@ TEST_F(Accounts, ADeletedAccountLeavesNothingToItsSuccessor) {
     first.Post("/users/me/sync", J("{'since_version':0,'ops':[{'op_id':'1','kind':'add_score','delta':9}]}"));
     EXPECT_TRUE(first.Send("DELETE", "/users/me").Ok());
     EXPECT_EQ(LogIn("ann").status, 401);
+    server.Advance(kMsPerMinute);
 
     const Caller second = Account("ann");
     EXPECT_EQ(first.Get("/users/me").status, 401);

@@ -12,6 +12,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "localserver/http/listener.h"
 #include "localserver/local_server.h"
 #include "localserver/storage/database.h"
 
@@ -144,6 +145,22 @@ ServerAnswer TestServer::SendBytes(std::string_view request) const {
 
     const std::string body = text.substr(endOfHeaders + kEndOfHeaders.size());
     return {ParseInt(text.substr(kVersion.size(), 3)).value_or(0), body, Json::TryParse(body).value_or(Json())};
+}
+
+localserver::Service& TestServer::Direct() const {
+    return server_->Direct();
+}
+
+ServerAnswer TestServer::SendDirect(std::string_view method, std::string_view path, const Json& body,
+                                    std::string_view clientAddress, std::function<bool()> clientGone) const {
+    localserver::Request request{.method = std::string(method),
+                                 .path = fmt::format("/api/v1{}", path),
+                                 .clientAddress = std::string(clientAddress),
+                                 .body = body.IsNull() ? "" : body.Dump(),
+                                 .clientGone = std::move(clientGone)};
+    request.target = request.path;
+    const localserver::Response response = Direct().Handle(request);
+    return {static_cast<int>(response.status), response.body, Json::TryParse(response.body).value_or(Json())};
 }
 
 void TestServer::CreateAccount(const std::string& username, std::string_view password) const {

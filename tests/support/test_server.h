@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@
 
 namespace vintaro {
 class LocalServer;
+namespace localserver {
+class Service;
 }
+}  // namespace vintaro
 
 namespace vintaro::test {
 
@@ -78,6 +82,13 @@ public:
     ServerAnswer SendText(std::string_view method, std::string_view path, std::string_view body = {},
                           std::string_view headers = {}) const;
     ServerAnswer SendBytes(std::string_view request) const;
+    /// A request below "/api/v1" handed to the server as the HTTP layer would, from a client at `clientAddress`;
+    /// `clientGone` tells whether that client has closed its connection.
+    ServerAnswer SendDirect(std::string_view method, std::string_view path, const Json& body,
+                            std::string_view clientAddress, std::function<bool()> clientGone = {}) const;
+
+    /// Where the HTTP layer hands over its requests.
+    localserver::Service& Direct() const;
 
     /// Registers and verifies USERNAME@example.org. These two throw when the server refuses.
     void CreateAccount(const std::string& username, std::string_view password = kPassword) const;

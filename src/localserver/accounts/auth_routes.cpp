@@ -1,5 +1,8 @@
 // Registration, verification, login and logout.
+#include <fmt/core.h>
+
 #include "localserver/accounts/credentials.h"
+#include "localserver/accounts/login_attempts.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/routes.h"
@@ -7,19 +10,21 @@
 namespace vintaro::localserver {
 namespace {
 
-Response Register(const Call& call) {
+/// Hashes outside the turn, so a name taken meanwhile is only found inside it.
+Response Register(const Outside& call) {
     const Fields body(call.request);
     const std::string username = ReadUsername(body);
     const std::string email = ReadEmail(body);
-    const std::string& password = body.Text("password", kPasswordLength);
-    RequireFreeUsername(call, username);
-    RequireFreeEmail(call, email);
-
-    const PlayerId account = CreatePlayer(call, username);
-    call.db.Run("INSERT INTO accounts (id, username_key, email, email_key, password_hash) VALUES (?, ?, ?, ?, ?)",
-                {account, KeyOf(username), email, KeyOf(email), HashPassword(password, call.site.passwordCost)});
-    MailCode(call, account, CodePurpose::VerifyEmail, email);
-    return Response::Of(Json::Object({{"id", account}}), Status::Created);
+    const std::string passwordHash = HashPassword(body.Text("password", kPasswordLength), call.site.passwordCost);
+    return call.InTurn([&](const Call& turn) {
+        RequireFreeUsername(turn, username);
+        RequireFreeEmail(turn, email);
+        const PlayerId account = CreatePlayer(turn, username);
+        turn.db.Run("INSERT INTO accounts (id, username_key, email, email_key, password_hash) VALUES (?, ?, ?, ?, ?)",
+                    {account, KeyOf(username), email, KeyOf(email), passwordHash});
+        MailCode(turn, account, CodePurpose::VerifyEmail, email);
+        return Response::Of(Json::Object({{"id", account}}), Status::Created);
+    });
 }
 
 void AdoptPendingEmail(const Call& call, PlayerId account) {
@@ -57,18 +62,44 @@ Response ResendVerification(const Call& call) {
     return Response::Done();
 }
 
-Response Login(const Call& call) {
+struct StoredLogin {
+    PlayerId account = 0;
+    std::string passwordHash;
+    bool verified = false;
+
+    bool operator==(const StoredLogin&) const = default;
+};
+
+std::optional<StoredLogin> FindLogin(Database& db, const std::string& key) {
+    const auto row =
+        db.First("SELECT id, password_hash, email_verified FROM accounts WHERE ? IN (username_key, email_key)", {key});
+    if (!row) return std::nullopt;
+    return StoredLogin{row->Int("id"), row->Text("password_hash"), row->Bool("email_verified")};
+}
+
+/// Reads the stored hash in one turn, verifies it outside, and opens the session in a second turn if the account is
+/// still as it was read.
+Response Login(const Outside& call) {
     const Fields body(call.request);
-    const std::string login = body.Line("login", kTypedLength);
+    const std::string login = KeyOf(body.Line("login", kTypedLength));
     const std::string& password = body.Text("password", kTypedLength);
     const std::string& deviceId = body.Text("device_id", kIdLength);
+    const Refusal refused(Status::Unauthorized, "Invalid login or password");
 
-    const auto account = call.db.First("SELECT * FROM accounts WHERE ? IN (username_key, email_key)", {KeyOf(login)});
-    if (!account || !PasswordMatches(password, account->Text("password_hash"))) {
-        throw Refusal(Status::Unauthorized, "Invalid login or password");
+    const auto stored = call.InTurn([&](const Call& turn) { return FindLogin(turn.db, login); });
+    // An unknown login is barred like a known one, so that the bar does not tell which accounts exist.
+    const std::string attempted = stored ? fmt::format("account {}", stored->account) : "login " + login;
+    if (!call.loginAttempts.Admit(attempted, call.request.clientAddress, call.Now())) {
+        throw Refusal(Status::TooManyRequests, "Too many attempts");
     }
-    if (!account->Bool("email_verified")) throw Refusal(Status::Forbidden, "EMAIL_NOT_VERIFIED");
-    return Response::Of(OpenSession(call, account->Int("id"), deviceId));
+    if (!PasswordMatches(password, stored ? stored->passwordHash : call.site.dummyHash) || !stored) throw refused;
+    call.loginAttempts.Forgive(attempted, call.request.clientAddress);
+    if (!stored->verified) throw Refusal(Status::Forbidden, "EMAIL_NOT_VERIFIED");
+
+    return Response::Of(call.InTurn([&](const Call& turn) {
+        if (FindLogin(turn.db, login) != stored) throw refused;
+        return OpenSession(turn, stored->account, deviceId);
+    }));
 }
 
 Response Refresh(const Call& call) {
@@ -85,10 +116,10 @@ Response Logout(const Call& call) {
 }  // namespace
 
 void AddAuthRoutes(Router& router) {
-    router.AddApi("POST", "/auth/register", Register);
+    router.AddApi("POST", "/auth/register", Register, Lane::Slow);
     router.AddApi("POST", "/auth/verify-email", VerifyEmail);
     router.AddApi("POST", "/auth/resend-verification", ResendVerification);
-    router.AddApi("POST", "/auth/login", Login);
+    router.AddApi("POST", "/auth/login", Login, Lane::Slow);
     router.AddApi("POST", "/auth/refresh", Refresh);
     router.AddApi("POST", "/auth/logout", Logout);
 }

@@ -57,9 +57,8 @@ void DropPendingEmail(Database& db, PlayerId account) {
     RevokeCode(db, account, CodePurpose::VerifyEmail);
 }
 
-void SetPassword(const Call& call, PlayerId account, std::string_view password, std::int64_t keptSession) {
-    call.db.Run("UPDATE accounts SET password_hash = ? WHERE id = ?",
-                {HashPassword(password, call.site.passwordCost), account});
+void SetPassword(const Call& call, PlayerId account, std::string_view passwordHash, std::int64_t keptSession) {
+    call.db.Run("UPDATE accounts SET password_hash = ? WHERE id = ?", {passwordHash, account});
     call.db.Run("DELETE FROM sessions WHERE account_id = ? AND id != ?", {account, keptSession});
     DropPendingEmail(call.db, account);
     RevokeCode(call.db, account, CodePurpose::ResetPassword);

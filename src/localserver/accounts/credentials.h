@@ -26,8 +26,8 @@ void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except 
 /// Gives up a new address that has not been verified yet, and its code.
 void DropPendingEmail(Database& db, PlayerId account);
 
-/// Ends all that whoever knew the old password may have left: every session but `keptSession`, a pending address, and
-/// a reset that was asked for.
-void SetPassword(const Call& call, PlayerId account, std::string_view password, std::int64_t keptSession = 0);
+/// Stores the hash of a new password, made outside the turn, and ends all that whoever knew the old password may have
+/// left: every session but `keptSession`, a pending address, and a reset that was asked for.
+void SetPassword(const Call& call, PlayerId account, std::string_view passwordHash, std::int64_t keptSession = 0);
 
 }  // namespace vintaro::localserver

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "localserver/accounts/credentials.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -40,40 +41,62 @@ const CodeKind& KindOf(CodePurpose purpose) {
     return purpose == CodePurpose::VerifyEmail ? kVerification : kReset;
 }
 
-/// Files are numbered, so that their names sort in the order of writing.
-int NextMailNumber(const std::string& outbox) {
-    int last = 0;
-    for (const auto& file : std::filesystem::directory_iterator(outbox)) {
-        last = std::max(last, ParseInt(file.path().stem().string()).value_or(0));
-    }
-    return last + 1;
-}
+/// An hour of mails: the whole life of a reset code.
+constexpr int kMaxLiveCodes = 60;
 
-void WriteMail(const Call& call, std::string_view address, std::string_view subject, std::string_view text) {
-    const std::string outbox = OutboxOf(call.site);
-    CreateFolder(outbox);
-    const std::string file = JoinPath(outbox, fmt::format("{:06}.txt", NextMailNumber(outbox)));
-    WriteFileAtomically(
-        file, fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", address, subject, FormatIsoUtc(call.now), text),
-        FileAccess::OwnerOnly);
-    Log::Info("Server: mail \"{}\" written to {}", subject, file);
+/// False when the address had a mail of that kind too recently.
+bool MayMail(const Call& call, const CodeKind& kind, std::string_view address) {
+    call.db.Run("DELETE FROM mail_sent WHERE sent_at <= ?", {call.now - kMailInterval});
+    return call.db.Run("INSERT OR IGNORE INTO mail_sent (address_key, kind, sent_at) VALUES (?, ?, ?)",
+                       {KeyOf(address), kind.key, call.now}) > 0;
 }
 
 }  // namespace
 
-std::string OutboxOf(const Site& site) {
-    return JoinPath(site.dataFolder, "outbox");
+std::string OutboxOf(const std::string& dataFolder) {
+    return JoinPath(dataFolder, "outbox");
+}
+
+Outbox::Outbox(std::string folder) : folder_(std::move(folder)) {
+    int last = 0;
+    std::error_code noFolderYet;
+    for (const auto& file : std::filesystem::directory_iterator(folder_, noFolderYet)) {
+        last = std::max(last, ParseInt(file.path().stem().string()).value_or(0));
+    }
+    lastNumber_ = last;
+}
+
+void Outbox::Send(const Letter& letter) {
+    const std::string file = JoinPath(folder_, fmt::format("{:06}.txt", ++lastNumber_));
+    try {
+        CreateFolder(folder_);
+        WriteFileAtomically(file,
+                            fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", letter.address, letter.subject,
+                                        FormatIsoUtc(letter.date), letter.text),
+                            FileAccess::OwnerOnly);
+        Log::Info("Server: mail \"{}\" written to {}", letter.subject, file);
+    } catch (const std::exception& error) {
+        Log::Error("Server: mail \"{}\" not written: {}", letter.subject, error.what());
+    }
 }
 
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address) {
     const CodeKind& kind = KindOf(purpose);
+    if (!MayMail(call, kind, address)) return;
+
     const std::string code = NewCode(kind.length);
-    call.db.Run("REPLACE INTO mailed_codes (account_id, purpose, code_hash, expires_at) VALUES (?, ?, ?, ?)",
+    call.db.Run("INSERT INTO mailed_codes (account_id, purpose, code_hash, expires_at) VALUES (?, ?, ?, ?)",
                 {account, kind.key, Fingerprint(code), call.now + kind.lifetime});
+    call.db.Run(R"(DELETE FROM mailed_codes WHERE account_id = ?1 AND purpose = ?2
+                   AND (expires_at <= ?3 OR rowid NOT IN (SELECT rowid FROM mailed_codes
+                                                          WHERE account_id = ?1 AND purpose = ?2
+                                                          ORDER BY expires_at DESC LIMIT ?4)))",
+                {account, kind.key, call.now, kMaxLiveCodes});
 
     // Not the request's Host header, which would let anyone point the link at a site of their own.
     const std::string page = call.site.address + std::string(kResetPagePath);
-    WriteMail(call, address, kind.subject, ReplaceAll(ReplaceAll(kind.text, "{page}", page), "{code}", code));
+    call.mail.push_back({std::string(address), kind.subject,
+                         ReplaceAll(ReplaceAll(kind.text, "{page}", page), "{code}", code), call.now});
 }
 
 std::optional<PlayerId> RedeemCode(const Call& call, CodePurpose purpose, std::string_view code) {

@@ -1,6 +1,7 @@
 // The codes that are mailed to an account. Mail is never sent: each becomes a text file in the outbox folder.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +13,31 @@ namespace vintaro::localserver {
 enum class CodePurpose { VerifyEmail, ResetPassword };
 
 inline constexpr std::string_view kResetPagePath = "/vintaro/reset-password";
+/// An address gets at most one mail of each kind in this time.
+inline constexpr UnixMs kMailInterval = kMsPerMinute;
 
-std::string OutboxOf(const Site& site);
+std::string OutboxOf(const std::string& dataFolder);
 
-/// The new code replaces the account's earlier one of that purpose.
+/// The outbox folder. Its files are numbered from the highest found at start, so that their names sort in the order
+/// of writing without the folder being read again. Safe across threads.
+class Outbox {
+public:
+    explicit Outbox(std::string folder);
+
+    /// Logs a failure: by now the code that the letter holds is stored.
+    void Send(const Letter& letter);
+
+private:
+    std::string folder_;
+    std::atomic<int> lastNumber_ = 0;
+};
+
+/// Mails a new code, unless the address had a mail of that kind within `kMailInterval`; the account's earlier codes
+/// stay good until they are used or expire.
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address);
 /// Uses the code up and returns its account; nothing for a wrong or expired one.
 std::optional<PlayerId> RedeemCode(const Call& call, CodePurpose purpose, std::string_view code);
+/// All the account's codes of that purpose.
 void RevokeCode(Database& db, PlayerId account, CodePurpose purpose);
 
 }  // namespace vintaro::localserver

@@ -21,8 +21,8 @@ std::string FormValue(std::string_view form, const std::string& name) {
     return {};
 }
 
-Response Form(const Call& call, std::string_view code, std::string_view problem = {}) {
-    Response page = RenderPageFor(call.request, "reset_password", {{"code", code}, {"problem", problem}});
+Response Form(const Request& request, std::string_view code, std::string_view problem = {}) {
+    Response page = RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}});
     if (!problem.empty()) page.status = Status::BadRequest;
     return page;
 }
@@ -35,39 +35,42 @@ Response ForgotPassword(const Call& call) {
     return Response::Done();
 }
 
-Response ShowForm(const Call& call) {
-    return Form(call, call.request.Query("code"));
+Response ShowForm(const Outside& call) {
+    return Form(call.request, call.request.Query("code"));
 }
 
-Response SubmitForm(const Call& call) {
+/// Hashes before the code is redeemed, outside the turn, so that a wrong code costs as long as a good one.
+Response SubmitForm(const Outside& call) {
     const std::string& form = call.request.body;
-    if (form.size() > kMaxFormBytes) throw Refusal(Status::PayloadTooLarge, "Request too large");
     const std::string code = FormValue(form, "code");
     const std::string password = FormValue(form, "password");
 
     if (Utf16Length(password) < kPasswordLength.min || Utf16Length(password) > kPasswordLength.max) {
         const std::string problem =
             ReplaceAll(PageText(call.request, "password_length"), "{min}", std::to_string(kPasswordLength.min));
-        return Form(call, code, ReplaceAll(problem, "{max}", std::to_string(kPasswordLength.max)));
+        return Form(call.request, code, ReplaceAll(problem, "{max}", std::to_string(kPasswordLength.max)));
     }
     if (password != FormValue(form, "confirmation")) {
-        return Form(call, code, PageText(call.request, "passwords_differ"));
+        return Form(call.request, code, PageText(call.request, "passwords_differ"));
     }
-    const auto account = RedeemCode(call, CodePurpose::ResetPassword, code);
-    if (!account) return Form(call, code, PageText(call.request, "code_invalid"));
+    const std::string passwordHash = HashPassword(password, call.site.passwordCost);
+    return call.InTurn([&](const Call& turn) {
+        const auto account = RedeemCode(turn, CodePurpose::ResetPassword, code);
+        if (!account) return Form(call.request, code, PageText(call.request, "code_invalid"));
 
-    SetPassword(call, *account, password);
-    // Having read the mail proves the address.
-    call.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
-    return RenderPageFor(call.request, "reset_done");
+        SetPassword(turn, *account, passwordHash);
+        // Having read the mail proves the address.
+        turn.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
+        return RenderPageFor(call.request, "reset_done");
+    });
 }
 
 }  // namespace
 
 void AddPasswordResetRoutes(Router& router) {
     router.AddApi("POST", "/auth/forgot-password", ForgotPassword);
-    router.Add("GET", kResetPagePath, ShowForm);
-    router.Add("POST", kResetPagePath, SubmitForm);
+    router.Add("GET", kResetPagePath, ShowForm, Lane::Ordinary);
+    router.Add("POST", kResetPagePath, SubmitForm, Lane::Slow, kMaxFormBytes);
 }
 
 }  // namespace vintaro::localserver

@@ -46,6 +46,10 @@ void ChangeEmail(const Call& call, PlayerId account, const std::string& email) {
         return;
     }
     RequireFreeEmail(call, email, account);
+    // The codes mailed so far went to another address, which they must not prove.
+    if (KeyOf(email) != LoadAccount(call.db, account).Text("pending_email_key")) {
+        RevokeCode(call.db, account, CodePurpose::VerifyEmail);
+    }
     call.db.Run("UPDATE accounts SET pending_email = ?, pending_email_key = ? WHERE id = ?",
                 {email, KeyOf(email), account});
     MailCode(call, account, CodePurpose::VerifyEmail, email);
@@ -65,15 +69,23 @@ Response DeleteAccount(const Call& call) {
     return Response::Done();
 }
 
-Response ChangePassword(const Call& call) {
-    const Session session = RequireSession(call);
+/// Verifies and hashes outside the turn, and stores the new hash only if the old one is still in place.
+Response ChangePassword(const Outside& call) {
+    const auto [session, storedHash] = call.InTurn([](const Call& turn) {
+        const Session session = RequireSession(turn);
+        return std::pair(session, LoadAccount(turn.db, session.account).Text("password_hash"));
+    });
     const Fields body(call.request);
-    const std::string storedHash = LoadAccount(call.db, session.account).Text("password_hash");
     // Not 401, which the game would answer with a token refresh.
-    if (!PasswordMatches(body.Text("current_password", kTypedLength), storedHash)) {
-        throw Refusal(Status::BadRequest, "Invalid current password");
-    }
-    SetPassword(call, session.account, body.Text("new_password", kPasswordLength), session.id);
+    const Refusal wrong(Status::BadRequest, "Invalid current password");
+    if (!PasswordMatches(body.Text("current_password", kTypedLength), storedHash)) throw wrong;
+    const std::string newHash = HashPassword(body.Text("new_password", kPasswordLength), call.site.passwordCost);
+
+    call.InTurn([&](const Call& turn) {
+        if (RequireSession(turn).id != session.id) throw wrong;
+        if (LoadAccount(turn.db, session.account).Text("password_hash") != storedHash) throw wrong;
+        SetPassword(turn, session.account, newHash, session.id);
+    });
     return Response::Done();
 }
 
@@ -92,7 +104,7 @@ void AddProfileRoutes(Router& router) {
     router.AddApi("GET", "/users/me", GetProfile);
     router.AddApi("PATCH", "/users/me", UpdateProfile);
     router.AddApi("DELETE", "/users/me", DeleteAccount);
-    router.AddApi("POST", "/users/me/password", ChangePassword);
+    router.AddApi("POST", "/users/me/password", ChangePassword, Lane::Slow);
     router.AddApi("POST", "/users/me/accept-terms", AcceptTerms);
 }
 

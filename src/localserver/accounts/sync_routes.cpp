@@ -160,7 +160,7 @@ Response Sync(const Call& call) {
 }  // namespace
 
 void AddSyncRoutes(Router& router) {
-    router.AddApi("POST", "/users/me/sync", Sync);
+    router.AddApi("POST", "/users/me/sync", Sync, kMaxBodyBytes);
 }
 
 }  // namespace vintaro::localserver

@@ -10,17 +10,21 @@
 namespace vintaro::localserver {
 namespace {
 
-Response Home(const Call& call) {
+Response Health(const Outside&) {
+    return Response::Done();
+}
+
+Response Home(const Outside& call) {
     return RenderPageFor(call.request, "home");
 }
 
-Response Share(const Call& call) {
+Response Share(const Outside& call) {
     const std::string root = call.request.host.empty() ? call.site.address : "http://" + call.request.host;
     // The page shows the link between the single quotes of a shell command, which it must not be able to close.
     return RenderPageFor(call.request, "share", {{"link", ReplaceAll(root + call.request.target, "'", "%27")}});
 }
 
-Response Legal(const Call& call) {
+Response Legal(const Outside& call) {
     for (const std::string_view document : {"eula", "privacy"}) {
         for (const std::string_view language : kLanguageCodes) {
             const std::string name = fmt::format("{}_{}", document, language);
@@ -33,10 +37,12 @@ Response Legal(const Call& call) {
 }  // namespace
 
 void AddPageRoutes(Router& router) {
-    router.Add("GET", "/", Home);
-    router.Add("GET", "/vintaro", Home);
-    router.Add("GET", "/vintaro/play/current", Share);
-    router.Add("GET", "/vintaro/legal/*", Legal);
+    // Answered without waiting for anything, so that a busy server does not look offline.
+    router.Add("GET", "/health", Health, Lane::Immediate, 0);
+    router.Add("GET", "/", Home, Lane::Ordinary);
+    router.Add("GET", "/vintaro", Home, Lane::Ordinary);
+    router.Add("GET", "/vintaro/play/current", Share, Lane::Ordinary);
+    router.Add("GET", "/vintaro/legal/*", Legal, Lane::Ordinary);
 }
 
 }  // namespace vintaro::localserver

@@ -14,6 +14,8 @@ namespace {
 
 constexpr Length kTargetLength{1, 512 * 1024};
 constexpr std::size_t kShortIdLength = 10;
+/// Room for the longest target in plain letters; one that needs escapes or other scripts is shorter.
+constexpr std::size_t kMaxShortLinkBytes = std::size_t{1} << 20;
 
 Response ShortLink(std::string_view id, std::string_view target) {
     return Response::Of(Json::Object({{"short_id", id}, {"target", target}}));
@@ -59,7 +61,7 @@ std::optional<Json> LoadList(const std::string& folder, const std::string& id) {
     return list.Set("id", id);
 }
 
-Response GetHostedList(const Call& call) {
+Response GetHostedList(const Outside& call) {
     const std::string& id = call.arguments[0];
     if (IsListId(id)) {
         for (const std::string& root : {call.site.dataFolder, JoinPath(Resources::Folder(), "Server")}) {
@@ -92,9 +94,9 @@ Response ArchiveSolve(const Call& call) {
 }  // namespace
 
 void AddSharingRoutes(Router& router) {
-    router.AddApi("POST", "/url-shorts", CreateShortLink);
+    router.AddApi("POST", "/url-shorts", CreateShortLink, kMaxShortLinkBytes);
     router.AddApi("GET", "/url-shorts/*", GetShortLink);
-    router.AddApi("GET", "/game-lists/*", GetHostedList);
+    router.AddApi("GET", "/game-lists/*", GetHostedList, Lane::Ordinary);
     router.AddApi("POST", "/games/archive/solve", ArchiveSolve);
 }
 

@@ -32,7 +32,7 @@ Json LoadTutorialFile(std::string_view tutorial, std::string_view file) {
     return Json::Parse(*text);
 }
 
-Response GetTutorial(const Call& call) {
+Response GetTutorial(const Outside& call) {
     const std::string_view name = LookUp(kTutorialNames, call.arguments[0]);
     const std::string wantedLanguage = call.request.Query("lang");
     const std::string_view language = LookUp(kLanguageCodes, wantedLanguage.empty() ? "en" : wantedLanguage);
@@ -47,7 +47,7 @@ Response GetTutorial(const Call& call) {
 }  // namespace
 
 void AddTutorialRoutes(Router& router) {
-    router.AddApi("GET", "/tutorials/*", GetTutorial);
+    router.AddApi("GET", "/tutorials/*", GetTutorial, Lane::Ordinary);
 }
 
 }  // namespace vintaro::localserver

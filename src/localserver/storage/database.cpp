@@ -92,8 +92,10 @@ Database::Database(const std::filesystem::path& file, Durability durability)
     }
     if (version == 0) {
         sqlite.exec(kSchema);
-        sqlite.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    } else {
+        for (int step = version; step < kSchemaVersion; ++step) sqlite.exec(kMigrations[step - 1]);
     }
+    if (version != kSchemaVersion) sqlite.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     transaction.Commit();
 }
 

@@ -2,10 +2,11 @@
 // never handed out twice. Columns ending in _key hold the case-folded form of their neighbour.
 #pragma once
 
+#include <iterator>
+
 namespace vintaro::localserver {
 
-inline constexpr int kSchemaVersion = 1;
-
+/// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
 CREATE TABLE players (
@@ -33,13 +34,22 @@ CREATE TABLE accounts (
     newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
     sync_version INTEGER NOT NULL DEFAULT 0
 );
+-- An account can have several live codes of one purpose, so that asking for another does not void the last.
 CREATE TABLE mailed_codes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
     purpose TEXT NOT NULL,
     code_hash TEXT NOT NULL UNIQUE,
-    expires_at INTEGER NOT NULL,
-    PRIMARY KEY (account_id, purpose)
+    expires_at INTEGER NOT NULL
 );
+CREATE INDEX mailed_codes_by_account ON mailed_codes (account_id, purpose);
+-- The last mail of each kind to each address, while it holds back the next.
+CREATE TABLE mail_sent (
+    address_key TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    sent_at INTEGER NOT NULL,
+    PRIMARY KEY (address_key, kind)
+) WITHOUT ROWID;
+CREATE INDEX mail_sent_by_time ON mail_sent (sent_at);
 CREATE TABLE sessions (
     id INTEGER PRIMARY KEY,
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -187,5 +197,31 @@ INSERT INTO tournaments (code, name, description, period_kind, prize_image_id, p
     SELECT 'daily', 'Vintaro Daily', 'Three new puzzles every day.', 'daily', id, 'Daily Sun'
     FROM prize_images WHERE code = 'sun';
 )sql";
+
+/// Each entry brings a file from the version of its place (counting from 1) to the next one.
+inline constexpr const char* kMigrations[] = {
+    R"sql(
+CREATE TABLE new_mailed_codes (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    purpose TEXT NOT NULL,
+    code_hash TEXT NOT NULL UNIQUE,
+    expires_at INTEGER NOT NULL
+);
+INSERT INTO new_mailed_codes SELECT account_id, purpose, code_hash, expires_at FROM mailed_codes;
+DROP TABLE mailed_codes;
+ALTER TABLE new_mailed_codes RENAME TO mailed_codes;
+CREATE INDEX mailed_codes_by_account ON mailed_codes (account_id, purpose);
+CREATE TABLE mail_sent (
+    address_key TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    sent_at INTEGER NOT NULL,
+    PRIMARY KEY (address_key, kind)
+) WITHOUT ROWID;
+CREATE INDEX mail_sent_by_time ON mail_sent (sent_at);
+)sql",
+};
+
+/// That of `kSchema`.
+inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));
 
 }  // namespace vintaro::localserver

@@ -24,6 +24,8 @@ constexpr int kMaxGeneratedTasks = 10;
 constexpr int kLargestLimit = 9'999'999;
 /// Twenty files of thirty games, the most that the game sends.
 constexpr std::size_t kMaxManualTasks = 600;
+/// Room for the largest task in each place.
+constexpr std::size_t kMaxCompetitionBytes = kMaxManualTasks * (std::size_t{16} << 10);
 constexpr int kMaxDurationHours = 366 * 24;
 constexpr std::size_t kCodeLength = 10;
 
@@ -203,7 +205,7 @@ void AddOwnerRoutes(Router& router) {
     router.AddApi("DELETE", "/tournaments/*", Deactivate);
     router.AddApi("POST", "/tournaments/*/invite-code", ReplaceInviteCode);
     router.AddApi("DELETE", "/tournaments/*/members/*", RemoveMember);
-    router.AddApi("POST", "/tournaments/*/competitions", AddManualCompetition);
+    router.AddApi("POST", "/tournaments/*/competitions", AddManualCompetition, kMaxCompetitionBytes);
 }
 
 }  // namespace vintaro::localserver

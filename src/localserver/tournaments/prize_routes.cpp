@@ -16,6 +16,8 @@ constexpr std::size_t kImageCodeLength = 16;
 /// What the game is willing to decode.
 constexpr std::size_t kMaxImageBytes = std::size_t{8} << 20;
 constexpr std::uint32_t kMaxImageSide = 4096;
+/// The largest picture in base64, and its name.
+constexpr std::size_t kMaxUploadBytes = kMaxImageBytes / 3 * 4 + (std::size_t{64} << 10);
 
 Json SourcesOf(Database& db, PlayerId player, std::int64_t image) {
     // Beside max(), SQLite takes the other columns from the row that holds the maximum: the latest name.
@@ -108,7 +110,7 @@ bool IsAcceptablePng(std::string_view bytes) {
 Response UploadImage(const Call& call) {
     const PlayerId owner = RequireSession(call).account;
     const Fields body(call.request, BodySize::Large);
-    const auto png = DecodeBase64(body.Text("data_base64", {1, kMaxBodyBytes}));
+    const auto png = DecodeBase64(body.Text("data_base64", {1, kMaxUploadBytes}));
     if (!png || !IsAcceptablePng(*png)) {
         throw Invalid("data_base64", "must be a PNG of at most 8 MiB and 4096 pixels a side");
     }
@@ -154,7 +156,7 @@ Response GetPicture(const Call& call) {
 void AddPrizeRoutes(Router& router) {
     router.AddApi("GET", "/collectibles", ListCollectibles);
     router.AddApi("GET", "/prize-images", ListImages);
-    router.AddApi("POST", "/prize-images", UploadImage);
+    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes);
     router.AddApi("PATCH", "/prize-images/*", RenameImage);
     router.AddApi("DELETE", "/prize-images/*", DeleteImage);
     router.Add("GET", "/static/collectibles/*", GetPicture);
