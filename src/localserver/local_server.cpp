@@ -83,15 +83,14 @@ public:
     void Take(const Request& request, const std::vector<std::string>& arguments,
               const std::function<void(const Call&)>& step) override {
         std::vector<Letter> mail;
-        {
-            const std::lock_guard turn(mutex_);
-            Transaction transaction(db_);
-            step({request, db_, site_, clock_(), random_, mail, arguments});
-            // Its client could not learn of the change.
-            if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
-            transaction.Commit();
-        }
+        const std::lock_guard turn(mutex_);
+        Transaction transaction(db_);
+        step({request, db_, site_, clock_(), random_, mail, arguments});
+        // Its client could not learn of the change.
+        if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
+        // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
         for (const Letter& letter : mail) outbox_.Send(letter);
+        transaction.Commit();
     }
 
     UnixMs Now() const override { return clock_(); }

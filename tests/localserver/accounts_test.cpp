@@ -132,6 +132,15 @@ TEST_F(Accounts, AMovedAddressLeavesTheOldCodesBehind) {
     EXPECT_EQ(ann.Get("/users/me").json["email"], "second@example.org");
 }
 
+TEST_F(Accounts, AMailThatCannotBeWrittenFailsItsRequest) {
+    // A file where the outbox belongs.
+    const std::string outbox = JoinPath(server.DataFolder(), "outbox");
+    WriteFileAtomically(outbox, "", FileAccess::OwnerOnly);
+    EXPECT_EQ(Register("ann", "ann@example.org").status, 500);
+    std::filesystem::remove(outbox);
+    EXPECT_EQ(Register("ann", "ann@example.org").status, 201) << "the failed one stored nothing";
+}
+
 TEST_F(Accounts, TheOutboxKeepsCountingAfterARestart) {
     server.CreateAccount("ann");
     server.CreateAccount("bob");

@@ -68,16 +68,12 @@ Outbox::Outbox(std::string folder) : folder_(std::move(folder)) {
 
 void Outbox::Send(const Letter& letter) {
     const std::string file = JoinPath(folder_, fmt::format("{:06}.txt", ++lastNumber_));
-    try {
-        CreateFolder(folder_);
-        WriteFileAtomically(file,
-                            fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", letter.address, letter.subject,
-                                        FormatIsoUtc(letter.date), letter.text),
-                            FileAccess::OwnerOnly);
-        Log::Info("Server: mail \"{}\" written to {}", letter.subject, file);
-    } catch (const std::exception& error) {
-        Log::Error("Server: mail \"{}\" not written: {}", letter.subject, error.what());
-    }
+    CreateFolder(folder_);
+    WriteFileAtomically(file,
+                        fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", letter.address, letter.subject,
+                                    FormatIsoUtc(letter.date), letter.text),
+                        FileAccess::OwnerOnly);
+    Log::Info("Server: mail \"{}\" written to {}", letter.subject, file);
 }
 
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address) {

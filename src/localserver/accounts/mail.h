@@ -24,7 +24,7 @@ class Outbox {
 public:
     explicit Outbox(std::string folder);
 
-    /// Logs a failure: by now the code that the letter holds is stored.
+    /// Throws when the letter cannot be written.
     void Send(const Letter& letter);
 
 private:
