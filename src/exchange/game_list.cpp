@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "board/rules/game_placement.h"
 #include "exchange/exchange_json.h"
 #include "localization/hex_localization.h"
 
@@ -176,6 +177,24 @@ bool GameList::ShouldPlayVictoryFanfare(bool gameListActive, const GameList* lis
 bool IsPlayableRecord(const GameOrList& record) {
     if (const auto* list = std::get_if<GameList>(&record)) return list->IsPlayable();
     return std::get<Game>(record).IsPlayableTask();
+}
+
+std::optional<RecordRefusal> FindRefusalToOpen(const GameOrList& record, TargetRule targets) {
+    for (const Game& game : ExpandToGames(record)) {
+        if (const std::optional<CellIndex> cell = FindCellOffBoard(game)) {
+            Log::Warning("Game record: refused a game that does not fit on the board; a {} board has no cell ({}, {}).",
+                         GameLogicKindInfo::CodeOf(game.LogicKind()), cell->x, cell->y);
+            return RecordRefusal::OffBoard;
+        }
+    }
+    if (targets == TargetRule::Required && !IsPlayableRecord(record)) return RecordRefusal::MissingTarget;
+    return std::nullopt;
+}
+
+std::string RefusalText(RecordRefusal refusal) {
+    const std::string_view reason =
+        refusal == RecordRefusal::OffBoard ? "clipboard.off_board" : "clipboard.missing_target";
+    return HexLocalization::Format("msg.cannot_parse_game", {{"detail", HexLocalization::Get(reason)}});
 }
 
 ExchangeResult<GameList> GameListUnite::TryUnite(const GameOrList& source, const GameOrList& target,

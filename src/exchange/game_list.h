@@ -71,6 +71,17 @@ using GameOrList = std::variant<Game, GameList>;
 /// The game, or every game of the list, has a target.
 bool IsPlayableRecord(const GameOrList& record);
 
+/// Whether a game without a target may be opened, as it may in the editor, where targets are added.
+enum class TargetRule { Required, Optional };
+/// Why a game or list from outside is not opened.
+enum class RecordRefusal { MissingTarget, OffBoard };
+
+/// Nothing when the record may be opened. Every game must fit on its board, which a refusal logs with the cell that
+/// does not.
+std::optional<RecordRefusal> FindRefusalToOpen(const GameOrList& record, TargetRule targets);
+/// What the player is told.
+std::string RefusalText(RecordRefusal refusal);
+
 namespace GameListUnite {
 
 /// The target's games, then the source's. The error is a text for the player.

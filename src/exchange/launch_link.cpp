@@ -7,16 +7,16 @@
 namespace vintaro {
 namespace {
 
-ShareTarget ReadPlayableRecord(std::string_view url) {
+ShareTarget ReadRecord(std::string_view url) {
     ExchangeResult<GameOrList> record = GameRecordIo::TryDeserializeRecord(url);
-    if (!record || !IsPlayableRecord(*record)) return {};
-    return std::visit([](auto& content) { return ShareTarget(std::move(content)); }, *record);
+    if (!record) return {};
+    return LaunchLink::TargetOf(*std::move(record), TargetRule::Required);
 }
 
 ShareTarget ParseShareTarget(std::string_view url) {
     if (auto id = GameShareCodec::ExtractShortParam(url)) return ShortLinkId{*std::move(id)};
     if (auto id = GameShareCodec::ExtractGameListIdParam(url)) return HostedListId{*std::move(id)};
-    if (GameShareCodec::ExtractGParam(url)) return ReadPlayableRecord(url);
+    if (GameShareCodec::ExtractGParam(url)) return ReadRecord(url);
     return {};
 }
 
@@ -28,9 +28,16 @@ LaunchLink LaunchLink::Parse(std::string_view url) {
 
 ShareTarget LaunchLink::ParseResolvedTarget(std::string_view target) {
     const std::string query = GameShareCodec::NormalizeTarget(target);
-    if (query.starts_with("g=")) return ReadPlayableRecord("?" + query);
+    if (query.starts_with("g=")) return ReadRecord("?" + query);
     if (auto id = GameShareCodec::HostedListIdOfTarget(query)) return HostedListId{*std::move(id)};
     return {};
+}
+
+ShareTarget LaunchLink::TargetOf(GameOrList record, TargetRule targets) {
+    if (const std::optional<RecordRefusal> refusal = FindRefusalToOpen(record, targets)) {
+        return refusal == RecordRefusal::OffBoard ? ShareTarget(OffBoardRecord{}) : ShareTarget();
+    }
+    return std::visit([](auto& content) { return ShareTarget(std::move(content)); }, record);
 }
 
 }  // namespace vintaro

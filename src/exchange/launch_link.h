@@ -24,8 +24,13 @@ struct HostedListId {
     bool operator==(const HostedListId&) const = default;
 };
 
+/// A game or list that was read but does not fit on the board. Nothing opens, and the player is told why.
+struct OffBoardRecord {
+    bool operator==(const OffBoardRecord&) const = default;
+};
+
 /// Ids are never blank, and games and lists are playable.
-using ShareTarget = std::variant<std::monostate, ShortLinkId, HostedListId, Game, GameList>;
+using ShareTarget = std::variant<std::monostate, ShortLinkId, HostedListId, Game, GameList, OffBoardRecord>;
 
 struct LaunchLink {
     /// Of a short id, a hosted list and a record, the first that the link has.
@@ -36,6 +41,8 @@ struct LaunchLink {
     static LaunchLink Parse(std::string_view url);
     /// What the server answered for a short id: "g=..." or "gl=...". Never another short id.
     static ShareTarget ParseResolvedTarget(std::string_view target);
+    /// The record, unless it cannot be opened. One without a target is left out unnoticed.
+    static ShareTarget TargetOf(GameOrList record, TargetRule targets);
 };
 
 }  // namespace vintaro

@@ -75,12 +75,16 @@ bool GameDeepLinkLoader::TryConsumePendingGame(LibraryHost& host) {
 bool GameDeepLinkLoader::TryConsumePendingList(LibraryHost& host) {
     std::optional<GameList> list = Take<GameList>();
     if (!list) return false;
-    OpenLinkedList(host, *std::move(list));
+    host.ListPlay().Begin(*std::move(list), std::nullopt);
     return true;
 }
 
-void GameDeepLinkLoader::OpenLinkedList(LibraryHost& host, GameList list) {
-    host.ListPlay().Begin(std::move(list), std::nullopt);
+bool GameDeepLinkLoader::TryConsumeOffBoardRecord() {
+    return Take<OffBoardRecord>().has_value();
+}
+
+void GameDeepLinkLoader::TakeFetchedList(GameList list) {
+    pending_.target = LaunchLink::TargetOf(std::move(list), TargetRule::Optional);
 }
 
 }  // namespace vintaro

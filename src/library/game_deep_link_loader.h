@@ -32,7 +32,7 @@ public:
     bool HasPendingList() const { return std::holds_alternative<GameList>(pending_.target); }
     bool HasPendingHostedListId() const { return std::holds_alternative<HostedListId>(pending_.target); }
     bool HasPendingShortId() const { return std::holds_alternative<ShortLinkId>(pending_.target); }
-    /// Any of the four above.
+    /// Any of the four above, or a record that does not fit on the board, of which the player has not been told.
     bool HasPendingSharedLink() const { return !std::holds_alternative<std::monostate>(pending_.target); }
     bool HasPendingInviteCode() const { return pending_.inviteCode.has_value(); }
 
@@ -46,8 +46,11 @@ public:
     /// Ends a competition and list play, and starts the pending game in player mode.
     bool TryConsumePendingGame(LibraryHost& host);
     bool TryConsumePendingList(LibraryHost& host);
-    /// Starts playing a list that came from a link, such as a hosted one just fetched.
-    static void OpenLinkedList(LibraryHost& host, GameList list);
+    /// The hosted list that the server sent for the pending id, which the caller has consumed, is pending now unless it
+    /// does not fit on the board.
+    void TakeFetchedList(GameList list);
+    /// True once for a record that was refused because it does not fit on the board.
+    bool TryConsumeOffBoardRecord();
 
 private:
     template <typename Target>

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "board/rules/game_placement.h"
 #include "board/rules/solution_check.h"
 #include "support/board_table.h"
 
@@ -157,6 +158,23 @@ TEST(Moves, ATutorialKeepsItsCellsAsTheScriptSetThem) {
 TEST(Moves, AGameThatCannotBeShownIsRefused) {
     EXPECT_THROW(BoardTable(Column("[[100]]", R"(,"r":"2")")), std::out_of_range);
     EXPECT_THROW(BoardTable(R"({"t":[],"s":[[0,0,1000000]]})"), std::out_of_range);
+}
+
+TEST(Placing, FindsTheGivenCellOrLocatedTargetThatLiesOffTheBoard) {
+    // The hexagonal board has 10 columns of 11 cells, the square one 10 columns of 12.
+    const struct {
+        const char* game;
+        std::optional<CellIndex> off;
+    } cases[]{
+        {R"({"t":[[9,10,7]],"s":[[0,0,3],[0,1,4]]})", std::nullopt},
+        {R"({"t":[[9,11,7],[40]],"s":[[0,0,3]],"gl":"tet"})", std::nullopt},
+        {R"({"t":[[40,60,7]],"s":[[4,4,3],[4,5,4]],"gl":"tet"})", CellIndex{40, 60}},
+        {R"({"t":[[9,11,7]],"s":[[0,0,3]]})", CellIndex{9, 11}},
+        {R"({"t":[[4,6]],"s":[[4,2,3],[10,3,4]],"gl":"ring"})", CellIndex{10, 3}},
+        {R"({"t":[[4,6]],"s":[[-1,2,3],[4,12,4]],"gl":"tet"})", CellIndex{-1, 2}},
+        {R"({"t":[[4,6,9]],"s":[[0,11,3]],"gl":"hex"})", CellIndex{0, 11}},
+    };
+    for (const auto& [game, off] : cases) EXPECT_EQ(FindCellOffBoard(Game::FromJson(game)), off) << game;
 }
 
 TEST(Targets, UndoAndRedoRestoreTheCurrentTarget) {

@@ -24,6 +24,10 @@ TEST(LaunchLink, HoldsOneShareTargetByPrecedence) {
         {GParam(kTask), game},
         {GParam(R"({"games":[)" + kTask + "]}"), GameList{.games = {game}}},
         {GParam(R"({"games":[{"t":[],"s":[]},)" + kTask + "]}"), {}},
+        {GParam(R"({"t":[[4,11,18]],"s":[[4,2,3]]})"), OffBoardRecord{}},
+        {GParam(R"({"games":[{"t":[],"s":[]},)" + kTask + R"(,{"t":[[4,6]],"s":[[4,2,3]],"gl":"tet"},)" +
+                R"({"t":[],"s":[[10,0,1]]}]})"),
+         OffBoardRecord{}},
         {GParam(R"({"t":[],"s":[]})"), {}},
         {GParam("{"), {}},
         {"S=abc", {}},

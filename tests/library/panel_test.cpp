@@ -151,11 +151,12 @@ TEST_F(Panel, TheFormFollowsTheSwitchBetweenListAndGame) {
     EXPECT_GT(ui.host.statusRefreshes, refreshes);
 }
 
-TEST_F(Panel, LoadsInTheChosenKindAndNeedsTargetsOutsideTheEditor) {
+TEST_F(Panel, LoadsInTheChosenKindWhatFitsOnTheBoardAndNeedsTargetsOutsideTheEditor) {
     GameList begun = ChainList({3, 5});
     begun.MarkSolved(0, ChainSolution());
     PutInLibrary("Vintaro/begun", begun.ToJson());
     PutInLibrary("Vintaro/draft", R"({"t":[],"s":[[4,2,3]]})");
+    PutInLibrary("Vintaro/far", R"({"t":[],"s":[[4,2,3],[4,11,4]]})");
     PutInLibrary("Vintaro/torn", R"({"t":[)");
     ui.Open();
 
@@ -165,6 +166,9 @@ TEST_F(Panel, LoadsInTheChosenKindAndNeedsTargetsOutsideTheEditor) {
     EXPECT_THAT(ui.Message(), HasSubstr(Get("clipboard.missing_target")));
     EXPECT_FALSE(ui.loaded);
     ui.host.mode = GameModeType::Dorivovada;
+    ui.DropAndAccept("TreeRow_far", "FieldZone");
+    EXPECT_THAT(ui.Message(), HasSubstr(Get("clipboard.off_board")));
+    EXPECT_FALSE(ui.loaded);
     ui.DropAndAccept("TreeRow_draft", "FieldZone");
     EXPECT_EQ(ui.loadedPath, "Vintaro/draft");
 

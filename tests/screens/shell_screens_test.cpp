@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/app_constants.h"
+#include "exchange/game_share_codec.h"
 #include "screens/screens_language.h"
 #include "support/game_driver.h"
 
@@ -31,6 +33,14 @@ TEST(ShellScreens, StartupWithoutAnAnswer) {
     game.platform.OpenLink("https://example.org/share?gl=first-steps");
     game.WaitUntilShown("RetryOnline");
     game.Shoot("link-waiting-for-server");
+}
+
+TEST(ShellScreens, ALinkToAGameThatDoesNotFitOnTheBoard) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.platform.OpenLink(GameShareCodec::BuildShareUrl(ApplicationSettings::GameWebGlShareBaseUrl(),
+                                                         R"({"t":[[40,60,7]],"s":[[4,4,3],[4,5,4]],"gl":"tet"})"));
+    game.WaitUntilShown("LinkRefusal");
+    game.Shoot("link-off-board");
 }
 
 }  // namespace

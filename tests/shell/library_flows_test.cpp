@@ -2,6 +2,7 @@
 
 #include "base/app_constants.h"
 #include "exchange/game_record_io.h"
+#include "exchange/game_share_codec.h"
 #include "library/operations/library_storage.h"
 #include "scene/toggle.h"
 #include "support/game_driver.h"
@@ -232,6 +233,90 @@ TEST_P(SharedLink, OpensWhenHandedToTheRunningGame) {
 
 INSTANTIATE_TEST_SUITE_P(LibraryFlows, SharedLink,
                          testing::Values(LinkKind::Short, LinkKind::Long, LinkKind::HostedList));
+
+// Its target lies far off the square board.
+constexpr std::string_view kOffBoard = R"({"t":[[40,60,7]],"s":[[4,4,3],[4,5,4]],"gl":"tet"})";
+
+std::string LinkTo(std::string_view json) {
+    return GameShareCodec::BuildShareUrl(ApplicationSettings::GameWebGlShareBaseUrl(), std::string(json));
+}
+
+std::string ListWithTheGameOffBoard() {
+    return GameList{.games = {ChainGame(), Game::FromJson(kOffBoard)}}.ToJson();
+}
+
+/// Where a game comes from, and how it gets there from a board that holds `ChainGame`.
+struct Source {
+    const char* name;
+    void (*bring)(GameDriver& game);
+    bool atStartup = false;
+};
+
+const Source kSources[]{
+    {"LaunchLinkAtStartUp",
+     [](GameDriver& game) {
+         game.platform.launchLink = LinkTo(kOffBoard);
+         game.Restart();
+     },
+     true},
+    {"LinkToAListHandedToTheRunningGame",
+     [](GameDriver& game) { game.platform.OpenLink(LinkTo(ListWithTheGameOffBoard())); }},
+    {"ShortLink",
+     [](GameDriver& game) {
+         const Json target = Json::Object({{"target", "g=" + GameShareCodec::EncodeJsonToGParam(kOffBoard)}});
+         const ServerAnswer link = game.server->Send("POST", "/url-shorts?app=vintaro", target);
+         game.platform.OpenLink(ApplicationSettings::GameWebGlShareBaseUrl() +
+                                "?s=" + link.json["short_id"].AsString().value());
+     }},
+    {"HostedList",
+     [](GameDriver& game) {
+         game.platform.http.script = [](const HttpRequest& request) {
+             if (request.url.find("/game-lists/far") == std::string::npos) return HttpFate::Forward();
+             return HttpFate::Answer(200, ListWithTheGameOffBoard());
+         };
+         game.platform.OpenLink(ApplicationSettings::GameWebGlShareBaseUrl() + "?gl=far");
+     }},
+    {"PastedText",
+     [](GameDriver& game) {
+         game.platform.clipboard = kOffBoard;
+         OpenLibrary(game);
+         DragOnto(game, "SharingZone", "FieldZone");
+     }},
+    {"LibraryLoad",
+     [](GameDriver& game) {
+         PutInLibrary("Vintaro/far", std::string(kOffBoard));
+         Load(game, "far");
+     }},
+};
+
+void PrintTo(const Source& source, std::ostream* out) {
+    *out << source.name;
+}
+
+class OffBoardGame : public testing::TestWithParam<Source> {};
+
+TEST_P(OffBoardGame, IsRefusedWithAMessageAndLeavesTheBoard) {
+    GameDriver game = GameDriver::Playing(ChainGame().ToJson());
+    game.log.Clear();
+    GetParam().bring(game);
+    game.RunFor(2);
+
+    EXPECT_TRUE(game.ShowsText(RefusalText(RecordRefusal::OffBoard)));
+    EXPECT_EQ(game.log.Count("does not fit on the board"), 1);
+    EXPECT_FALSE(game.Dispatcher().Library().ListPlay().IsActive());
+    if (GetParam().atStartup) {
+        EXPECT_EQ(game.Controller().CurrentFieldSessionMode(), FieldSessionMode::GeneratedPlay);
+        game.Tap("LinkRefusal/Ok");
+        game.Solve();
+        EXPECT_TRUE(game.IsWon());
+    } else {
+        EXPECT_EQ(game.Logic().CurrentGame(), ChainGame());
+        EXPECT_EQ(game.Dispatcher().MainState(), MainStateType::InGame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GamesFromOutside, OffBoardGame, testing::ValuesIn(kSources),
+                         [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vintaro::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/grid/cell_grid.h"
 #include "board/rules/board_audit.h"
 #include "board/rules/target_progress.h"
 #include "board/rules/targets.h"
@@ -54,6 +55,20 @@ void RevealLocatedTargets(const RulesContext& rules) {
 }
 
 }  // namespace
+
+std::optional<CellIndex> FindCellOffBoard(const Game& game) {
+    const GameLogicKind kind = game.LogicKind();
+    // The size in which every play field is built.
+    const CellGrid board(GameLogicKindInfo::ShapeOf(kind), GameLogicKindInfo::ColumnCount,
+                         GameLogicKindInfo::HalfRowCount(kind));
+    for (const CellValue& source : game.s) {
+        if (!board.IndexExists(source.Index())) return source.Index();
+    }
+    for (const GameTarget& target : game.t) {
+        if (target.position && !board.IndexExists(*target.position)) return target.position;
+    }
+    return std::nullopt;
+}
 
 void PlaceTask(const RulesContext& rules) {
     const Game& game = rules.puzzle.game;

@@ -1,9 +1,15 @@
 // From the game record onto the board: the task, saved progress, and the read-only solution.
 #pragma once
 
+#include <optional>
+
 #include "board/rules/rules_context.h"
 
 namespace vintaro {
+
+/// A given cell or a located target of the game that has no cell on the board of its kind, the given cells first.
+/// Placing passes over such a cell, so a game with one could never be won as it was made.
+std::optional<CellIndex> FindCellOffBoard(const Game& game);
 
 /// Places the targets and sources of the puzzle's game on an empty field.
 void PlaceTask(const RulesContext& rules);

@@ -254,9 +254,11 @@ void UserGamesTreePresenter::WriteJsonToFolder(const std::string& folderPath, st
 }
 
 bool UserGamesTreePresenter::RejectUnplayableOutsideEditor(const GameOrList& record) {
-    if (host_.GameMode() == GameModeType::Dorivovada || IsPlayableRecord(record)) return false;
-    Report("msg.cannot_parse_game", {{"detail", HexLocalization::Get("clipboard.missing_target")}});
-    return true;
+    const TargetRule targets =
+        host_.GameMode() == GameModeType::Dorivovada ? TargetRule::Optional : TargetRule::Required;
+    const std::optional<RecordRefusal> refusal = FindRefusalToOpen(record, targets);
+    if (refusal) view_.ShowMessage(RefusalText(*refusal));
+    return refusal.has_value();
 }
 
 void UserGamesTreePresenter::HandOver(GameOrList record, const std::string& path) {

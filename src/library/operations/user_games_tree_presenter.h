@@ -61,7 +61,7 @@ public:
     /// Asks before it replaces a file. The text is made only once the name has passed its checks.
     void WriteJsonToFolder(const std::string& folderPath, std::string_view name,
                            const std::function<std::optional<std::string>()>& makeText);
-    /// Outside the editor a record needs its targets. Says so when it rejects one.
+    /// A record must fit on the board, and outside the editor have its targets. Says so when it rejects one.
     bool RejectUnplayableOutsideEditor(const GameOrList& record);
     void HandOver(GameOrList record, const std::string& path);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/generator/game_source.h"
-#include "board/grid/cell_grid.h"
+#include "board/rules/game_placement.h"
 #include "board/rules/solution_check.h"
 #include "localserver/http/fields.h"
 
@@ -29,18 +29,13 @@ GameRequest RequestFor(const Generation& generation) {
 }
 
 bool FitsItsBoard(const Game& task) {
-    const GameLogicKind kind = task.LogicKind();
-    const CellGrid grid(GameLogicKindInfo::ShapeOf(kind), GameLogicKindInfo::ColumnCount,
-                        GameLogicKindInfo::HalfRowCount(kind));
     const NumberSystem numbers = task.Numbers();
-    const auto sourceFits = [&](const CellValue& source) {
-        return grid.IndexExists(source.Index()) && numbers.IsAllowedCellValue(source.value);
-    };
+    const auto sourceFits = [&](const CellValue& source) { return numbers.IsAllowedCellValue(source.value); };
     const auto targetFits = [&](const GameTarget& target) {
-        return (!target.position || grid.IndexExists(*target.position)) &&
-               (!target.value || numbers.IsAllowedCellValue(*target.value));
+        return !target.value || numbers.IsAllowedCellValue(*target.value);
     };
-    return task.s.size() + task.t.size() <= kMaxCells && std::all_of(task.s.begin(), task.s.end(), sourceFits) &&
+    return task.s.size() + task.t.size() <= kMaxCells && !FindCellOffBoard(task) &&
+           std::all_of(task.s.begin(), task.s.end(), sourceFits) &&
            std::all_of(task.t.begin(), task.t.end(), targetFits);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/dispatcher_script.h"
 #include "shell/startup/startup_overlay.h"
 #include "tutorial/tutorial_session_controller.h"
+#include "ui/overlays/confirm_dialog.h"
 
 namespace vintaro {
 
@@ -85,7 +86,11 @@ Routine<> LaunchLinkController::ConsumePendingSharedGameRoutine() {
             co_await ConsumeHostedGameListRoutine();
         }
     }
-    if (!loader_.TryConsumePendingList(dispatcher_.Library())) loader_.TryConsumePendingGame(dispatcher_.Library());
+    if (loader_.TryConsumeOffBoardRecord()) {
+        TellOffBoard();
+    } else if (!loader_.TryConsumePendingList(dispatcher_.Library())) {
+        loader_.TryConsumePendingGame(dispatcher_.Library());
+    }
 }
 
 Routine<> LaunchLinkController::ConsumePendingInviteRoutine() {
@@ -128,10 +133,15 @@ Routine<> LaunchLinkController::ConsumeHostedGameListRoutine() {
     }
     loader_.ConsumePendingHostedListId();
     if (answer.record) {
-        GameDeepLinkLoader::OpenLinkedList(dispatcher_.Library(), std::move(answer.record->list));
+        loader_.TakeFetchedList(std::move(answer.record->list));
     } else {
         Log::Warning("Hosted game list fetch failed: {}", DetailOf(answer.result));
     }
+}
+
+void LaunchLinkController::TellOffBoard() {
+    if (notice_ == nullptr) notice_ = &ConfirmDialog::Create(dispatcher_.Screens().UiOverlayRoot, "LinkRefusal");
+    notice_->Tell(RefusalText(RecordRefusal::OffBoard));
 }
 
 Routine<> LaunchLinkController::RequireServer(std::string what) {

@@ -9,6 +9,7 @@
 
 namespace vintaro {
 
+class ConfirmDialog;
 class DispatcherScript;
 class GameDeepLinkLoader;
 class StartupOverlay;
@@ -36,6 +37,8 @@ private:
     // One attempt each, which ends with a pause when the server gave no answer.
     Routine<> ResolveUrlShortIntoPendingRoutine();
     Routine<> ConsumeHostedGameListRoutine();
+    /// Over the play screen, which may only come up later.
+    void TellOffBoard();
 
     /// `what` names the waiting link in the log.
     Routine<> RequireServer(std::string what);
@@ -44,6 +47,8 @@ private:
     DispatcherScript& dispatcher_;
     StartupOverlay& overlay_;
     GameDeepLinkLoader& loader_;
+    /// Made when it is first needed.
+    ConfirmDialog* notice_ = nullptr;
     bool handoffComplete_ = false;
     RoutineHost routines_;
 };

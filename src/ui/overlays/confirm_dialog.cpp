@@ -1,5 +1,7 @@
 #include "ui/overlays/confirm_dialog.h"
 
+#include <algorithm>
+
 #include "ui/tarvo_dialog_scaffold.h"
 
 namespace vintaro {
@@ -27,22 +29,39 @@ ConfirmDialog& ConfirmDialog::Create(SceneObject& parent, std::string name, std:
 }
 
 ConfirmDialog::ConfirmDialog(SceneObject& object, OverlayFrame& frame)
-    : Component(object), frame_(frame), message_(CreateDimLabel(frame.Panel(), "ConfirmText", {}, frame.Metrics())) {
+    : Component(object),
+      frame_(frame),
+      message_(CreateDimLabel(frame.Panel(), "ConfirmText", {}, frame.Metrics())),
+      buttons_(CreateButtonRow(frame.Panel(), "Buttons", frame.Metrics())),
+      no_(CreateActionButton(
+          buttons_, "No", TextKey("panel.no"), [this] { Answer(onNo_); }, frame.Metrics(), &frame.Scope())),
+      yes_(CreateActionButton(
+          buttons_, "Yes", TextKey("panel.yes"), [this] { Answer(onYes_); }, frame.Metrics(), &frame.Scope())),
+      ok_(CreateActionButton(
+          buttons_, "Ok", TextKey("panel.ok"), [this] { Answer(nullptr); }, frame.Metrics(), &frame.Scope())) {
     message_.SetOverflow(TextOverflow::Ellipsis);
     FollowMetrics(message_.Object(), frame.Metrics(),
                   [this](const DialogLayoutMetrics& now) { SizeMessage(message_, now); });
-    const auto answerNo = [this] { Answer(onNo_); };
-    const auto answerYes = [this] { Answer(onYes_); };
-    SceneObject& row = CreateButtonRow(frame.Panel(), "Buttons", frame.Metrics());
-    CreateActionButton(row, "No", TextKey("panel.no"), answerNo, frame.Metrics(), &frame.Scope());
-    CreateActionButton(row, "Yes", TextKey("panel.yes"), answerYes, frame.Metrics(), &frame.Scope());
-    frame.Scope().SetCancelAction(answerNo);
+    frame.Scope().SetCancelAction([this] { Answer(onNo_); });
 }
 
 void ConfirmDialog::Ask(Caption message, std::function<void()> onYes, std::function<void()> onNo) {
-    SetCaption(message_, std::move(message));
     onYes_ = std::move(onYes);
     onNo_ = std::move(onNo);
+    Open(std::move(message), {&no_, &yes_});
+}
+
+void ConfirmDialog::Tell(Caption message) {
+    onYes_ = nullptr;
+    onNo_ = nullptr;
+    Open(std::move(message), {&ok_});
+}
+
+void ConfirmDialog::Open(Caption message, std::initializer_list<const Button*> shown) {
+    SetCaption(message_, std::move(message));
+    for (Button* button : {&no_, &yes_, &ok_}) {
+        button->Object().SetActive(std::ranges::find(shown, button) != shown.end());
+    }
     frame_.Show();
 }
 
