@@ -233,7 +233,7 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
 TEST_F(ListenerTest, HeaderLinesAreCappedInNumberAndSize) {
     std::string many = Get("/now");
     for (int i = 0; i < 200; ++i) many.insert(many.size() - 2, "X-Line: 1\r\n");
-    EXPECT_THAT(Ask(many)->Answer(), IsRefused(431, "Too many header lines"));
+    EXPECT_THAT(Ask(many)->Answer(), IsRefused(431, "Header lines too large"));
 
     // The refusal comes, and the connection ends, before more than a sliver of the flood is sent.
     constexpr std::size_t kFloodBytes = std::size_t{24} << 20;

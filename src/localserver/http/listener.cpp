@@ -38,10 +38,11 @@ constexpr std::size_t kMaxPathBytes = 512;
 constexpr std::size_t kMaxTargetBytes = 8192;
 constexpr const char* kLongAddressAdvice =
     "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
-/// All that one connection may hold of the request line, the header lines and the body being read. A request
+/// All that one connection may hold of the request line, the header lines and its read buffer. A request
 /// whose head does not fit is refused, and its connection closed, before the rest is read.
 constexpr std::size_t kConnectionMemoryBytes = std::size_t{64} << 10;
 constexpr std::size_t kMaxHeaderLines = 100;
+/// With the request line.
 constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
 /// Each may hold its memory above, and the body its route allows while that is read.
 constexpr unsigned kMaxConnections = 2048;
@@ -201,7 +202,7 @@ std::optional<Response> Screen(MHD_Connection* connection, const Request& reques
     if (request.path.size() > kMaxPathBytes) return Response::Error(Status::UriTooLong, "Path too long");
     const MHD_ConnectionInfo* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
     if (HeaderLineCount(connection) > kMaxHeaderLines || (head != nullptr && head->header_size > kMaxHeaderBytes)) {
-        return Response::Error(Status::HeaderFieldsTooLarge, "Too many header lines");
+        return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
     }
     if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Encoding") != nullptr) {
