@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
+#include <sys/resource.h>
 
 #include "base/build_info.h"
 #include "base/files.h"
@@ -27,8 +28,18 @@ sigset_t BlockQuitSignals() {
     return signals;
 }
 
+/// Each connection takes a file, and the usual soft limit of 1024 would be reached long before the server's own.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 void Serve(const LocalServerOptions& options) {
     const sigset_t quitSignals = BlockQuitSignals();
+    RaiseOpenFileLimit();
     const LocalServer server(options);
 
     // The game reads this line to learn the port.

@@ -1,171 +1,481 @@
 #include "localserver/http/listener.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "base/bytes.h"
+#include "base/text.h"
 
 namespace vintaro::localserver {
 namespace {
 
-constexpr std::size_t kWorkerCount = 6;
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kMaxPathBytes = 512;
-constexpr int kSecondsToFirstByte = 2;
-constexpr const char* kAnyPath = R"([\s\S]*)";
-/// The library takes addresses of up to 8 KiB, so this is what a browser shows for the share link of a long list.
+/// A longer address is refused with advice, since a browser shows it for the share link of a long list.
+constexpr std::size_t kMaxTargetBytes = 8192;
 constexpr const char* kLongAddressAdvice =
     "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
+/// All that one connection may hold of the request line, the header lines and its read buffer. A request
+/// whose head does not fit is refused, and its connection closed, before the rest is read.
+constexpr std::size_t kConnectionMemoryBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxHeaderLines = 100;
+/// With the request line.
+constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
+/// Each may hold its memory above, and the body its route allows while that is read.
+constexpr unsigned kMaxConnections = 2048;
+/// So that one address cannot take them all, yet a household behind one router, or a proxy, has room.
+constexpr unsigned kMaxConnectionsPerAddress = kMaxConnections / 2;
+/// A connection that sends nothing for so long is closed.
+constexpr unsigned kIdleSeconds = 10;
+/// From the first byte of a request to its last, however steadily it trickles in.
+constexpr auto kMaxReceiveTime = std::chrono::seconds(30);
+constexpr auto kWatchInterval = std::chrono::milliseconds(250);
+/// On shutdown, how long the answers already made may take to leave.
+constexpr auto kMaxDrainTime = std::chrono::seconds(1);
+/// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
+constexpr std::size_t kOrdinaryWorkers = 4;
 
-using HandlerResponse = httplib::Server::HandlerResponse;
+/// The methods passed on to the service; the router refuses those it does not serve.
+constexpr std::array<std::string_view, 8> kKnownMethods{"GET",   "HEAD",   "POST",    "PUT",
+                                                        "PATCH", "DELETE", "OPTIONS", "TRACE"};
 
-Request ToRequest(const httplib::Request& from) {
+/// One request, from its request line to the end of its answer.
+struct Exchange {
+    /// Set once the head has been read.
+    MHD_Connection* connection = nullptr;
     Request request;
-    request.method = from.method == "HEAD" ? "GET" : from.method;
-    request.path = from.path;
-    request.target = from.target;
-    request.query.insert(from.params.begin(), from.params.end());
-    request.authorization = from.get_header_value("Authorization");
-    request.host = from.get_header_value("Host");
-    request.acceptLanguage = from.get_header_value("Accept-Language");
-    request.clientAddress = from.remote_addr;
-    return request;
+    RequestTraits traits;
+    /// Answered before its body was read; whatever else arrives is dropped.
+    bool answered = false;
+    /// With the workers of its lane, its connection suspended.
+    bool handedOver = false;
+    /// Left by a worker for the network thread.
+    std::optional<Response> answer;
+};
+
+/// One connection, for the bound on how long a request may take to arrive.
+struct Watch {
+    int socket = -1;
+    /// Until the request being received is complete; none while it is with the workers.
+    std::optional<Clock::time_point> deadline;
+};
+
+/// Threads that carry out the requests of one lane in order of arrival.
+class Workers {
+public:
+    Workers(std::size_t count, Service& service) : service_(service) {
+        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    }
+
+    ~Workers() { Stop(); }
+
+    /// Suspends the connection and queues the request; false once stopping, with nothing done.
+    bool Take(Exchange& exchange) {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) return false;
+        // Before it is queued, since a worker resumes it.
+        MHD_suspend_connection(exchange.connection);
+        queue_.push_back(&exchange);
+        wake_.notify_one();
+        return true;
+    }
+
+    /// Ends the threads once the requests under way are carried out, and returns those never begun.
+    std::deque<Exchange*> Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+        return std::exchange(queue_, {});
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            Exchange* exchange = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                exchange = queue_.front();
+                queue_.pop_front();
+            }
+            exchange->answer = service_.Handle(exchange->request);
+            MHD_resume_connection(exchange->connection);
+        }
+    }
+
+    Service& service_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Exchange*> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+std::string Header(MHD_Connection* connection, const char* name) {
+    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 
-void Write(Response response, httplib::Response& to) {
-    to.status = static_cast<int>(response.status);
-    to.set_header("Content-Type", response.contentType);
-    to.body = std::move(response.body);
+std::size_t HeaderLineCount(MHD_Connection* connection) {
+    const int count = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
 }
 
-/// Keeps from the library what it handles badly: it matches paths by a recursive regex, trusts byte ranges,
-/// compresses so slowly that a large answer would take seconds, and reads the body of a PRI request without any cap.
-HandlerResponse Screen(const httplib::Request& request, httplib::Response& response) {
-    auto& editable = const_cast<httplib::Request&>(request);
-    editable.ranges.clear();
-    editable.headers.erase("Accept-Encoding");
-
-    if (request.method == "PRI") {
-        Write(Response::Error(Status::MethodNotAllowed, "Method not allowed"), response);
-        return HandlerResponse::Handled;
-    }
-    if (request.path.size() > kMaxPathBytes) {
-        Write(Response::Error(Status::UriTooLong, "Path too long"), response);
-        return HandlerResponse::Handled;
-    }
-    if (request.is_multipart_form_data() || request.has_header("Content-Encoding")) {
-        Write(Response::Error(Status::UnsupportedMediaType, "Unsupported body format"), response);
-        return HandlerResponse::Handled;
-    }
-    return HandlerResponse::Unhandled;
+std::string ClientAddressOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (info == nullptr || info->client_addr == nullptr) return {};
+    const sockaddr* address = info->client_addr;
+    const void* bytes = nullptr;
+    if (address->sa_family == AF_INET) bytes = &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    if (address->sa_family == AF_INET6) bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    if (bytes == nullptr || inet_ntop(address->sa_family, bytes, text.data(), text.size()) == nullptr) return {};
+    return text.data();
 }
 
-/// Gives the refusals that the library makes by itself the same shape as ours.
-HandlerResponse ExplainRefusal(const httplib::Request& request, httplib::Response& response) {
-    const_cast<httplib::Request&>(request).ranges.clear();
-    if (response.body.empty()) {
-        const auto status = static_cast<Status>(response.status);
-        Write(Response::Error(status, status == Status::UriTooLong ? kLongAddressAdvice : "Malformed request"),
-              response);
-    }
-    return HandlerResponse::Handled;
+int SocketOf(MHD_Connection* connection) {
+    return MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd;
 }
 
-Response HandleWithBody(Service& service, const httplib::Request& from, const httplib::ContentReader& read) {
-    Request request = ToRequest(from);
-    if (!from.has_header("Content-Length") && !from.has_header("Transfer-Encoding")) {
-        return service.Handle(request);
-    }
-
-    // The library's own cap does not cover chunked bodies.
-    const std::size_t limit = service.TraitsOf(request.method, request.path).maxBodyBytes;
-    bool tooLarge = from.get_header_value<std::uint64_t>("Content-Length") > limit;
-    const bool complete = !tooLarge && read([&](const char* data, std::size_t size) {
-        request.body.append(data, size);
-        tooLarge = request.body.size() > limit;
-        return !tooLarge;
-    });
-    if (tooLarge) {
-        return Response::Error(Status::PayloadTooLarge, "Request too large");
-    }
-    return complete ? service.Handle(request) : Response::Error(Status::BadRequest, "Incomplete body");
+Watch& WatchOf(MHD_Connection* connection) {
+    return *static_cast<Watch*>(
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
 }
 
-/// In place of the library's SO_REUSEPORT, which would let a second server share the port unnoticed.
-void AllowRebinding(socket_t socket) {
-    const int on = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    fcntl(socket, F_SETFD, FD_CLOEXEC);
+/// Without waiting: whether the peer has closed its side or the connection has failed.
+bool PeerHasGone(int socket) {
+    char byte = 0;
+    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+/// The path unescaped, and the query's parameters with "+" for a space; the first of repeated names counts.
+void ReadTarget(Request& request) {
+    const std::string_view target = request.target;
+    const std::size_t queryStart = target.find('?');
+    request.path = UnescapeUriComponent(target.substr(0, queryStart));
+    if (queryStart == std::string_view::npos) return;
+    for (const std::string& pair : Split(target.substr(queryStart + 1), "&", EmptyPieces::Drop)) {
+        const std::size_t equals = pair.find('=');
+        const auto decode = [](std::string_view text) { return UnescapeUriComponent(ReplaceAll(text, "+", " ")); };
+        request.query.emplace(decode(std::string_view(pair).substr(0, equals)),
+                              equals == std::string::npos ? std::string() : decode(pair.substr(equals + 1)));
+    }
+}
+
+/// Refusals that need nothing of the service, in the order in which they are found.
+std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method) {
+    if (method == "PRI") return Response::Error(Status::MethodNotAllowed, "Method not allowed");
+    if (std::find(kKnownMethods.begin(), kKnownMethods.end(), method) == kKnownMethods.end()) {
+        return Response::Error(Status::BadRequest, "Malformed request");
+    }
+    if (request.target.size() > kMaxTargetBytes) return Response::Error(Status::UriTooLong, kLongAddressAdvice);
+    if (request.path.size() > kMaxPathBytes) return Response::Error(Status::UriTooLong, "Path too long");
+    const MHD_ConnectionInfo* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    if (HeaderLineCount(connection) > kMaxHeaderLines || (head != nullptr && head->header_size > kMaxHeaderBytes)) {
+        return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
+    }
+    if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Encoding") != nullptr) {
+        return Response::Error(Status::UnsupportedMediaType, "Unsupported body format");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> DeclaredLength(MHD_Connection* connection) {
+    const std::string text = Header(connection, "Content-Length");
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return length;
+}
+
+void DeleteText(void* text) {
+    delete static_cast<std::string*>(text);
+}
+
+/// Without byte ranges or compression; every connection serves one request.
+MHD_Result Send(MHD_Connection* connection, Response response) {
+    auto* body = new std::string(std::move(response.body));
+    MHD_Response* answer =
+        MHD_create_response_from_buffer_with_free_callback_cls(body->size(), body->data(), DeleteText, body);
+    if (answer == nullptr) {
+        delete body;
+        return MHD_NO;
+    }
+    if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
+    MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
+    MHD_add_response_header(answer, "Connection", "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
+    MHD_destroy_response(answer);
+    return queued;
+}
+
+addrinfo* Resolve(const std::string& host, int port) {
+    const addrinfo hints{.ai_flags = AI_PASSIVE | AI_NUMERICSERV, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.empty() ? nullptr : host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+        return nullptr;
+    }
+    return found;
+}
+
+/// Listening, or -1. SO_REUSEADDR and not SO_REUSEPORT, which would let a second server share the port unnoticed.
+int Listen(const std::string& host, int port) {
+    addrinfo* const found = Resolve(host, port);
+    int listening = -1;
+    for (const addrinfo* address = found; address != nullptr && listening < 0; address = address->ai_next) {
+        const int candidate = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (candidate < 0) continue;
+        const int on = 1;
+        setsockopt(candidate, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // The full backlog, so that a burst of picture downloads does not wait for a TCP retry.
+        if (bind(candidate, address->ai_addr, address->ai_addrlen) == 0 && ::listen(candidate, SOMAXCONN) == 0) {
+            listening = candidate;
+        } else {
+            close(candidate);
+        }
+    }
+    if (found != nullptr) freeaddrinfo(found);
+    return listening;
+}
+
+int BoundPort(int socket) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
 }
 
 }  // namespace
 
-class Listener::Server : public httplib::Server {
+class Listener::Server {
 public:
-    ~Server() override {
-        if (thread_.joinable()) {
-            stop();
-            thread_.join();
-        } else if (svr_sock_ != INVALID_SOCKET) {
-            close(svr_sock_);
+    explicit Server(int socket) : socket_(socket) {}
+
+    ~Server() {
+        if (daemon_ == nullptr) {
+            close(socket_);
+            return;
         }
+        MHD_quiesce_daemon(daemon_);
+        {
+            const std::lock_guard lock(watchMutex_);
+            stopping_ = true;
+        }
+        watchWake_.notify_all();
+        watchdog_.join();
+        for (Workers* workers : {ordinary_.get(), slow_.get()}) {
+            for (Exchange* waiting : workers->Stop()) {
+                waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
+                MHD_resume_connection(waiting->connection);
+            }
+        }
+        const Clock::time_point giveUp = Clock::now() + kMaxDrainTime;
+        while (handedOver_ > 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        MHD_stop_daemon(daemon_);
+        close(socket_);
     }
 
-    void ServeInBackground() {
-        // The library's backlog of five would make a burst of picture downloads wait for a TCP retry.
-        ::listen(svr_sock_, SOMAXCONN);
-        thread_ = std::thread([this] {
-            listen_after_bind();
-            ended_ = true;
-        });
-        // Until the loop runs, stop() has no effect.
-        while (!is_running() && !ended_) {
-            std::this_thread::yield();
-        }
+    void Start(Service& service) {
+        service_ = &service;
+        ordinary_ = std::make_unique<Workers>(kOrdinaryWorkers, service);
+        slow_ = std::make_unique<Workers>(std::max(1U, std::thread::hardware_concurrency()), service);
+        daemon_ = MHD_start_daemon(
+            MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &Server::OnRequest, this,
+            MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
+            MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, kMaxConnectionsPerAddress,
+            MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_URI_LOG_CALLBACK, &Server::OnRequestLine, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
+            &Server::OnConnection, this, MHD_OPTION_END);
+        if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
+        watchdog_ = std::thread([this] { WatchReceiving(); });
     }
 
 private:
-    std::thread thread_;
-    std::atomic<bool> ended_ = false;
+    /// Once the request line is read. Keeps the target as sent: the handler is given it unescaped and cut at a NUL.
+    static void* OnRequestLine(void* /*self*/, const char* target, MHD_Connection* /*connection*/) {
+        auto* exchange = new Exchange;
+        exchange->request.target = target;
+        return exchange;
+    }
+
+    static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* /*path*/, const char* method,
+                                const char* /*version*/, const char* data, size_t* size, void** context) {
+        auto& server = *static_cast<Server*>(self);
+        Exchange& exchange = *static_cast<Exchange*>(*context);
+        if (exchange.connection == nullptr) return server.Begin(connection, method, exchange);
+        if (exchange.answered) {
+            *size = 0;
+            return MHD_YES;
+        }
+        if (*size != 0) return Receive(exchange, data, size);
+        if (exchange.answer) return Send(connection, *std::exchange(exchange.answer, std::nullopt));
+        return server.Dispatch(exchange);
+    }
+
+    /// The head is read, the body not yet.
+    MHD_Result Begin(MHD_Connection* connection, std::string_view method, Exchange& exchange) {
+        exchange.connection = connection;
+        Request& request = exchange.request;
+        request.method = method == "HEAD" ? "GET" : std::string(method);
+        ReadTarget(request);
+        request.authorization = Header(connection, "Authorization");
+        request.host = Header(connection, "Host");
+        request.acceptLanguage = Header(connection, "Accept-Language");
+        request.clientAddress = ClientAddressOf(connection);
+        if (std::optional<Response> refusal = Screen(connection, request, method)) return Refuse(exchange, *refusal);
+
+        exchange.traits = service_->TraitsOf(request.method, request.path);
+        const std::optional<std::uint64_t> declared = DeclaredLength(connection);
+        if (declared && *declared > exchange.traits.maxBodyBytes) return Refuse(exchange, TooLarge());
+        if (declared) request.body.reserve(*declared);
+        return MHD_YES;
+    }
+
+    static MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
+        if (exchange.request.body.size() + *size > exchange.traits.maxBodyBytes) {
+            *size = 0;
+            return Refuse(exchange, TooLarge());
+        }
+        exchange.request.body.append(data, *size);
+        *size = 0;
+        return MHD_YES;
+    }
+
+    /// The whole request is read.
+    MHD_Result Dispatch(Exchange& exchange) {
+        if (exchange.traits.lane == Lane::Immediate)
+            return Send(exchange.connection, service_->Handle(exchange.request));
+
+        const int socket = SocketOf(exchange.connection);
+        exchange.request.clientGone = [socket] { return PeerHasGone(socket); };
+        Workers& workers = exchange.traits.lane == Lane::Slow ? *slow_ : *ordinary_;
+        // Marked first, since a worker may finish before this returns.
+        exchange.handedOver = true;
+        ++handedOver_;
+        SetDeadline(exchange.connection, std::nullopt);
+        if (!workers.Take(exchange)) {
+            exchange.handedOver = false;
+            --handedOver_;
+            return Send(exchange.connection, Response::Error(Status::Unavailable, "The server is stopping"));
+        }
+        return MHD_YES;
+    }
+
+    static MHD_Result Refuse(Exchange& exchange, Response refusal) {
+        exchange.answered = true;
+        return Send(exchange.connection, std::move(refusal));
+    }
+
+    static Response TooLarge() { return Response::Error(Status::PayloadTooLarge, "Request too large"); }
+
+    static void OnCompleted(void* self, MHD_Connection* connection, void** context,
+                            MHD_RequestTerminationCode /*reason*/) {
+        auto& server = *static_cast<Server*>(self);
+        auto* exchange = static_cast<Exchange*>(*context);
+        if (exchange != nullptr && exchange->handedOver) --server.handedOver_;
+        delete exchange;
+        *context = nullptr;
+        server.SetDeadline(connection, Clock::now() + kMaxReceiveTime);
+    }
+
+    static void OnConnection(void* self, MHD_Connection* connection, void** context,
+                             MHD_ConnectionNotificationCode event) {
+        auto& server = *static_cast<Server*>(self);
+        const std::lock_guard lock(server.watchMutex_);
+        if (event == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* watch = new Watch{SocketOf(connection), Clock::now() + kMaxReceiveTime};
+            server.watches_.insert(watch);
+            *context = watch;
+        } else {
+            // Before MHD closes the socket, so that the watchdog never shuts one that has been handed out again.
+            auto* watch = static_cast<Watch*>(*context);
+            server.watches_.erase(watch);
+            delete watch;
+            *context = nullptr;
+        }
+    }
+
+    void SetDeadline(MHD_Connection* connection, std::optional<Clock::time_point> deadline) {
+        const std::lock_guard lock(watchMutex_);
+        WatchOf(connection).deadline = deadline;
+    }
+
+    /// Ends the connections whose request takes too long to arrive: shutting the socket down makes MHD see the end
+    /// of the stream and close it on its own thread.
+    void WatchReceiving() {
+        std::unique_lock lock(watchMutex_);
+        while (!watchWake_.wait_for(lock, kWatchInterval, [this] { return stopping_; })) {
+            const Clock::time_point now = Clock::now();
+            for (Watch* watch : watches_) {
+                if (watch->deadline && *watch->deadline < now) {
+                    shutdown(watch->socket, SHUT_RDWR);
+                    watch->deadline.reset();
+                }
+            }
+        }
+    }
+
+    const int socket_;
+    Service* service_ = nullptr;
+    std::unique_ptr<Workers> ordinary_;
+    std::unique_ptr<Workers> slow_;
+    /// Requests with the workers, or answered by them and not yet sent.
+    std::atomic<int> handedOver_ = 0;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    std::unordered_set<Watch*> watches_;
+    bool stopping_ = false;
+    std::thread watchdog_;
+    MHD_Daemon* daemon_ = nullptr;
 };
 
-Listener::Listener(const std::string& host, int port) : server_(std::make_unique<Server>()), port_(port) {
-    server_->set_socket_options(AllowRebinding);
-    server_->set_tcp_nodelay(true);
-    if (port == 0) {
-        port_ = server_->bind_to_any_port(host);
-    } else if (!server_->bind_to_port(host, port)) {
-        port_ = -1;
-    }
+Listener::Listener(const std::string& host, int port) : port_(port) {
+    const int socket = Listen(host, port);
+    port_ = socket < 0 ? -1 : BoundPort(socket);
     if (port_ < 0) {
+        if (socket >= 0) close(socket);
         throw std::runtime_error("Cannot listen on " + host + " port " + std::to_string(port));
     }
+    server_ = std::make_unique<Server>(socket);
 }
 
 Listener::~Listener() = default;
 
 void Listener::Start(Service& service) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
-    // An idle connection would hold a worker and delay the shutdown, so each one serves a single request.
-    server_->set_keep_alive_max_count(1);
-    server_->set_keep_alive_timeout(kSecondsToFirstByte);
-    server_->set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
-    server_->set_pre_routing_handler(Screen);
-    server_->set_error_handler(httplib::Server::HandlerWithResponse(ExplainRefusal));
-    // Our handler never throws, so this is the library failing to read the request.
-    server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, const std::exception_ptr&) {
-        Write(Response::Error(Status::BadRequest, "Malformed request"), response);
-    });
-
-    server_->Get(kAnyPath, [&service](const httplib::Request& request, httplib::Response& response) {
-        Write(service.Handle(ToRequest(request)), response);
-    });
-    const httplib::Server::HandlerWithContentReader withBody =
-        [&service](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
-            Write(HandleWithBody(service, request, read), response);
-        };
-    server_->Post(kAnyPath, withBody).Put(kAnyPath, withBody).Patch(kAnyPath, withBody).Delete(kAnyPath, withBody);
-    server_->ServeInBackground();
+    server_->Start(service);
 }
 
 }  // namespace vintaro::localserver

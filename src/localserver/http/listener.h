@@ -1,4 +1,6 @@
-// The socket side of the server, and the only user of cpp-httplib.
+// The socket side of the server, and the only user of libmicrohttpd. One network thread reads every connection;
+// each lane but the immediate one has workers of its own, so that a slow client or a slow kind of request holds up
+// nothing else.
 #pragma once
 
 #include <memory>
@@ -15,11 +17,13 @@ public:
     virtual ~Service() = default;
     /// Called on the network thread before the body is read; must be quick and must not throw.
     virtual RequestTraits TraitsOf(std::string_view method, std::string_view path) const = 0;
-    /// Called on the workers of the request's lane, several at once; must not throw.
+    /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
+    /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
 };
 
-/// Serves HTTP on threads of its own from `Start` until it is destroyed; requests under way are finished first.
+/// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
+/// lets the requests that a worker has begun finish and be answered, and refuses those still waiting.
 class Listener {
 public:
     /// Binds the port (0 picks a free one), or throws.
@@ -27,7 +31,7 @@ public:
     ~Listener();
 
     int Port() const { return port_; }
-    /// `service` must outlive the listener.
+    /// `service` must outlive the listener. Throws when the server cannot start.
     void Start(Service& service);
 
 private:

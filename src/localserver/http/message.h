@@ -47,7 +47,9 @@ enum class Status {
     UnsupportedMediaType = 415,
     Unprocessable = 422,
     TooManyRequests = 429,
+    HeaderFieldsTooLarge = 431,
     InternalError = 500,
+    Unavailable = 503,
 };
 
 struct Request {
