@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 const std::set<std::string> kNeverShown{
     "Client gone",
     "Expected a JSON object",
+    "Header lines too large",
     "Incomplete body",
     "Malformed request",
     "Method not allowed",
