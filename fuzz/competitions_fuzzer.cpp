@@ -46,7 +46,7 @@ void UseTournament(const TournamentApi::Tournament& tournament) {
 
     TournamentForm form(tournament);
     form.SettleRepresentation();
-    form.Problem();
+    form.Problems();
     Require(Json::TryParse(form.draft.ToJson()).has_value(), "a draft is JSON");
 }
 

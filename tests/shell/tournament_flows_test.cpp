@@ -108,7 +108,7 @@ TEST_F(Tournaments, APrivateOneIsMadeJoinedByLinkPlayedAndManaged) {
     EXPECT_FALSE(owner.ShowsText("1/1 completed"));
 }
 
-TEST_F(Tournaments, TheEditorNamesWhatIsMissingAndKeepsWhatWasRefused) {
+TEST_F(Tournaments, TheEditorNamesWhatIsMissingUntilItIsSetAndKeepsWhatWasRefused) {
     TapCaption(owner, kList, "tournament.list.new");
     const auto save = [&] {
         TapCaption(owner, kEditor, "tournament.save");
@@ -116,13 +116,18 @@ TEST_F(Tournaments, TheEditorNamesWhatIsMissingAndKeepsWhatWasRefused) {
     };
     FillField(owner, kEditor, 0, "   ");
     EXPECT_EQ(save(), Get("tournament.editor.name_required"));
+    FillField(owner, kEditor, 1, "Every week");
+    EXPECT_EQ(Status(kEditor), Get("tournament.editor.name_required"));
     FillField(owner, kEditor, 0, "Weekly");
+    EXPECT_EQ(Status(kEditor), "");
     EXPECT_EQ(save(), Get("tournament.editor.prize_name_required"));
     FillField(owner, kEditor, 2, "Star");
+    EXPECT_EQ(Status(kEditor), "");
     EXPECT_EQ(save(), Get("tournament.editor.prize_required"));
 
     TapCaption(owner, kEditor, "tournament.editor.prize_choose");
     owner.Tap("PrizeImageLibraryRoot/ListRow");
+    EXPECT_EQ(Status(kEditor), "");
     Script(HttpMethod::Post, "/tournaments?", HttpFate::Fail());
     EXPECT_EQ(save(), Get("tournament.error.network"));
     owner.platform.http.script = nullptr;

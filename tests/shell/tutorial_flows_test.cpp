@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/text.h"
@@ -32,9 +34,15 @@ protected:
     GameDriver game = GameDriver::Playing();
 };
 
-TEST_F(TutorialFlow, TheLessonIsPlayedByTapsAndLeadsToAGeneratedGame) {
+TEST_F(TutorialFlow, TheLessonShowsAnExampleOnEveryPageIsPlayedByTapsAndLeadsToAGeneratedGame) {
     StartTutorial(game);
-    PlayFirstLesson(game);
+    int page = 0;
+    PlayFirstLesson(game, [&] {
+        ++page;
+        const auto& cells = game.Controller().PlayFieldScript().Cells();
+        EXPECT_TRUE(std::ranges::any_of(cells, [](const HexaScript& cell) { return !cell.Text().empty(); }))
+            << "page " << page << ": " << TopText();
+    });
     game.WaitForBoard();
     EXPECT_TRUE(TutorialService::IsCompleted());
     EXPECT_FALSE(game.IsShown("TutorialTextBar"));

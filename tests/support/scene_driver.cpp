@@ -21,6 +21,11 @@ namespace vintaro::test {
 
 namespace {
 
+std::vector<std::pair<std::string, PictureCheck>>& PictureChecks() {
+    static std::vector<std::pair<std::string, PictureCheck>> checks;
+    return checks;
+}
+
 constexpr int kTouch = InputQueue::kMouseTouchId;
 constexpr int kDragSteps = 6;
 /// Long enough for a dragged list to lose its speed, so that it stays where it is let go.
@@ -94,6 +99,11 @@ std::optional<Rect> VisiblePart(const SceneObject& object) {
 }
 
 }  // namespace
+
+bool AddPictureCheck(std::string fault, PictureCheck check) {
+    PictureChecks().emplace_back(std::move(fault), std::move(check));
+    return true;
+}
 
 std::string ScreensLanguage() {
     const char* language = std::getenv("VINTARO_SCREENS_LANGUAGE");
@@ -332,6 +342,9 @@ void SceneDriver::Screenshot(std::string_view name) {
     Step();
     ExpectFinishedTexts(Root(), name);
     for (const std::string& path : OverflowingLabels()) ADD_FAILURE() << name << ": " << path << " does not fit";
+    for (const auto& [fault, check] : PictureChecks()) {
+        for (const std::string& path : check()) ADD_FAILURE() << name << ": " << path << " " << fault;
+    }
     const std::string language = HexLocalization::CurrentLanguageCode();
     const std::string file = std::string(name) + (language == "en" ? "" : "-" + language) + ".png";
     WriteFileAtomically(JoinPath(JoinPath(ProgramFolder(), "../screens"), file), EncodePng(Picture()));

@@ -46,6 +46,12 @@ private:
 
 enum class Shift { No, Yes };
 
+/// Gives the paths of the shown objects that have some fault.
+using PictureCheck = std::function<std::vector<std::string>()>;
+/// For faults that only a folder above scene/ can tell: every picture from then on fails for each path that the check
+/// gives, with the fault's words. True, so that a registration can initialise a constant.
+bool AddPictureCheck(std::string fault, PictureCheck check);
+
 /// The language for picture tests: that of the environment variable VINTARO_SCREENS_LANGUAGE, else English.
 std::string ScreensLanguage();
 

@@ -49,12 +49,15 @@ TEST(DialogLayoutMetrics, AreSharesOfTheColumnInCanvasUnits) {
         EXPECT_FLOAT_EQ(upright.VirtualScreenLayoutWidth, 1080);
         EXPECT_FLOAT_EQ(upright.VirtualScreenWidth, 1080 * scale);
         EXPECT_FLOAT_EQ(upright.TitleFontSize, 37);
+        EXPECT_FLOAT_EQ(upright.InputFieldHeight, 67.2F);
         EXPECT_FLOAT_EQ(upright.FieldFontSize(), 35);
     }
     const auto wide = DialogLayoutMetrics::Compute(100, 1920, 1080);
     EXPECT_FLOAT_EQ(wide.ButtonHeight, 75.6F);
     EXPECT_FLOAT_EQ(wide.PanelPaddingHorizontal, 21.2625F);
-    EXPECT_LT(wide.FieldFontSize(), wide.BodyFontSize);
+    // The column is low, but fields keep the height and text that they have upright.
+    EXPECT_FLOAT_EQ(wide.InputFieldHeight, 67.2F);
+    EXPECT_FLOAT_EQ(wide.FieldFontSize(), wide.BodyFontSize);
 }
 
 TEST(FontScale, KeepsDensitiesAndSizesWithinTheirBounds) {

@@ -74,18 +74,15 @@ TEST_F(Widgets, ANewScreenSizeResizesEverythingByNameAndKind) {
     EXPECT_EQ(panel.Rect().ScreenBounds(), (Rect{420, 0, 1080, 1080}));
     EXPECT_EQ(panel.Get<VerticalLayout>()->Options().padding, Insets::Of(21, 43));
     EXPECT_FLOAT_EQ(section.Get<VerticalLayout>()->Options().spacing, 10.8F);
-    const std::pair<const char*, float> percents[] = {{"Title", 5},
-                                                      {"Message", 5},
-                                                      {"TreeList", 40},
-                                                      {"NumberLabel", 4},
-                                                      {"NumberInput", 3.5F},
-                                                      {"VolumeSlider", 3.5F},
-                                                      {"Choice", 3.5F},
-                                                      {"Radio", 4},
-                                                      {"Ok", 7},
-                                                      {"ButtonsRow", 7},
-                                                      {"Own", 1}};
-    for (const auto& [name, percent] : percents) EXPECT_NEAR(HeightOf(name), 10.8F * percent, 0.01) << name;
+    // Shares of the low column, but inputs as high as upright, where they hold their text.
+    constexpr float kPercent = 10.8F;
+    constexpr float kUprightInput = 67.2F;
+    const std::pair<const char*, float> heights[] = {
+        {"Title", 5 * kPercent},       {"Message", 5 * kPercent},      {"TreeList", 40 * kPercent},
+        {"NumberLabel", 4 * kPercent}, {"NumberInput", kUprightInput}, {"VolumeSlider", kUprightInput},
+        {"Choice", kUprightInput},     {"Radio", 4 * kPercent},        {"Ok", 7 * kPercent},
+        {"ButtonsRow", 7 * kPercent},  {"Own", 1 * kPercent}};
+    for (const auto& [name, height] : heights) EXPECT_NEAR(HeightOf(name), height, 0.01) << name;
 }
 
 TEST_F(Widgets, ARelayoutKeepsTheColoursOfAButton) {

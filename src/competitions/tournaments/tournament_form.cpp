@@ -75,11 +75,12 @@ int TournamentForm::SettleRepresentation() {
     return 0;
 }
 
-std::optional<std::string_view> TournamentForm::Problem() const {
-    if (IsMissing(draft.name)) return "tournament.editor.name_required";
-    if (IsMissing(draft.prize_name)) return "tournament.editor.prize_name_required";
-    if (draft.prize_collectible_id.value_or(0) <= 0) return "tournament.editor.prize_required";
-    return std::nullopt;
+std::vector<std::string_view> TournamentForm::Problems() const {
+    std::vector<std::string_view> problems;
+    if (IsMissing(draft.name)) problems.emplace_back("tournament.editor.name_required");
+    if (IsMissing(draft.prize_name)) problems.emplace_back("tournament.editor.prize_name_required");
+    if (draft.prize_collectible_id.value_or(0) <= 0) problems.emplace_back("tournament.editor.prize_required");
+    return problems;
 }
 
 }  // namespace vintaro

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "competitions/tournaments/tournament_records.h"
 
@@ -44,8 +45,8 @@ public:
     /// TournamentFormat::RepresentationCodesFor.
     int SettleRepresentation();
 
-    /// The text key of the first reason why it cannot be saved.
-    std::optional<std::string_view> Problem() const;
+    /// The text keys of the reasons why it cannot be saved, the first first.
+    std::vector<std::string_view> Problems() const;
 
     /// The fields without a rule of their own are written directly.
     TournamentApi::Draft draft;

@@ -25,6 +25,9 @@ DialogLayoutMetrics DialogLayoutMetrics::Compute(float minimalYXRatioPercent, fl
     using namespace TarvoUiTheme;
     const VirtualScreenRect column = VirtualScreen::Compute(physicalWidth, physicalHeight, minimalYXRatioPercent);
     const auto height = [&column](float percent) { return VirtualScreenMetrics::HeightLayoutUnits(percent, column); };
+    // Fonts follow the density alone, while a wide screen's column is low. A field as high as on the upright screen
+    // of the reference size holds its text with the padding that it has there.
+    const float uprightInputHeight = VirtualScreenMetrics::kReferenceSize.y * DialogInputFieldHeightPercent / 100;
     const float buttonFont = MobileUiFontScale::ScaledTextFontSize(FontSizeButton);
     const float bodyFont = buttonFont + DialogBodyFontSizeOverButton;
     return {
@@ -36,7 +39,7 @@ DialogLayoutMetrics DialogLayoutMetrics::Compute(float minimalYXRatioPercent, fl
         .PanelPaddingHorizontal = VirtualScreenMetrics::WidthCanvasUnits(DialogPanelPaddingHorizontalPercent, column),
         .LabelRowHeight = height(DialogLabelRowHeightPercent),
         .TitleRowHeight = height(DialogTitleRowHeightPercent),
-        .InputFieldHeight = height(DialogInputFieldHeightPercent),
+        .InputFieldHeight = std::max(height(DialogInputFieldHeightPercent), uprightInputHeight),
         .MessageHeight = height(DialogMessageHeightPercent),
         .TreeRowHeight = height(DialogTreeRowHeightPercent),
         .RadioButtonSize = height(DialogRadioButtonSizePercent),

@@ -15,7 +15,7 @@ struct DialogLayoutMetrics {
     float HeightLayoutUnits(float percent) const;
     float HeightLayoutUnits(float percent, float physicalWidth, float physicalHeight) const;
 
-    /// BodyFontSize, or less where a field is too low to hold it: on a wide screen heights shrink and fonts do not.
+    /// BodyFontSize, or less where a field is too low to hold it.
     float FieldFontSize() const;
     /// The height of a radio or check box row.
     float RadioRowHeight() const;

@@ -105,6 +105,11 @@ void KeepOwnSizes(SceneObject& object) {
     object.Ensure<OwnSizing>().exempt = true;
 }
 
+bool KeepsOwnSizes(const SceneObject& object) {
+    const auto* own = object.Get<OwnSizing>();
+    return own != nullptr && own->exempt;
+}
+
 void SetLayoutHeight(SceneObject& object, float height) {
     object.Ensure<LayoutSizes>().SetFixedHeight(height);
     object.Rect().SetHeight(height);

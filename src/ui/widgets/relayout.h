@@ -30,6 +30,8 @@ void FollowMetrics(SceneObject& object, const DialogLayoutMetrics& metrics,
                    std::function<void(const DialogLayoutMetrics&)> rule);
 /// Exempts the object and everything below it from the table above. Its own FollowMetrics rules still run.
 void KeepOwnSizes(SceneObject& object);
+/// KeepOwnSizes was called on this object itself.
+bool KeepsOwnSizes(const SceneObject& object);
 
 /// A fixed height in a layout group.
 void SetLayoutHeight(SceneObject& object, float height);

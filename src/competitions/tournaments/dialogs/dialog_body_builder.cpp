@@ -35,6 +35,14 @@ constexpr Color kActionBorderColor{0.45F, 0.5F, 0.4F};
 
 }  // namespace
 
+template <typename... Args>
+std::function<void(Args...)> DialogBodyBuilder::ThenEdited(std::function<void(Args...)> handler) const {
+    return [handler = std::move(handler), edited = edited_](Args... args) {
+        handler(args...);
+        edited();
+    };
+}
+
 Label& DialogBodyBuilder::CreateText(SceneObject& parent, std::string text, float fontScale) {
     return CreateBodyLabel(parent, "Text", std::move(text), metrics_).SetFontSize(fontScale * metrics_.BodyFontSize);
 }
@@ -72,7 +80,7 @@ TextInput& DialogBodyBuilder::AddTextField(std::string_view labelKey, std::strin
     AddKeyText(labelKey);
     TextInput& input = CreateTextFieldRow(body_, "Field", metrics_, &scope_).SetMaxLength(characterLimit);
     input.SetText(value, Notify::No);
-    input.changed.Listen(std::move(onChanged));
+    input.changed.Listen(ThenEdited(std::move(onChanged)));
     return input;
 }
 
@@ -81,14 +89,14 @@ void DialogBodyBuilder::AddIntegerField(std::string_view labelKey, std::optional
     const IntegerFieldResult field = CreateIntegerField(body_, "Int", metrics_, nullptr, &scope_);
     field.label.SetText(HexLocalization::Get(labelKey));
     field.input.SetMaxLength(kMaxIntegerLength).SetText(value ? std::to_string(*value) : "", Notify::No);
-    field.input.changed.Listen(
-        [onChanged = std::move(onChanged)](const std::string& text) { onChanged(ParseInt(text)); });
+    field.input.changed.Listen(ThenEdited(std::function<void(const std::string&)>(
+        [onChanged = std::move(onChanged)](const std::string& text) { onChanged(ParseInt(text)); })));
 }
 
 void DialogBodyBuilder::AddDropdown(std::string_view labelKey, std::vector<std::string> options, int selected,
                                     OnChosen onChosen) {
     if (!labelKey.empty()) AddKeyText(labelKey);
-    Dropdown& dropdown = CreateDropdown(body_, "Dropdown", metrics_, std::move(onChosen), &scope_);
+    Dropdown& dropdown = CreateDropdown(body_, "Dropdown", metrics_, ThenEdited(std::move(onChosen)), &scope_);
     dropdown.SetOptions(std::move(options), selected);
     ApplyDropdownLayout(dropdown, kMaxVisibleOptions, metrics_);
 }
@@ -96,6 +104,7 @@ void DialogBodyBuilder::AddDropdown(std::string_view labelKey, std::vector<std::
 void DialogBodyBuilder::AddRadioGroup(std::string_view labelKey, const std::vector<std::string_view>& optionKeys,
                                       int selected, const OnChosen& onChosen) {
     AddKeyText(labelKey);
+    const OnChosen chosen = ThenEdited(onChosen);
     SceneObject& row = body_.AddChild("RadioRow");
     row.Add<HorizontalLayout>(LayoutOptions{.spacing = metrics_.Spacing, .align = Align::Left});
     auto& group = row.Add<ExclusiveGroup>();
@@ -107,8 +116,8 @@ void DialogBodyBuilder::AddRadioGroup(std::string_view labelKey, const std::vect
         // Equal shares, so that the buttons of two groups line up.
         radio.Row.Get<LayoutSizes>()->SetPreferredWidth(0);
         radio.Toggle.SetOn(index == selected, Notify::No);
-        radio.Toggle.changed.Listen([onChosen, index](bool isOn) {
-            if (isOn) onChosen(index);
+        radio.Toggle.changed.Listen([chosen, index](bool isOn) {
+            if (isOn) chosen(index);
         });
         ++index;
     }

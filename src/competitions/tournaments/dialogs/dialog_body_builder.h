@@ -49,8 +49,11 @@ class DialogBodyBuilder {
 public:
     using OnChosen = std::function<void(int index)>;
 
-    DialogBodyBuilder(SceneObject& body, const DialogLayoutMetrics& metrics, TarvoDialogInputScope& scope)
-        : body_(body), metrics_(metrics), scope_(scope) {}
+    /// `edited` is called after the handler of every change that a field, dropdown or radio button makes.
+    DialogBodyBuilder(
+        SceneObject& body, const DialogLayoutMetrics& metrics, TarvoDialogInputScope& scope,
+        std::function<void()> edited = [] {})
+        : body_(body), metrics_(metrics), scope_(scope), edited_(std::move(edited)) {}
 
     const DialogLayoutMetrics& Metrics() const { return metrics_; }
 
@@ -83,10 +86,14 @@ private:
     Label& CreateText(SceneObject& parent, std::string text, float fontScale);
     /// At the end of a row; `widthShare` is its least share of the column.
     void AddRowActionButton(SceneObject& row, RowAction action, float widthShare, float height);
+    /// The handler followed by `edited_`.
+    template <typename... Args>
+    std::function<void(Args...)> ThenEdited(std::function<void(Args...)> handler) const;
 
     SceneObject& body_;
     const DialogLayoutMetrics& metrics_;
     TarvoDialogInputScope& scope_;
+    std::function<void()> edited_;
 };
 
 }  // namespace vintaro

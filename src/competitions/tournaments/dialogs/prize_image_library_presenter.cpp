@@ -59,6 +59,11 @@ void PrizeImageLibraryPresenter::BuildBody(DialogBodyBuilder& body) {
     }
 }
 
+std::vector<std::string_view> PrizeImageLibraryPresenter::Problems() const {
+    if (renamingId_ && IsBlank(renameDraft_)) return {"tournament.image.name_required"};
+    return {};
+}
+
 void PrizeImageLibraryPresenter::AddImageRow(DialogBodyBuilder& body, const PrizeImage& image) {
     const auto pick = [this, image] {
         Close();
@@ -107,10 +112,7 @@ Routine<> PrizeImageLibraryPresenter::LoadRoutine() {
 }
 
 Routine<> PrizeImageLibraryPresenter::RenameRoutine(int imageId) {
-    if (IsBlank(renameDraft_)) {
-        SetError(TextKey("tournament.image.name_required"));
-        co_return;
-    }
+    if (ShowProblem()) co_return;
     const Ticket opening = Opening();
     SetStatus(TextKey("tournament.image.renaming"));
     const auto answer = co_await TournamentApi::RenamePrizeImage(imageId, renameDraft_);

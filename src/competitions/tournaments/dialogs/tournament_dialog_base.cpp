@@ -51,6 +51,7 @@ void TournamentDialogBase::OpenDialog() {
     if (!frame_) Build();
     openings_.Renew();
     busyWith_ = {};
+    shownProblem_.reset();
     status_->Clear();
     // Hidden first, so that a dialog that is open already takes the keyboard back.
     frame_->Hide();
@@ -104,17 +105,34 @@ void TournamentDialogBase::RebuildBody() {
     Scope().RegisterScrollView(*bodyScroll_);
     for (Button* button : footer_->GetAllInChildren<Button>()) Scope().RegisterFocusable(*button);
 
-    DialogBodyBuilder body(content, frame_->Metrics(), Scope());
+    DialogBodyBuilder body(content, frame_->Metrics(), Scope(), [this] { RecheckProblem(); });
     BuildBody(body);
     selection.Restore();
+    RecheckProblem();
 }
 
 void TournamentDialogBase::SetStatus(Caption text) {
+    shownProblem_.reset();
     status_->Show(std::move(text), StatusTone::Dim);
 }
 
 void TournamentDialogBase::SetError(Caption text) {
+    shownProblem_.reset();
     status_->Show(std::move(text), StatusTone::Error);
+}
+
+bool TournamentDialogBase::ShowProblem() {
+    const std::vector<std::string_view> problems = Problems();
+    if (problems.empty()) return false;
+    SetError(TextKey(problems.front()));
+    shownProblem_ = std::string(problems.front());
+    return true;
+}
+
+void TournamentDialogBase::RecheckProblem() {
+    if (!shownProblem_ || std::ranges::count(Problems(), *shownProblem_) > 0) return;
+    shownProblem_.reset();
+    status_->Clear();
 }
 
 void TournamentDialogBase::SetError(const ApiResult& failure) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ protected:
     void SetStatus(Caption text);
     void SetError(Caption text);
     void SetError(const ApiResult& failure);
+    /// Shows the first of `Problems()` as an error, if there is one. It goes by itself as soon as the player has set
+    /// what it asks for: the problems are asked again after every edit in the body and every rebuild.
+    bool ShowProblem();
 
     void Run(Routine<> routine);
     /// Drops the routine while an earlier one that was started this way in the same opening is still running.
@@ -66,6 +70,11 @@ private:
     virtual void BuildBody(DialogBodyBuilder& body) = 0;
     /// Once, when the dialog is first opened.
     virtual void BuildFooter() = 0;
+    /// Text keys of the reasons why the dialog's data cannot be sent yet.
+    virtual std::vector<std::string_view> Problems() const { return {}; }
+
+    /// Takes back the problem shown once it no longer holds.
+    void RecheckProblem();
 
     void Build();
     void OnEscape();
@@ -78,6 +87,8 @@ private:
     Weak<ScrollView> bodyScroll_;
     Weak<StatusLine> status_;
     Weak<SceneObject> footer_;
+    /// The key of the problem that the status line shows.
+    std::optional<std::string> shownProblem_;
     TicketSource openings_;
     RoutineHandle busyWith_;
     RoutineHost routines_;

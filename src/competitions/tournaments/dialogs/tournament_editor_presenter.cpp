@@ -87,6 +87,10 @@ void TournamentEditorPresenter::OpenWith(TournamentForm form) {
     OpenDialog();
 }
 
+std::vector<std::string_view> TournamentEditorPresenter::Problems() const {
+    return form_.Problems();
+}
+
 std::string TournamentEditorPresenter::Title() const {
     return HexLocalization::Get(form_.EditedId() ? "tournament.editor.title_edit" : "tournament.editor.title_new");
 }
@@ -203,10 +207,7 @@ void TournamentEditorPresenter::PickNumberSet() {
 }
 
 Routine<> TournamentEditorPresenter::SaveRoutine() {
-    if (const auto problem = form_.Problem()) {
-        SetError(TextKey(*problem));
-        co_return;
-    }
+    if (ShowProblem()) co_return;
     const Ticket opening = Opening();
     const std::optional<int> editedId = form_.EditedId();
     SetStatus(TextKey("tournament.saving"));

@@ -49,6 +49,11 @@ std::string TournamentJoinPresenter::Title() const {
     return HexLocalization::Get(mode_ == Mode::Invite ? "tournament.join.invite_title" : "tournament.join.title");
 }
 
+std::vector<std::string_view> TournamentJoinPresenter::Problems() const {
+    if (TournamentFormat::NormalizeInviteCode(code_).empty()) return {"tournament.join.empty"};
+    return {};
+}
+
 void TournamentJoinPresenter::BuildFooter() {
     AddFooterButton("tournament.join.submit", [this] { Submit(); });
     cancelButton_ = AddCloseButton("tournament.cancel");
@@ -93,14 +98,10 @@ void TournamentJoinPresenter::ShowRefusal(const ApiResult& result) {
 }
 
 void TournamentJoinPresenter::Submit() {
-    if (!loadingInvite_) RunUnlessBusy(JoinRoutine(TournamentFormat::NormalizeInviteCode(code_)));
+    if (!loadingInvite_ && !ShowProblem()) RunUnlessBusy(JoinRoutine(TournamentFormat::NormalizeInviteCode(code_)));
 }
 
 Routine<> TournamentJoinPresenter::JoinRoutine(std::string code) {
-    if (code.empty()) {
-        SetError(TextKey("tournament.join.empty"));
-        co_return;
-    }
     const Ticket opening = Opening();
     SetStatus(TextKey("tournament.loading"));
     while (IsStillOpen(opening)) {

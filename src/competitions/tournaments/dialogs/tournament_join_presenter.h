@@ -22,6 +22,7 @@ public:
 
 private:
     std::string Title() const override;
+    std::vector<std::string_view> Problems() const override;
     void BuildBody(DialogBodyBuilder& body) override;
     void BuildFooter() override;
 
