@@ -364,12 +364,17 @@ void LoginBurst(benchmark::State& state, const ServerProcess& server) {
 
         LoadFigures figures;
         int unanswered = kBurstLogins;
+        const double serverCpu = server.CpuSeconds();
         const double start = client.Now();
         double end = start;
+        double burstCpu = 0;
         for (int number = 0; number < kBurstLogins; ++number) {
             client.Send(number, Login(fmt::format("player{}", number), number), [&](const LoadAnswer& answer) {
                 figures.Add(Kind::Login, answer.seconds, TokenIn(answer).has_value());
-                if (--unanswered == 0) end = client.Now();
+                if (--unanswered == 0) {
+                    end = client.Now();
+                    burstCpu = server.CpuSeconds() - serverCpu;
+                }
             });
         }
         // One player of its own asks again and again while the burst lasts, as the game does to tell whether it is
@@ -384,12 +389,13 @@ void LoginBurst(benchmark::State& state, const ServerProcess& server) {
         client.Run();
 
         state.SetIterationTime(end - start);
-        Tally& logins = figures.Of(Kind::Login);
+        const Tally& logins = figures.Of(Kind::Login);
         const Tally& health = figures.Of(Kind::Health);
         state.counters["health_worst_ms"] = health.PercentileMs(100);
         state.counters["health_failed"] = static_cast<double>(health.Failed());
         state.counters["logins_failed"] = static_cast<double>(logins.Failed());
         Report(state, logins, "login");
+        state.counters["server_cores"] = burstCpu / (end - start);
         figures.Print(stderr, fmt::format("Server/login_burst of {} logins:", kBurstLogins));
     }
 }
