@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "process_figures.h"
 #include "support/game_driver.h"
 #include "support/program_output.h"
 
@@ -14,23 +15,6 @@ namespace {
 
 constexpr int kSettleSeconds = 2;
 constexpr int kIdleSeconds = 10;
-
-/// A number from /proc/PID/FILE, by its place among the blank-separated ones.
-double ProcessFigure(const std::string& pid, std::string_view file, size_t place) {
-    return ParseDouble(Split(ReadFile(fmt::format("/proc/{}/{}", pid, file)), " ").at(place)).value();
-}
-
-/// Of all threads.
-double CpuSeconds(const std::string& pid) {
-    constexpr size_t kUserTicks = 13;
-    constexpr size_t kSystemTicks = 14;
-    const double ticks = ProcessFigure(pid, "stat", kUserTicks) + ProcessFigure(pid, "stat", kSystemTicks);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double ResidentMiB(const std::string& pid) {
-    return ProcessFigure(pid, "statm", 1) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
 
 void Program(benchmark::State& state) {
     GameDriver rehearsal =

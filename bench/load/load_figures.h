@@ -1,0 +1,50 @@
+// What a load run measured, by kind of request: how many, how many failed, and how long they took.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace vintaro::test {
+
+enum class RequestKind { AnonymousRegister, ScorePush, Register, Verify, Login, Sync, ShareLink, OpenLink, Health };
+
+inline constexpr std::size_t kRequestKinds = 9;
+
+/// Register and log in; the others hash none.
+bool HashesPassword(RequestKind kind);
+
+class Tally {
+public:
+    /// A failed request counts in the times too, so that failing fast cannot make a run look good.
+    void Add(double seconds, bool succeeded);
+    void Merge(const Tally& other);
+
+    std::size_t Count() const { return seconds_.size(); }
+    std::size_t Succeeded() const { return Count() - failed_; }
+    std::size_t Failed() const { return failed_; }
+    /// The nearest rank, in milliseconds; 0 for none.
+    double PercentileMs(double percent) const;
+
+private:
+    std::vector<double> seconds_;
+    std::size_t failed_ = 0;
+};
+
+class LoadFigures {
+public:
+    void Add(RequestKind kind, double seconds, bool succeeded) { Of(kind).Add(seconds, succeeded); }
+    Tally& Of(RequestKind kind) { return kinds_.at(static_cast<std::size_t>(kind)); }
+    /// All the requests that hash a password, or all that hash none.
+    Tally Hashing(bool hashes) const;
+    Tally All() const;
+
+    /// A line for each kind that was sent.
+    void Print(std::FILE* to, std::string_view title) const;
+
+private:
+    std::array<Tally, kRequestKinds> kinds_;
+};
+
+}  // namespace vintaro::test

@@ -1,0 +1,31 @@
+// The real vintaro-server in a process of its own, with a fresh data folder and the standard password costs, so that
+// its threads and those of the load are apart.
+#pragma once
+
+#include <string>
+
+#include "platform/desktop/process.h"
+#include "support/temp_dir.h"
+
+namespace vintaro::test {
+
+class ServerProcess {
+public:
+    /// Throws when it does not start.
+    ServerProcess();
+
+    /// "http://127.0.0.1:PORT".
+    const std::string& Address() const { return address_; }
+    /// Exists from the start, so that it can be watched.
+    std::string OutboxFolder() const;
+    /// Of all its threads so far.
+    double CpuSeconds() const;
+
+private:
+    TempDir folder_;
+    ChildProcess program_;
+    std::string pid_;
+    std::string address_;
+};
+
+}  // namespace vintaro::test

@@ -1,0 +1,12 @@
+// What /proc tells of another process of the benchmarks: its CPU time and its memory.
+#pragma once
+
+#include <string>
+
+namespace vintaro::test {
+
+/// Of all its threads so far.
+double CpuSeconds(const std::string& pid);
+double ResidentMiB(const std::string& pid);
+
+}  // namespace vintaro::test
