@@ -311,7 +311,7 @@ public:
     void Start(Service& service) {
         service_ = &service;
         ordinary_ = std::make_unique<Workers>(kOrdinaryWorkers, service);
-        slow_ = std::make_unique<Workers>(std::max(1U, std::thread::hardware_concurrency()), service);
+        slow_ = std::make_unique<Workers>(kSlowLaneWorkers, service);
         daemon_ = MHD_start_daemon(
             MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &Server::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,

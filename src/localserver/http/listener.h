@@ -3,6 +3,7 @@
 // nothing else.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "localserver/http/message.h"
 
 namespace vintaro::localserver {
+
+/// Each password hash maps and unmaps 64 MiB of its own, and while one thread unmaps, the page faults of every other
+/// thread wait. With more than two at once the network thread stalled for the whole of a burst of logins (measured:
+/// /health silent for 20 s with four, at most 0.15 s with two), and fifteen hash less than twice as fast as two.
+inline constexpr std::size_t kSlowLaneWorkers = 2;
 
 /// What the listener serves.
 class Service {
