@@ -121,6 +121,26 @@ TEST_F(ListPlay, AutosaveNeverReplacesOtherGames) {
     }
 }
 
+TEST_F(ListPlay, AutosaveKeepsTheFilesSolutionsAndTheCellsOfGamesLeftAlone) {
+    GameList stored = ChainList({1, 2, 3});
+    stored.MarkSolved(1, ChainSolution(2));
+    stored.MarkState(2, CellList{ChainSolution(3).front()});
+    PutInLibrary(kPath, stored.ToJson());
+    GameList puzzles = stored;
+    puzzles.ApplyLoadSaveKind(GameSaveKind::TaskOnly);
+    play.Begin(puzzles, kPath);
+
+    // Cells on a game that the file holds solved, none on the game that it holds begun.
+    play.SelectGame(1);
+    host.logic.ApplyStateCellsToPlayField(CellList{ChainSolution(2).front()});
+    play.SelectGame(0);
+    Solve();
+    const GameList after = *GameRecordIo::TryDeserializeList(LibraryStorage::TextAt(kPath));
+    EXPECT_TRUE(after.games[0].HasSolution());
+    EXPECT_EQ(after.games[1].ToJson(), stored.games[1].ToJson());
+    EXPECT_EQ(after.games[2].ToJson(), stored.games[2].ToJson());
+}
+
 TEST_F(ListPlay, AutosaveNeverCreatesAFile) {
     BeginStored(ChainList({1, 2}));
     StringStoreOps::Rename(UserConf::Instance().MyUserGames, kPath, "renamed");

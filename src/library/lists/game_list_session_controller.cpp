@@ -26,10 +26,14 @@ bool HoldsSameTasks(const GameList& stored, const GameList& list) {
     return std::ranges::equal(stored.games, list.games, {}, TaskIdOf, TaskIdOf);
 }
 
-/// A game that this play has not solved keeps the solution that the file holds, whatever the board showed of it.
-GameList KeepStoredSolutions(GameList list, const GameList& stored) {
+/// A game that this play has not solved keeps the solution that the file holds, whatever the board showed of it, and
+/// one that this play holds no cells of keeps the file's cells, as after a load as puzzles only.
+GameList KeepStoredProgress(GameList list, const GameList& stored) {
     for (std::size_t i = 0; i < list.games.size(); ++i) {
-        if (!list.games[i].HasSolution() && stored.games[i].HasSolution()) list.games[i] = stored.games[i];
+        const Game& played = list.games[i];
+        if (!played.HasSolution() && (stored.games[i].HasSolution() || !played.HasState())) {
+            list.games[i] = stored.games[i];
+        }
     }
     return list;
 }
@@ -157,7 +161,7 @@ void GameListSessionController::TryAutosave() {
         sourcePath_.reset();
         return;
     }
-    const std::string text = KeepStoredSolutions(list_, *stored).ToJson();
+    const std::string text = KeepStoredProgress(list_, *stored).ToJson();
     const auto refusal = LibraryStorage::Change([&](StringStore& store) { store.Save(*sourcePath_, text); });
     if (refusal) Log::Warning("GameList autosave failed: {}", *refusal);
 }
