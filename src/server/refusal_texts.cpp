@@ -24,6 +24,9 @@ constexpr std::array kKnownDetails{
     KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
     KnownDetail{"email is not a valid address", "server.email_invalid"},
     KnownDetail{"username must not contain @ or #", "server.username_characters"},
+    // The length checks that the account form leaves to the server.
+    KnownDetail{"email must not be empty", "server.email_missing"},
+    KnownDetail{"username must have at most 64 characters", "server.username_too_long"},
     KnownDetail{"short_name may only contain letters, digits and _ - @ .", "anonymous_name.error_chars"},
     KnownDetail{"Unknown player", "server.unknown_player"},
     // Shared games and lists.

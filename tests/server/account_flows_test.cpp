@@ -125,6 +125,11 @@ TEST_F(Account, RegistrationSaysWhatIsWrong) {
     EXPECT_EQ(Register("bob", "ann@example.org", "password", "password"), "auth.error_email_taken");
     EXPECT_EQ(Register("bob", "bob.example.org", "password", "password"), "auth.error_register_failed");
     EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.email_invalid"));
+    // The length limits the form does not check itself come back from the server in the player's words too.
+    EXPECT_EQ(Register("bob", "", "password", "password"), "auth.error_register_failed");
+    EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.email_missing"));
+    EXPECT_EQ(Register(std::string(65, 'b'), "bob@example.org", "password", "password"), "auth.error_register_failed");
+    EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.username_too_long"));
     EXPECT_FALSE(Session().PendingLocalImport());
 }
 

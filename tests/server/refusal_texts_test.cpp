@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, and
-/// the tutorial's refusal only reaches the log.
+/// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, a
+/// client that has gone reads no answer, and the tutorial's refusal only reaches the log. The scan sees literal
+/// details only; the length checks that build theirs as they run are held by the flows that can meet them.
 const std::set<std::string> kNeverShown{
     "Client gone",
     "Expected a JSON object",
