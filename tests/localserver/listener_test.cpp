@@ -224,6 +224,21 @@ TEST_F(ListenerTest, ARequestKnowsItsClientAndWhetherItHasGone) {
     EXPECT_EQ(service.Gone(), (stayingFirst ? std::vector<bool>{false, true} : std::vector<bool>{true, false}));
 }
 
+TEST_F(ListenerTest, ARequestWhoseClientLeftWhileItWaitedIsNotCarriedOut) {
+    const int slowWorkers = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    ASSERT_TRUE(service.AwaitHeld(slowWorkers));
+    const auto leaving = Ask(Get("/slow/left"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    leaving->Close();
+    service.Release();
+    // Taken from the queue after the one that left.
+    EXPECT_EQ(Ask(Get("/slow/after"))->Answer().status, 200);
+    for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
+    for (const Request& seen : service.Seen()) EXPECT_NE(seen.path, "/slow/left");
+}
+
 TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     for (const char* head :
          {"POST /ordinary HTTP/1.1\r\nContent-Length: 101\r\n\r\n", "GET /now HTTP/1.1\r\nContent-Length: 1\r\n\r\n"}) {

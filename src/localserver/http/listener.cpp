@@ -136,7 +136,10 @@ private:
                 exchange = queue_.front();
                 queue_.pop_front();
             }
-            exchange->answer = service_.Handle(exchange->request);
+            // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
+            const Request& request = exchange->request;
+            exchange->answer =
+                request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
             MHD_resume_connection(exchange->connection);
         }
     }
