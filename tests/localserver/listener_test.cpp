@@ -34,12 +34,17 @@ constexpr int kPatienceMs = 10'000;
 constexpr int kTricklers = 50;
 constexpr int kIdlers = 50;
 
-/// A raw connection from loopback.
+/// A raw connection from loopback, from 127.0.0.1 unless told which of its addresses.
 class Connection {
 public:
-    explicit Connection(int port) : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit Connection(int port, const char* from = nullptr)
+        : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in source{.sin_family = AF_INET};
+        const bool bound =
+            from == nullptr || (inet_pton(AF_INET, from, &source.sin_addr) == 1 &&
+                                bind(socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
         const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        connected_ = bound && connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -111,11 +116,15 @@ struct SlowCrowd {
     std::vector<std::unique_ptr<Connection>> idlers;
 };
 
-/// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go.
+constexpr std::size_t kLargeBodyBytes = std::size_t{200} << 20;
+
+/// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go; "/large"
+/// takes a large body.
 class HeldService : public localserver::Service {
 public:
     RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
         if (path == "/now") return {.lane = Lane::Immediate, .maxBodyBytes = 0};
+        if (path == "/large") return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
         return {.lane = path.starts_with("/slow") ? Lane::Slow : Lane::Ordinary, .maxBodyBytes = 100};
     }
 
@@ -215,6 +224,21 @@ TEST_F(ListenerTest, ARequestKnowsItsClientAndWhetherItHasGone) {
     EXPECT_EQ(service.Gone(), (stayingFirst ? std::vector<bool>{false, true} : std::vector<bool>{true, false}));
 }
 
+TEST_F(ListenerTest, ARequestWhoseClientLeftWhileItWaitedIsNotCarriedOut) {
+    const int slowWorkers = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    ASSERT_TRUE(service.AwaitHeld(slowWorkers));
+    const auto leaving = Ask(Get("/slow/left"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    leaving->Close();
+    service.Release();
+    // Taken from the queue after the one that left.
+    EXPECT_EQ(Ask(Get("/slow/after"))->Answer().status, 200);
+    for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
+    for (const Request& seen : service.Seen()) EXPECT_NE(seen.path, "/slow/left");
+}
+
 TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     for (const char* head :
          {"POST /ordinary HTTP/1.1\r\nContent-Length: 101\r\n\r\n", "GET /now HTTP/1.1\r\nContent-Length: 1\r\n\r\n"}) {
@@ -228,6 +252,32 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     EXPECT_TRUE(chunked->HasAnswered(kPatienceMs));
     EXPECT_FALSE(chunked->Answer().Ok());
     EXPECT_TRUE(service.Seen().empty());
+}
+
+TEST_F(ListenerTest, LargeBodiesHoldNoMoreThanABoundAtOnceAndOneAddressHalfOfIt) {
+    const std::string head = fmt::format("POST /large HTTP/1.1\r\nContent-Length: {}\r\n\r\n", kLargeBodyBytes);
+    const auto declare = [&](const char* from) {
+        auto connection = std::make_unique<Connection>(listener->Port(), from);
+        connection->Send(head);
+        return connection;
+    };
+    const auto waitsForItsBody = [](Connection& connection) { return !connection.HasAnswered(200); };
+    auto first = declare("127.0.0.1");
+    EXPECT_TRUE(waitsForItsBody(*first));
+    EXPECT_THAT(declare("127.0.0.1")->Answer(), IsRefused(503, "Request too large")) << "past the address's share";
+    const auto second = declare("127.0.0.2");
+    EXPECT_TRUE(waitsForItsBody(*second));
+    EXPECT_THAT(declare("127.0.0.3")->Answer(), IsRefused(503, "Request too large")) << "past the bound";
+    // A small body is not counted, and a large one fits again once another has gone.
+    const std::string small = "POST /ordinary HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}";
+    EXPECT_EQ(Ask(small)->Answer().status, 200);
+    first->Close();
+    std::unique_ptr<Connection> third;
+    for (int i = 0; i < 50 && !third; ++i) {
+        third = declare("127.0.0.3");
+        if (!waitsForItsBody(*third)) third.reset();
+    }
+    EXPECT_NE(third, nullptr);
 }
 
 TEST_F(ListenerTest, HeaderLinesAreCappedInNumberAndSize) {

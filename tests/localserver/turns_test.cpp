@@ -120,5 +120,34 @@ TEST(TurnsAtFullCost, AnOrdinaryRequestIsAnsweredWhileLoginsAreHashing) {
     for (auto& login : logins) login.get();
 }
 
+TEST(TurnsAtFullCost, AnUnknownLoginTakesAsLongAsAKnownOne) {
+    TempDir folder;
+    LocalServer server(LocalServerOptions{.dataFolder = folder.Path()});
+    localserver::Service& service = server.Direct();
+    const auto post = [&](std::string path, std::string body) {
+        return service.Handle({.method = "POST", .path = "/api/v1" + std::move(path), .body = std::move(body)}).status;
+    };
+    ASSERT_EQ(post("/auth/register", R"({"username":"ann","email":"ann@example.org","password":"correct horse"})"),
+              localserver::Status::Created);
+    // The quickest of a few, so that a busy machine slows each kind alike.
+    const auto quickest = [&](std::string_view login, std::string_view password, localserver::Status expected) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(post("/auth/login",
+                           fmt::format(R"({{"login":"{}","password":"{}","device_id":"d"}})", login, password)),
+                      expected);
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+        }
+        return best;
+    };
+    const auto wrongPassword = quickest("ann", "wrong", localserver::Status::Unauthorized);
+    const auto notVerified = quickest("ann", "correct horse", localserver::Status::Forbidden);
+    const auto unknown = quickest("nobody", "wrong", localserver::Status::Unauthorized);
+    EXPECT_GT(unknown * 2, wrongPassword);
+    EXPECT_GT(unknown * 2, notVerified);
+    EXPECT_GT(wrongPassword * 2, unknown);
+}
+
 }  // namespace
 }  // namespace vintaro::test

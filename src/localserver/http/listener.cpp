@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -44,8 +45,14 @@ constexpr std::size_t kConnectionMemoryBytes = std::size_t{64} << 10;
 constexpr std::size_t kMaxHeaderLines = 100;
 /// With the request line.
 constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
-/// Each may hold its memory above, and the body its route allows while that is read.
+/// Each may hold its memory above, and a small body.
 constexpr unsigned kMaxConnections = 2048;
+/// A body up to this size is left out of the bound below, since the number of connections bounds those.
+constexpr std::size_t kSmallBodyBytes = std::size_t{64} << 10;
+/// What the larger bodies may hold at once, from the head that declares one until its answer has left, so that many
+/// large uploads together cannot exhaust the memory. One address may hold half of it.
+constexpr std::size_t kMaxLargeBodyBytes = std::size_t{512} << 20;
+constexpr std::size_t kMaxLargeBodyBytesPerAddress = kMaxLargeBodyBytes / 2;
 /// So that one address cannot take them all, yet a household behind one router, or a proxy, has room.
 constexpr unsigned kMaxConnectionsPerAddress = kMaxConnections / 2;
 /// A connection that sends nothing for so long is closed.
@@ -74,6 +81,8 @@ struct Exchange {
     bool handedOver = false;
     /// Left by a worker for the network thread.
     std::optional<Response> answer;
+    /// Counted against the bound on large bodies.
+    std::size_t largeBodyBytes = 0;
 };
 
 /// One connection, for the bound on how long a request may take to arrive.
@@ -127,7 +136,10 @@ private:
                 exchange = queue_.front();
                 queue_.pop_front();
             }
-            exchange->answer = service_.Handle(exchange->request);
+            // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
+            const Request& request = exchange->request;
+            exchange->answer =
+                request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
             MHD_resume_connection(exchange->connection);
         }
     }
@@ -340,7 +352,7 @@ private:
             *size = 0;
             return MHD_YES;
         }
-        if (*size != 0) return Receive(exchange, data, size);
+        if (*size != 0) return server.Receive(exchange, data, size);
         if (exchange.answer) return Send(connection, *std::exchange(exchange.answer, std::nullopt));
         return server.Dispatch(exchange);
     }
@@ -360,14 +372,16 @@ private:
         exchange.traits = service_->TraitsOf(request.method, request.path);
         const std::optional<std::uint64_t> declared = DeclaredLength(connection);
         if (declared && *declared > exchange.traits.maxBodyBytes) return Refuse(exchange, TooLarge());
+        if (declared && !HoldBody(exchange, *declared)) return Refuse(exchange, TooManyLarge());
         if (declared) request.body.reserve(*declared);
         return MHD_YES;
     }
 
-    static MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
-        if (exchange.request.body.size() + *size > exchange.traits.maxBodyBytes) {
+    MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
+        const std::size_t grown = exchange.request.body.size() + *size;
+        if (grown > exchange.traits.maxBodyBytes || !HoldBody(exchange, grown)) {
             *size = 0;
-            return Refuse(exchange, TooLarge());
+            return Refuse(exchange, grown > exchange.traits.maxBodyBytes ? TooLarge() : TooManyLarge());
         }
         exchange.request.body.append(data, *size);
         *size = 0;
@@ -400,12 +414,40 @@ private:
     }
 
     static Response TooLarge() { return Response::Error(Status::PayloadTooLarge, "Request too large"); }
+    /// For now: the same body fits once others have been carried out.
+    static Response TooManyLarge() { return Response::Error(Status::Unavailable, "Request too large"); }
+
+    /// Counts a body of `bytes` against the bounds on large bodies; false, counting nothing, when it would pass one.
+    /// Like all that follows, on the network thread only.
+    bool HoldBody(Exchange& exchange, std::size_t bytes) {
+        if (bytes <= kSmallBodyBytes || bytes <= exchange.largeBodyBytes) return true;
+        const std::size_t more = bytes - exchange.largeBodyBytes;
+        const std::string& address = exchange.request.clientAddress;
+        std::size_t& ofAddress = largeBodyBytesByAddress_[address];
+        if (largeBodyBytes_ + more > kMaxLargeBodyBytes || ofAddress + more > kMaxLargeBodyBytesPerAddress) {
+            if (ofAddress == 0) largeBodyBytesByAddress_.erase(address);
+            return false;
+        }
+        largeBodyBytes_ += more;
+        ofAddress += more;
+        exchange.largeBodyBytes = bytes;
+        return true;
+    }
+
+    void ReleaseBody(const Exchange& exchange) {
+        if (exchange.largeBodyBytes == 0) return;
+        largeBodyBytes_ -= exchange.largeBodyBytes;
+        const auto ofAddress = largeBodyBytesByAddress_.find(exchange.request.clientAddress);
+        ofAddress->second -= exchange.largeBodyBytes;
+        if (ofAddress->second == 0) largeBodyBytesByAddress_.erase(ofAddress);
+    }
 
     static void OnCompleted(void* self, MHD_Connection* connection, void** context,
                             MHD_RequestTerminationCode /*reason*/) {
         auto& server = *static_cast<Server*>(self);
         auto* exchange = static_cast<Exchange*>(*context);
         if (exchange != nullptr && exchange->handedOver) --server.handedOver_;
+        if (exchange != nullptr) server.ReleaseBody(*exchange);
         delete exchange;
         *context = nullptr;
         server.SetDeadline(connection, Clock::now() + kMaxReceiveTime);
@@ -454,6 +496,9 @@ private:
     std::unique_ptr<Workers> slow_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
+    /// Held by large bodies, in all and by client address.
+    std::size_t largeBodyBytes_ = 0;
+    std::unordered_map<std::string, std::size_t> largeBodyBytesByAddress_;
     std::mutex watchMutex_;
     std::condition_variable watchWake_;
     std::unordered_set<Watch*> watches_;
