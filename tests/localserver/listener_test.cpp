@@ -225,7 +225,7 @@ TEST_F(ListenerTest, ARequestKnowsItsClientAndWhetherItHasGone) {
 }
 
 TEST_F(ListenerTest, ARequestWhoseClientLeftWhileItWaitedIsNotCarriedOut) {
-    const int slowWorkers = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int slowWorkers = static_cast<int>(localserver::kSlowLaneWorkers);
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i < slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));
