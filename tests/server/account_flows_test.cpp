@@ -211,6 +211,53 @@ TEST_F(Account, AProfileChangeIsCheckedHereAndThere) {
     EXPECT_EQ(LogIn("anna", "new secret"), "auth.status_logged_in");
 }
 
+TEST_F(Account, AnErrorAboutAFieldGoesWhenThatFieldIsSet) {
+    StartLoggedIn();
+    server.CreateAccount("bob");
+    struct Case {
+        Form form;
+        std::string error;
+        /// Set to something else, one at a time: the first leaves the error, the second takes it back.
+        Field other;
+        Field field;
+    };
+    const Case cases[]{
+        {{{Field::Username, "an"}}, "auth.error_username_too_short", Field::Email, Field::Username},
+        {{{Field::Username, "bob"}}, "auth.error_username_taken", Field::Email, Field::Username},
+        {{{Field::Username, "ann"},
+          {Field::CurrentPassword, kPassword},
+          {Field::NewPassword, "new secret"},
+          {Field::ConfirmPassword, "new secreT"}},
+         "auth.error_password_mismatch",
+         Field::Username,
+         Field::ConfirmPassword},
+        {{{Field::CurrentPassword, "wrong"},
+          {Field::NewPassword, "new secret"},
+          {Field::ConfirmPassword, "new secret"}},
+         "auth.error_current_password",
+         Field::NewPassword,
+         Field::CurrentPassword},
+    };
+    for (const auto& [form, error, other, field] : cases) {
+        ASSERT_EQ(SaveProfile(form), error);
+        state.SetText(other, state.Text(other) + "x");
+        EXPECT_EQ(state.Status().key, error) << "after " << static_cast<int>(other);
+        state.SetText(field, state.Text(field) + "x");
+        EXPECT_EQ(state.Status().key, "") << error;
+    }
+
+    Submit(Action::Logout);
+    state.ShowRegisterForm();
+    EXPECT_EQ(Register("carl", "bob@example.org", "password", "Password"), "auth.error_password_mismatch");
+    state.SetText(Field::RegisterEmail, "bobby@example.org");
+    EXPECT_EQ(state.Status().key, "auth.error_password_mismatch");
+    state.SetText(Field::RegisterConfirmPassword, "password");
+    EXPECT_EQ(state.Status().key, "");
+    EXPECT_EQ(Register("carl", "ann@example.org", "password", "password"), "auth.error_email_taken");
+    state.SetText(Field::RegisterEmail, "bobby@example.org");
+    EXPECT_EQ(state.Status().key, "");
+}
+
 TEST_F(Account, ANewAddressCountsOnceItIsConfirmed) {
     StartLoggedIn();
     EXPECT_EQ(SaveProfile({{Field::Email, "new@example.org"}}), "auth.status_email_change_pending");

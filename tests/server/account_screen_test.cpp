@@ -65,6 +65,7 @@ TEST_F(ServerScreens, TheNamePromptStaysUntilANameIsRegistered) {
     scene.Enter("AnonymousNameInput", " Ann");
     EXPECT_EQ(confirm(), Get("anonymous_name.error_empty"));
     scene.Enter("AnonymousNameInput", "Ann");
+    EXPECT_EQ(scene.TextOf("Error"), "");
     EXPECT_EQ(confirm(), Get("anonymous_name.error_offline"));
     GoOnline();
     server.Stop();

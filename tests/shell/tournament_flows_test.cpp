@@ -196,6 +196,8 @@ TEST_F(Tournaments, AJoinRetriesOnlyWhileItsOwnOpeningLasts) {
     FillField(owner, kJoin, 0, "ab-12");
     TapCaption(owner, kJoin, "tournament.join.submit");
     EXPECT_EQ(Status(kJoin), Get("tournament.join.not_found"));
+    FillField(owner, kJoin, 0, "ab-13");
+    EXPECT_EQ(Status(kJoin), "");
 
     Script(HttpMethod::Post, "/tournaments/join", HttpFate::Fail().After(2));
     TapCaption(owner, kJoin, "tournament.join.submit");

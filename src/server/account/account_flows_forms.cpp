@@ -1,4 +1,5 @@
 // The flows that create an account, confirm an address, recover a password and change a profile.
+#include <set>
 #include <span>
 
 #include "base/text.h"
@@ -17,37 +18,53 @@ namespace {
 constexpr size_t kMinUsernameLength = 3;
 constexpr size_t kMinPasswordLength = 8;
 
+using enum AccountField;
+
+/// An error about what was typed into some of the fields.
+struct FieldError {
+    std::string_view key;
+    std::set<AccountField> fields;
+};
+
 /// A refusal for which the game has a text of its own.
 struct KnownRefusal {
     std::string_view detail;
-    std::string_view statusKey;
+    FieldError error;
 };
 
-constexpr KnownRefusal kRegisterRefusals[]{
-    {ApiErrorDetailParser::PasswordTooShortMessage, "auth.error_password_too_short"},
-    {ApiErrorDetailParser::UsernameTooShortMessage, "auth.error_username_too_short"},
-    {AccountApi::kUsernameTaken, "auth.error_username_taken"},
-    {AccountApi::kEmailTaken, "auth.error_email_taken"},
+const KnownRefusal kRegisterRefusals[]{
+    {ApiErrorDetailParser::PasswordTooShortMessage,
+     {"auth.error_password_too_short", {RegisterPassword, RegisterConfirmPassword}}},
+    {ApiErrorDetailParser::UsernameTooShortMessage, {"auth.error_username_too_short", {RegisterUsername}}},
+    {AccountApi::kUsernameTaken, {"auth.error_username_taken", {RegisterUsername}}},
+    {AccountApi::kEmailTaken, {"auth.error_email_taken", {RegisterEmail}}},
 };
-constexpr KnownRefusal kPasswordRefusals[]{
-    {AccountApi::kInvalidCurrentPassword, "auth.error_current_password"},
+const KnownRefusal kPasswordRefusals[]{
+    {AccountApi::kInvalidCurrentPassword, {"auth.error_current_password", {CurrentPassword}}},
 };
-constexpr KnownRefusal kProfileRefusals[]{
-    {AccountApi::kUsernameTaken, "auth.error_username_taken"},
-    {AccountApi::kEmailTaken, "auth.error_email_taken"},
+const KnownRefusal kProfileRefusals[]{
+    {AccountApi::kUsernameTaken, {"auth.error_username_taken", {Username}}},
+    {AccountApi::kEmailTaken, {"auth.error_email_taken", {Email}}},
 };
+
+void ShowError(AccountPanelState& state, const FieldError& error) {
+    state.ShowFieldError(error.key, error.fields);
+}
 
 void ShowRefusal(AccountPanelState& state, const ApiResult& result, std::span<const KnownRefusal> known,
                  std::string_view otherwiseKey) {
     for (const KnownRefusal& refusal : known) {
-        if (result.ErrorDetail == refusal.detail) return state.ShowStatus(refusal.statusKey);
+        if (result.ErrorDetail == refusal.detail) return ShowError(state, refusal.error);
     }
     state.ShowStatus(otherwiseKey, RefusalTexts::ShownDetail(result));
 }
 
-std::optional<std::string_view> FindNewPasswordError(const std::string& password, const std::string& confirmation) {
-    if (password != confirmation) return "auth.error_password_mismatch";
-    if (Utf16Length(password) < kMinPasswordLength) return "auth.error_password_too_short";
+/// `fields` are the two where the new password was typed.
+std::optional<FieldError> FindNewPasswordError(const std::string& password, const std::string& confirmation,
+                                               std::set<AccountField> fields) {
+    if (password != confirmation) return FieldError{"auth.error_password_mismatch", std::move(fields)};
+    if (Utf16Length(password) < kMinPasswordLength)
+        return FieldError{"auth.error_password_too_short", std::move(fields)};
     return std::nullopt;
 }
 
@@ -62,14 +79,14 @@ struct ProfileForm {
 
     bool ChangesPassword() const { return !newPassword.empty() || !confirmPassword.empty(); }
 
-    std::optional<std::string_view> FindError() const {
-        if (Utf16Length(username) < kMinUsernameLength) return "auth.error_username_too_short";
-        if (email.empty()) return "auth.error_change_name_failed";
+    std::optional<FieldError> FindError() const {
+        if (Utf16Length(username) < kMinUsernameLength) return FieldError{"auth.error_username_too_short", {Username}};
+        if (email.empty()) return FieldError{"auth.error_change_name_failed", {Email}};
         if (!ChangesPassword()) return std::nullopt;
         if (currentPassword.empty() || newPassword.empty() || confirmPassword.empty()) {
-            return "auth.error_password_fields_incomplete";
+            return FieldError{"auth.error_password_fields_incomplete", {CurrentPassword, NewPassword, ConfirmPassword}};
         }
-        return FindNewPasswordError(newPassword, confirmPassword);
+        return FindNewPasswordError(newPassword, confirmPassword, {NewPassword, ConfirmPassword});
     }
 
     std::string username;
@@ -102,8 +119,9 @@ Routine<> AccountFlows::RegisterRoutine() {
     if (!state_.IsOn(AccountOption::AgeConfirmed) || TryBlockAuthWhenOffline()) co_return;
     const std::string email = Trim(state_.Text(AccountField::RegisterEmail));
     const std::string password = state_.Text(AccountField::RegisterPassword);
-    if (const auto error = FindNewPasswordError(password, state_.Text(AccountField::RegisterConfirmPassword))) {
-        state_.ShowStatus(*error);
+    if (const auto error = FindNewPasswordError(password, state_.Text(RegisterConfirmPassword),
+                                                {RegisterPassword, RegisterConfirmPassword})) {
+        ShowError(state_, *error);
         co_return;
     }
 
@@ -156,7 +174,7 @@ Routine<> AccountFlows::ForgotPasswordRoutine() {
     if (TryBlockAuthWhenOffline()) co_return;
     const std::string email = Trim(state_.Text(AccountField::ForgotEmail));
     if (!Contains(email, "@")) {
-        state_.ShowStatus("auth.error_forgot_failed");
+        ShowError(state_, {"auth.error_forgot_failed", {ForgotEmail}});
         co_return;
     }
     ShowWorking();
@@ -169,7 +187,7 @@ Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
     if (TryBlockAuthWhenOffline()) co_return;
     const ProfileForm form(state_);
     if (const auto error = form.FindError()) {
-        state_.ShowStatus(*error);
+        ShowError(state_, *error);
         co_return;
     }
 
@@ -201,7 +219,7 @@ Routine<> AccountFlows::ChangeAnonymousNameRoutine() {
     if (TryBlockAuthWhenOffline()) co_return;
     const std::string shortName = state_.Text(AccountField::ShortName);
     if (const auto error = AnonymousUserService::FindShortNameError(shortName)) {
-        state_.ShowStatus(*error);
+        ShowError(state_, {*error, {ShortName}});
         co_return;
     }
 

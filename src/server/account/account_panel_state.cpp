@@ -62,7 +62,9 @@ std::string AccountPanelState::Text(AccountField field) const {
 }
 
 void AccountPanelState::SetText(AccountField field, std::string text) {
-    texts_[field] = std::move(text);
+    std::string& shown = texts_[field];
+    if (shown != text && status_.fields.contains(field)) status_ = {.number = status_.number + 1};
+    shown = std::move(text);
     changed.Fire();
 }
 
@@ -94,6 +96,11 @@ void AccountPanelState::SetOption(AccountOption option, bool on) {
 
 void AccountPanelState::ShowStatus(std::string_view key, std::string detail) {
     status_ = {std::string(key), std::move(detail), status_.number + 1};
+    changed.Fire();
+}
+
+void AccountPanelState::ShowFieldError(std::string_view key, std::set<AccountField> fields) {
+    status_ = {std::string(key), {}, status_.number + 1, std::move(fields)};
     changed.Fire();
 }
 

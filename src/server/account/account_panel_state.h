@@ -42,6 +42,8 @@ struct AccountStatus {
     std::string detail;
     /// Counts the reports, since the same one may come twice in a row.
     int number = 0;
+    /// The fields that an error is about: it goes as soon as one of them is changed.
+    std::set<AccountField> fields;
 };
 
 struct AccountQuestion {
@@ -71,6 +73,7 @@ public:
     void ShowHome();
 
     std::string Text(AccountField field) const;
+    /// Takes back an error about the field when the text is another.
     void SetText(AccountField field, std::string text);
     bool IsRevealed(AccountField password) const { return revealed_.contains(password); }
     void ToggleRevealed(AccountField password);
@@ -84,6 +87,7 @@ public:
     /// Lasts from one panel and one opening of the screen to the next.
     const AccountStatus& Status() const { return status_; }
     void ShowStatus(std::string_view key, std::string detail = {});
+    void ShowFieldError(std::string_view key, std::set<AccountField> fields);
 
     const std::optional<AccountQuestion>& Question() const { return question_; }
     void Ask(AccountQuestion question);

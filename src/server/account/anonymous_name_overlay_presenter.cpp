@@ -1,5 +1,7 @@
 #include "server/account/anonymous_name_overlay_presenter.h"
 
+#include <utility>
+
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_runtime.h"
@@ -46,6 +48,9 @@ AnonymousNameOverlayPresenter::AnonymousNameOverlayPresenter(SceneObject& object
           frame.Metrics(), &frame.Scope())) {
     ReserveLabelRows(error_.Object(), 1, frame.Metrics());
     nameInput_.submitted.Listen([this](const std::string&) { OnConfirmClicked(); });
+    nameInput_.changed.Listen([this](const std::string&) {
+        if (std::exchange(showsNameError_, false)) error_.Clear();
+    });
 }
 
 Routine<> AnonymousNameOverlayPresenter::RunUntilRegistered() {
@@ -65,6 +70,7 @@ void AnonymousNameOverlayPresenter::OnConfirmClicked() {
 Routine<> AnonymousNameOverlayPresenter::SubmitRoutine() {
     const std::string name = nameInput_.Text();
     std::optional<std::string> errorKey = AnonymousUserService::FindShortNameError(name);
+    showsNameError_ = errorKey.has_value();
     if (!errorKey && !HaldenConnectivityService::IsOnline()) errorKey = "anonymous_name.error_offline";
     if (errorKey) {
         error_.Show(TextKey(*errorKey), StatusTone::Error);

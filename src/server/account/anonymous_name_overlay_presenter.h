@@ -30,6 +30,8 @@ private:
     Button& confirmButton_;
     RoutineHandle submission_;
     bool resolved_ = false;
+    /// The error shown is about the name typed, and goes when it is changed.
+    bool showsNameError_ = false;
 };
 
 }  // namespace vintaro

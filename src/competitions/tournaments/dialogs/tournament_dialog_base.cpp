@@ -1,6 +1,7 @@
 #include "competitions/tournaments/dialogs/tournament_dialog_base.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "competitions/tournaments/dialogs/dialog_body_builder.h"
 #include "competitions/tournaments/tournament_format.h"
@@ -52,6 +53,7 @@ void TournamentDialogBase::OpenDialog() {
     openings_.Renew();
     busyWith_ = {};
     shownProblem_.reset();
+    showsFieldError_ = false;
     status_->Clear();
     // Hidden first, so that a dialog that is open already takes the keyboard back.
     frame_->Hide();
@@ -105,7 +107,7 @@ void TournamentDialogBase::RebuildBody() {
     Scope().RegisterScrollView(*bodyScroll_);
     for (Button* button : footer_->GetAllInChildren<Button>()) Scope().RegisterFocusable(*button);
 
-    DialogBodyBuilder body(content, frame_->Metrics(), Scope(), [this] { RecheckProblem(); });
+    DialogBodyBuilder body(content, frame_->Metrics(), Scope(), [this] { OnEdited(); });
     BuildBody(body);
     selection.Restore();
     RecheckProblem();
@@ -113,11 +115,13 @@ void TournamentDialogBase::RebuildBody() {
 
 void TournamentDialogBase::SetStatus(Caption text) {
     shownProblem_.reset();
+    showsFieldError_ = false;
     status_->Show(std::move(text), StatusTone::Dim);
 }
 
 void TournamentDialogBase::SetError(Caption text) {
     shownProblem_.reset();
+    showsFieldError_ = false;
     status_->Show(std::move(text), StatusTone::Error);
 }
 
@@ -127,6 +131,16 @@ bool TournamentDialogBase::ShowProblem() {
     SetError(TextKey(problems.front()));
     shownProblem_ = std::string(problems.front());
     return true;
+}
+
+void TournamentDialogBase::SetFieldError(Caption text) {
+    SetError(std::move(text));
+    showsFieldError_ = true;
+}
+
+void TournamentDialogBase::OnEdited() {
+    if (std::exchange(showsFieldError_, false)) status_->Clear();
+    RecheckProblem();
 }
 
 void TournamentDialogBase::RecheckProblem() {

@@ -50,6 +50,8 @@ protected:
     void SetStatus(Caption text);
     void SetError(Caption text);
     void SetError(const ApiResult& failure);
+    /// An error about what the player typed or chose, which goes at the next edit in the body.
+    void SetFieldError(Caption text);
     /// Shows the first of `Problems()` as an error, if there is one. It goes by itself as soon as the player has set
     /// what it asks for: the problems are asked again after every edit in the body and every rebuild.
     bool ShowProblem();
@@ -75,6 +77,7 @@ private:
 
     /// Takes back the problem shown once it no longer holds.
     void RecheckProblem();
+    void OnEdited();
 
     void Build();
     void OnEscape();
@@ -89,6 +92,8 @@ private:
     Weak<SceneObject> footer_;
     /// The key of the problem that the status line shows.
     std::optional<std::string> shownProblem_;
+    /// The status line shows an error of SetFieldError.
+    bool showsFieldError_ = false;
     TicketSource openings_;
     RoutineHandle busyWith_;
     RoutineHost routines_;

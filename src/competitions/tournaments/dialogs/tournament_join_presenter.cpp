@@ -91,7 +91,7 @@ void TournamentJoinPresenter::BuildInviteBody(DialogBodyBuilder& body, const Tou
 
 void TournamentJoinPresenter::ShowRefusal(const ApiResult& result) {
     if (result.StatusCode == HttpStatus::kNotFound) {
-        SetError(TextKey("tournament.join.not_found"));
+        SetFieldError(TextKey("tournament.join.not_found"));
     } else {
         SetError(result);
     }
