@@ -26,6 +26,9 @@ public:
     /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
     /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
+    /// Called on a worker that has had nothing to do for a while after a request, so that it can give back memory it
+    /// kept for the next one; must not throw.
+    virtual void Rest() {}
 };
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
