@@ -24,8 +24,8 @@ std::string ToHex(const Bits256& bytes) {
     return sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
 }
 
-// What a stored hash holds besides the hash itself. The bounds refuse what this server never writes before anything
-// is allocated for it: it writes 16 bytes of salt, 32 of hash, one lane and 64 MiB at most.
+// What a stored hash holds. The bounds, well above what this server writes (16 bytes of salt, 32 of hash, one lane,
+// two passes and 64 MiB), refuse an absurd cost before anything is allocated for it.
 struct Argon2Settings {
     std::uint32_t passes = 0;
     std::uint32_t kibibytes = 0;
@@ -114,7 +114,6 @@ private:
 
 std::optional<Argon2Settings> ParseArgon2(std::string_view text) {
     HashReader reader(text);
-    Argon2Settings settings;
     if (!reader.Literal("$argon2id$v=") || reader.Number(ARGON2_VERSION_13, ARGON2_VERSION_13) == std::nullopt ||
         !reader.Literal("$m=")) {
         return std::nullopt;
