@@ -57,7 +57,7 @@ public:
           listener_(options.host, options.port) {
         InitializeSecrets();
         const PasswordCost cost = options.disposable ? PasswordCost::Minimal : PasswordCost::Standard;
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, HashPassword(NewToken(), cost)};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost)};
         listener_.Start(*this);
     }
 
@@ -67,6 +67,8 @@ public:
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const override {
         return router_.TraitsOf(method, path);
     }
+
+    void Rest() override { ReleasePasswordMemory(); }
 
     Response Handle(const Request& request) override {
         try {

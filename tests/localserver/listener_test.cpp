@@ -7,6 +7,7 @@
 #include <csignal>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -137,8 +138,27 @@ public:
         }
         seen_.push_back(request);
         seen_.back().clientGone = nullptr;
+        workers_.insert(std::this_thread::get_id());
         gone_.push_back(request.ClientGone());
         return Response::Of(Json::Object({{"path", request.path}}));
+    }
+
+    void Rest() override {
+        const std::lock_guard lock(mutex_);
+        rested_.push_back(std::this_thread::get_id());
+        changed_.notify_all();
+    }
+
+    /// The threads that rested, in order, once as many have as have handled a request, or after the patience.
+    std::vector<std::thread::id> AwaitRested() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(kPatienceMs),
+                          [&] { return !workers_.empty() && rested_.size() >= workers_.size(); });
+        return rested_;
+    }
+    std::set<std::thread::id> Workers() {
+        const std::lock_guard lock(mutex_);
+        return workers_;
     }
 
     /// True once that many wait.
@@ -169,6 +189,8 @@ private:
     bool released_ = false;
     std::vector<Request> seen_;
     std::vector<bool> gone_;
+    std::set<std::thread::id> workers_;
+    std::vector<std::thread::id> rested_;
 };
 
 class ListenerTest : public testing::Test {
@@ -199,6 +221,21 @@ TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
 
     service.Release();
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
+}
+
+TEST_F(ListenerTest, EachWorkerThatServedRestsWhenItsLaneIsIdle) {
+    std::vector<std::unique_ptr<Connection>> held;
+    for (std::size_t i = 0; i < localserver::kSlowLaneWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    held.push_back(Ask(Get("/ordinary")));
+    ASSERT_TRUE(service.AwaitHeld(static_cast<int>(localserver::kSlowLaneWorkers)));
+    service.Release();
+    for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
+
+    const std::vector<std::thread::id> rested = service.AwaitRested();
+    const std::set<std::thread::id> workers = service.Workers();
+    EXPECT_EQ(workers.size(), localserver::kSlowLaneWorkers + 1);
+    EXPECT_EQ(std::set(rested.begin(), rested.end()), workers);
+    EXPECT_EQ(rested.size(), workers.size());
 }
 
 TEST_F(ListenerTest, ARequestKnowsItsClientAndWhetherItHasGone) {

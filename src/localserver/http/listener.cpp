@@ -64,6 +64,8 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
+/// Long enough that a lane which is merely between requests keeps what it holds for the next one.
+constexpr std::chrono::seconds kRestAfter{2};
 
 /// The methods passed on to the service; the router refuses those it does not serve.
 constexpr std::array<std::string_view, 8> kKnownMethods{"GET",   "HEAD",   "POST",    "PUT",
@@ -127,11 +129,19 @@ public:
 
 private:
     void Work() {
+        bool rested = true;
+        const auto ready = [this] { return stopping_ || !queue_.empty(); };
         for (;;) {
             Exchange* exchange = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (!rested && !wake_.wait_for(lock, kRestAfter, ready)) {
+                    lock.unlock();
+                    service_.Rest();
+                    rested = true;
+                    continue;
+                }
+                wake_.wait(lock, ready);
                 if (stopping_) return;
                 exchange = queue_.front();
                 queue_.pop_front();
@@ -141,6 +151,7 @@ private:
             exchange->answer =
                 request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
             MHD_resume_connection(exchange->connection);
+            rested = false;
         }
     }
 

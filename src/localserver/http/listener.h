@@ -3,19 +3,23 @@
 // nothing else.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "localserver/http/message.h"
 
 namespace vintaro::localserver {
 
-/// Each password hash maps and unmaps 64 MiB of its own, and while one thread unmaps, the page faults of every other
-/// thread wait. With more than two at once the network thread stalled for the whole of a burst of logins (measured:
-/// /health silent for 20 s with four, at most 0.15 s with two), and fifteen hash less than twice as fast as two.
-inline constexpr std::size_t kSlowLaneWorkers = 2;
+/// Password hashes are the slow lane's work, a core each while they last. Each worker hashes in memory it keeps, so
+/// hashes no longer hold up one another or the network thread: eight at once answered a burst of 700 logins three
+/// times as fast as two (in 8.7 s rather than 28 s, on 15 cores), while /health waited at most 0.07 s. One core is
+/// left for the network thread and the other lanes.
+inline const std::size_t kSlowLaneWorkers =
+    std::clamp<std::size_t>(std::max(std::thread::hardware_concurrency(), 2u) - 1, 2, 8);
 
 /// What the listener serves.
 class Service {
@@ -26,6 +30,9 @@ public:
     /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
     /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
+    /// Called on a worker that has had nothing to do for a while after a request, so that it can give back memory it
+    /// kept for the next one; must not throw.
+    virtual void Rest() {}
 };
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,

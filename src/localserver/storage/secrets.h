@@ -21,8 +21,14 @@ std::string NormalizeCode(std::string_view typed);
 /// A fast hash in hexadecimal: enough for random secrets, not for passwords.
 std::string Fingerprint(std::string_view text);
 
-/// Argon2id, with salt and cost in the result.
+/// Argon2id, with salt and cost in the result, written as libsodium writes it (`$argon2id$v=19$m=…`). The calling
+/// thread keeps the memory of the hash for the next one, until `ReleasePasswordMemory` or its end.
 std::string HashPassword(std::string_view password, PasswordCost cost);
+/// In the form of `HashPassword`, at the same cost to check, but matched by no password.
+std::string UnmatchableHash(PasswordCost cost);
+/// False for a hash that is malformed or costs more than this server would ever have written.
 bool PasswordMatches(std::string_view password, const std::string& hash);
+/// Frees what the calling thread kept for hashing (64 MiB after a hash at the standard cost).
+void ReleasePasswordMemory();
 
 }  // namespace vintaro::localserver
