@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <argon2.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -91,6 +92,33 @@ TEST_F(Secrets, AMalformedOrAbsurdHashMatchesNothing) {
         "$argon2id$v=19$m=8,t=1,p=1$xYP5eSVMkf39awW2q+tlBQ$AAAA"};
     for (const std::string& hash : malformed) {
         EXPECT_FALSE(PasswordMatches("pässwörd", hash)) << hash;
+    }
+}
+
+// Well formed, and matched by the password, but not of the shape or within the cost that this server writes: one
+// lane, 16 bytes of salt, 32 of hash, at most the standard cost's passes and memory.
+TEST_F(Secrets, AHashOfAnotherShapeOrAHigherCostMatchesNothing) {
+    struct Case {
+        std::uint32_t passes;
+        std::uint32_t kibibytes;
+        std::uint32_t lanes;
+        std::size_t saltBytes;
+        std::size_t hashBytes;
+    };
+    for (const Case& c :
+         {Case{1, 8, 1, 16, 32}, Case{1, 16, 2, 16, 32}, Case{1, 8, 1, 8, 32}, Case{1, 8, 1, 32, 32},
+          Case{1, 8, 1, 16, 16}, Case{1, 8, 1, 16, 64}, Case{3, 8, 1, 16, 32}, Case{1, 2 * 65536, 1, 16, 32}}) {
+        const std::vector<unsigned char> salt(c.saltBytes, 7);
+        std::string hash(argon2_encodedlen(c.passes, c.kibibytes, c.lanes, static_cast<std::uint32_t>(c.saltBytes),
+                                           static_cast<std::uint32_t>(c.hashBytes), Argon2_id),
+                         '\0');
+        ASSERT_EQ(argon2id_hash_encoded(c.passes, c.kibibytes, c.lanes, "pässwörd", 10, salt.data(), salt.size(),
+                                        c.hashBytes, hash.data(), hash.size()),
+                  ARGON2_OK);
+        hash.resize(hash.find('\0'));
+        const bool written =
+            c.passes == 1 && c.kibibytes == 8 && c.lanes == 1 && c.saltBytes == 16 && c.hashBytes == 32;
+        EXPECT_EQ(PasswordMatches("pässwörd", hash), written) << hash;
     }
 }
 

@@ -24,8 +24,7 @@ std::string ToHex(const Bits256& bytes) {
     return sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
 }
 
-// What a stored hash holds. The bounds, well above what this server writes (16 bytes of salt, 32 of hash, one lane,
-// two passes and 64 MiB), refuse an absurd cost before anything is allocated for it.
+// What a stored hash holds.
 struct Argon2Settings {
     std::uint32_t passes = 0;
     std::uint32_t kibibytes = 0;
@@ -34,11 +33,15 @@ struct Argon2Settings {
     std::vector<unsigned char> hash;
 };
 
+// Every hash this server writes, and libsodium wrote before, has one lane, 16 bytes of salt, 32 of hash, and a cost
+// from the minimal to the standard one. A stored hash of any other shape or cost is refused before anything is
+// allocated for it, so that no hash costs more than the standard one's 64 MiB.
+constexpr std::size_t kSaltBytes = crypto_pwhash_argon2id_SALTBYTES;
 constexpr std::size_t kHashBytes = 32;
-constexpr std::uint32_t kMostPasses = 16;
-constexpr std::uint32_t kMostKibibytes = 256 * 1024;
-constexpr std::uint32_t kMostLanes = 4;
-constexpr std::size_t kMostBytes = 64;
+constexpr std::uint32_t kLeastPasses = crypto_pwhash_argon2id_OPSLIMIT_MIN;
+constexpr std::uint32_t kMostPasses = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+constexpr std::uint32_t kLeastKibibytes = crypto_pwhash_argon2id_MEMLIMIT_MIN / 1024;
+constexpr std::uint32_t kMostKibibytes = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024;
 
 std::string ToBase64(const std::vector<unsigned char>& bytes) {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
@@ -51,10 +54,9 @@ std::string ToBase64(const std::vector<unsigned char>& bytes) {
 Argon2Settings NewSettings(PasswordCost cost) {
     const bool standard = cost == PasswordCost::Standard;
     Argon2Settings settings;
-    settings.passes = standard ? crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE : crypto_pwhash_argon2id_OPSLIMIT_MIN;
-    settings.kibibytes =
-        (standard ? crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE : crypto_pwhash_argon2id_MEMLIMIT_MIN) / 1024;
-    settings.salt.resize(crypto_pwhash_argon2id_SALTBYTES);
+    settings.passes = standard ? kMostPasses : kLeastPasses;
+    settings.kibibytes = standard ? kMostKibibytes : kLeastKibibytes;
+    settings.salt.resize(kSaltBytes);
     randombytes_buf(settings.salt.data(), settings.salt.size());
     settings.hash.resize(kHashBytes);
     return settings;
@@ -90,18 +92,17 @@ public:
         return static_cast<std::uint32_t>(value);
     }
 
-    /// Base64 up to the next '$' or the end: at least `least` bytes, at most `kMostBytes`.
-    std::optional<std::vector<unsigned char>> Bytes(std::size_t least) {
+    /// Base64 up to the next '$' or the end, of exactly `count` bytes.
+    std::optional<std::vector<unsigned char>> Bytes(std::size_t count) {
         const std::string_view text = rest_.substr(0, rest_.find('$'));
-        std::vector<unsigned char> bytes(kMostBytes);
+        std::vector<unsigned char> bytes(count);
         std::size_t length = 0;
         const char* end = nullptr;
         if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, &end,
                               sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
-            end != text.data() + text.size() || length < least) {
+            end != text.data() + text.size() || length != count) {
             return std::nullopt;
         }
-        bytes.resize(length);
         rest_.remove_prefix(text.size());
         return bytes;
     }
@@ -118,15 +119,15 @@ std::optional<Argon2Settings> ParseArgon2(std::string_view text) {
         !reader.Literal("$m=")) {
         return std::nullopt;
     }
-    const auto kibibytes = reader.Number(ARGON2_MIN_MEMORY, kMostKibibytes);
+    const auto kibibytes = reader.Number(kLeastKibibytes, kMostKibibytes);
     if (!kibibytes || !reader.Literal(",t=")) return std::nullopt;
-    const auto passes = reader.Number(ARGON2_MIN_TIME, kMostPasses);
+    const auto passes = reader.Number(kLeastPasses, kMostPasses);
     if (!passes || !reader.Literal(",p=")) return std::nullopt;
-    const auto lanes = reader.Number(ARGON2_MIN_LANES, kMostLanes);
-    if (!lanes || *kibibytes < 8 * *lanes || !reader.Literal("$")) return std::nullopt;
-    auto salt = reader.Bytes(ARGON2_MIN_SALT_LENGTH);
+    const auto lanes = reader.Number(1, 1);
+    if (!lanes || !reader.Literal("$")) return std::nullopt;
+    auto salt = reader.Bytes(kSaltBytes);
     if (!salt || !reader.Literal("$")) return std::nullopt;
-    auto hash = reader.Bytes(16);
+    auto hash = reader.Bytes(kHashBytes);
     if (!hash || !reader.AtEnd()) return std::nullopt;
     return Argon2Settings{*passes, *kibibytes, *lanes, std::move(*salt), std::move(*hash)};
 }

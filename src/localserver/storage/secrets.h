@@ -26,7 +26,7 @@ std::string Fingerprint(std::string_view text);
 std::string HashPassword(std::string_view password, PasswordCost cost);
 /// In the form of `HashPassword`, at the same cost to check, but matched by no password.
 std::string UnmatchableHash(PasswordCost cost);
-/// False for a hash that is malformed or costs more than this server would ever have written.
+/// False for a hash that is malformed, or of another shape or a higher cost than this server writes.
 bool PasswordMatches(std::string_view password, const std::string& hash);
 /// Frees what the calling thread kept for hashing (64 MiB after a hash at the standard cost).
 void ReleasePasswordMemory();
