@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -208,8 +209,30 @@ protected:
     std::unique_ptr<Listener> listener = std::make_unique<Listener>("127.0.0.1", 0);
 };
 
+TEST(SlowLane, HasACoreLessThanTheServerMayRunOnFromTwoToEight) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &all)) cores.push_back(core);
+    }
+    const auto expected = [](std::size_t cores) { return std::clamp<std::size_t>(cores, 3, 9) - 1; };
+    for (const std::size_t allowed : {std::size_t{1}, std::size_t{4}, cores.size()}) {
+        if (allowed > cores.size()) continue;
+        // On a thread of its own, so that this one keeps all its cores.
+        std::size_t workers = 0;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < allowed; ++i) CPU_SET(cores[i], &some);
+            if (sched_setaffinity(0, sizeof(some), &some) == 0) workers = localserver::SlowLaneWorkers();
+        }).join();
+        EXPECT_EQ(workers, expected(allowed)) << allowed << " cores";
+    }
+}
+
 TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
-    const int slowWorkers = static_cast<int>(localserver::kSlowLaneWorkers);
+    const int slowWorkers = static_cast<int>(localserver::SlowLaneWorkers());
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i <= slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));
@@ -225,15 +248,15 @@ TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
 
 TEST_F(ListenerTest, EachWorkerThatServedRestsWhenItsLaneIsIdle) {
     std::vector<std::unique_ptr<Connection>> held;
-    for (std::size_t i = 0; i < localserver::kSlowLaneWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    for (std::size_t i = 0; i < localserver::SlowLaneWorkers(); ++i) held.push_back(Ask(Get("/slow/held")));
     held.push_back(Ask(Get("/ordinary")));
-    ASSERT_TRUE(service.AwaitHeld(static_cast<int>(localserver::kSlowLaneWorkers)));
+    ASSERT_TRUE(service.AwaitHeld(static_cast<int>(localserver::SlowLaneWorkers())));
     service.Release();
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
 
     const std::vector<std::thread::id> rested = service.AwaitRested();
     const std::set<std::thread::id> workers = service.Workers();
-    EXPECT_EQ(workers.size(), localserver::kSlowLaneWorkers + 1);
+    EXPECT_EQ(workers.size(), localserver::SlowLaneWorkers() + 1);
     EXPECT_EQ(std::set(rested.begin(), rested.end()), workers);
     EXPECT_EQ(rested.size(), workers.size());
 }
@@ -262,7 +285,7 @@ TEST_F(ListenerTest, ARequestKnowsItsClientAndWhetherItHasGone) {
 }
 
 TEST_F(ListenerTest, ARequestWhoseClientLeftWhileItWaitedIsNotCarriedOut) {
-    const int slowWorkers = static_cast<int>(localserver::kSlowLaneWorkers);
+    const int slowWorkers = static_cast<int>(localserver::SlowLaneWorkers());
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i < slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));

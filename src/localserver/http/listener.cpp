@@ -23,6 +23,7 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -334,7 +335,7 @@ public:
     void Start(Service& service) {
         service_ = &service;
         ordinary_ = std::make_unique<Workers>(kOrdinaryWorkers, service);
-        slow_ = std::make_unique<Workers>(kSlowLaneWorkers, service);
+        slow_ = std::make_unique<Workers>(SlowLaneWorkers(), service);
         daemon_ = MHD_start_daemon(
             MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &Server::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
@@ -517,6 +518,15 @@ private:
     std::thread watchdog_;
     MHD_Daemon* daemon_ = nullptr;
 };
+
+std::size_t SlowLaneWorkers() {
+    // The machine's count where the set does not fit (over 1024 cores).
+    cpu_set_t allowed;
+    const unsigned cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
+                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                               : std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(std::max(cores, 2u) - 1, 2, 8);
+}
 
 Listener::Listener(const std::string& host, int port) : port_(port) {
     const int socket = Listen(host, port);

@@ -3,12 +3,10 @@
 // nothing else.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "localserver/http/message.h"
 
@@ -16,10 +14,10 @@ namespace vintaro::localserver {
 
 /// Password hashes are the slow lane's work, a core each while they last. Each worker hashes in memory it keeps, so
 /// hashes no longer hold up one another or the network thread: eight at once answered a burst of 700 logins three
-/// times as fast as two (in 8.7 s rather than 28 s, on 15 cores), while /health waited at most 0.07 s. One core is
-/// left for the network thread and the other lanes.
-inline const std::size_t kSlowLaneWorkers =
-    std::clamp<std::size_t>(std::max(std::thread::hardware_concurrency(), 2u) - 1, 2, 8);
+/// times as fast as two (in 8.7 s rather than 28 s, on 15 cores), while /health waited at most 0.07 s. So there are as
+/// many workers as the calling thread may run on cores, less one for the network thread and the other lanes, and from
+/// two to eight.
+std::size_t SlowLaneWorkers();
 
 /// What the listener serves.
 class Service {
