@@ -54,10 +54,12 @@ public:
           random_(options.seed),
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
           outbox_(OutboxOf(options.dataFolder)),
-          listener_(options.host, options.port) {
+          listener_(options.host, options.port,
+                    {.trustedProxies = TrustedProxies(options.trustedProxies), .limitLog = &limitLog_}) {
         InitializeSecrets();
         const PasswordCost cost = options.disposable ? PasswordCost::Minimal : PasswordCost::Standard;
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost)};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost),
+                 &limitLog_};
         listener_.Start(*this);
     }
 
@@ -107,6 +109,7 @@ private:
     Database db_;
     Outbox outbox_;
     LoginAttempts loginAttempts_;
+    LimitLog limitLog_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/random.h"
@@ -23,6 +24,8 @@ struct LocalServerOptions {
     std::function<UnixMs()> clock;
     /// Of the generated puzzles.
     uint64_t seed = Random::FreshSeed();
+    /// Proxies ("ADDRESS" or "ADDRESS/BITS") whose forwarded header names the client.
+    std::vector<std::string> trustedProxies;
     /// For tests only: the cheapest password hashes, and no waiting for the disk.
     bool disposable = false;
 };

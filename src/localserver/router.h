@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "base/json.h"
 #include "base/random.h"
+#include "localserver/http/limit_log.h"
 #include "localserver/http/message.h"
 #include "localserver/storage/database.h"
 #include "localserver/storage/secrets.h"
@@ -33,6 +34,8 @@ struct Site {
     /// Of no password, at the site's cost: verified in place of an unknown account's, so that an unknown login takes
     /// as long as a known one.
     std::string dummyHash;
+    /// Where a route notes that one of its limits refused a request.
+    LimitLog* limitLog = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.

@@ -528,7 +528,7 @@ std::size_t SlowLaneWorkers() {
     return std::clamp<std::size_t>(std::max(cores, 2u) - 1, 2, 8);
 }
 
-Listener::Listener(const std::string& host, int port) : port_(port) {
+Listener::Listener(const std::string& host, int port, ListenerOptions /*options*/) : port_(port) {
     const int socket = Listen(host, port);
     port_ = socket < 0 ? -1 : BoundPort(socket);
     if (port_ < 0) {

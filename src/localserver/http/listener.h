@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "localserver/http/client_address.h"
+#include "localserver/http/limit_log.h"
 #include "localserver/http/message.h"
 
 namespace vintaro::localserver {
@@ -33,12 +35,20 @@ public:
     virtual void Rest() {}
 };
 
+/// How the listener is set up beyond its address.
+struct ListenerOptions {
+    /// Whose forwarded header names the client.
+    TrustedProxies trustedProxies;
+    /// Where refusals and cuts by a limit are logged; must outlive the listener.
+    LimitLog* limitLog = nullptr;
+};
+
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
 /// lets the requests that a worker has begun finish and be answered, and refuses those still waiting.
 class Listener {
 public:
     /// Binds the port (0 picks a free one), or throws.
-    Listener(const std::string& host, int port);
+    Listener(const std::string& host, int port, ListenerOptions options = {});
     ~Listener();
 
     int Port() const { return port_; }

@@ -23,6 +23,10 @@ Response Response::Error(Status status, Json detail) {
     return Of(Json::Object({{"detail", std::move(detail)}}), status);
 }
 
+Response Response::File(std::string path, std::string contentType) {
+    return {.status = Status::Ok, .contentType = std::move(contentType), .body = {}, .filePath = std::move(path)};
+}
+
 Refusal::Refusal(Status status, Json detail)
     : std::runtime_error(detail.Dump()), status_(status), detail_(std::move(detail)) {}
 

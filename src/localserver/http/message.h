@@ -79,12 +79,16 @@ struct Response {
     Status status = Status::Ok;
     std::string contentType;
     std::string body;
+    /// When set, the body is this file's content, read as it is sent, and `body` is empty.
+    std::string filePath;
 
     static Response Of(const Json& body, Status status = Status::Ok);
     /// For a success that has nothing to tell.
     static Response Done();
     static Response Items(Json::ItemList items);
     static Response Error(Status status, Json detail);
+    /// Of a file that the server keeps, sent from the file rather than from memory.
+    static Response File(std::string path, std::string contentType);
 };
 
 /// Thrown to refuse a request from any depth; its transaction is rolled back.

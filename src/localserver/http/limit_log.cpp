@@ -1,0 +1,30 @@
+#include "localserver/http/limit_log.h"
+
+#include "base/log.h"
+
+namespace vintaro::localserver {
+
+namespace {
+
+/// Past this many pairs, those quiet for longer than the quiet time are forgotten, so that a flood of addresses
+/// cannot grow the map without bound.
+constexpr std::size_t kSweepAt = 4096;
+
+}  // namespace
+
+void LimitLog::Note(std::string_view limit, std::string_view address) {
+    const Clock::time_point now = now_();
+    {
+        const std::lock_guard lock(mutex_);
+        if (lastLogged_.size() >= kSweepAt) {
+            std::erase_if(lastLogged_, [&](const auto& entry) { return now - entry.second >= kQuietTime; });
+        }
+        auto key = std::make_pair(std::string(limit), std::string(address));
+        const auto found = lastLogged_.find(key);
+        if (found != lastLogged_.end() && now - found->second < kQuietTime) return;
+        lastLogged_.insert_or_assign(std::move(key), now);
+    }
+    Log::Warning("Server: limit \"{}\" refused or cut a request from {}", limit, address);
+}
+
+}  // namespace vintaro::localserver

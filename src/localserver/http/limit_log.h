@@ -1,0 +1,34 @@
+// The log lines of the server's limits: each refusal or cut names the limit and the client's address, at most once a
+// minute for each pair, so that an attack shows in the log without flooding it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vintaro::localserver {
+
+/// Safe across threads. The server owns one; its listener and its routes write to it.
+class LimitLog {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kQuietTime = std::chrono::minutes(1);
+
+    explicit LimitLog(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
+
+    /// That `limit` refused or cut a request of the client at `address`; logged unless the same pair was logged less
+    /// than `kQuietTime` ago. `limit` is a short fixed name, such as "connections per address".
+    void Note(std::string_view limit, std::string_view address);
+
+private:
+    std::function<Clock::time_point()> now_;
+    std::mutex mutex_;
+    std::map<std::pair<std::string, std::string>, Clock::time_point, std::less<>> lastLogged_;
+};
+
+}  // namespace vintaro::localserver
