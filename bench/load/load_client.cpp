@@ -16,7 +16,7 @@ namespace {
 /// Players are numbered from 0; each gets 127.1.X.Y, which Linux routes to the loopback device without any set-up.
 std::string SourceOf(int player) {
     constexpr int kHostsPerBlock = 250;
-    return fmt::format("host!127.1.{}.{}", player / kHostsPerBlock, player % kHostsPerBlock + 1);
+    return fmt::format("127.1.{}.{}", player / kHostsPerBlock, player % kHostsPerBlock + 1);
 }
 
 }  // namespace
@@ -62,10 +62,14 @@ LoadClient::~LoadClient() {
 }
 
 void LoadClient::Send(int player, LoadRequest request, Done done) {
+    SendFrom(SourceOf(player), std::move(request), std::move(done));
+}
+
+void LoadClient::SendFrom(const std::string& source, LoadRequest request, Done done) {
     auto transfer = std::make_unique<Transfer>();
     Transfer& t = *transfer;
     t.request = std::move(request);
-    t.source = SourceOf(player);
+    t.source = "host!" + source;
     t.done = std::move(done);
     const std::string url = address_ + t.request.path;
 
@@ -100,9 +104,13 @@ void LoadClient::After(double seconds, std::function<void()> action) {
 }
 
 void LoadClient::Run() {
+    Run([] { return true; });
+}
+
+void LoadClient::Run(const std::function<bool()>& keepGoing) {
     constexpr int kEventsAtOnce = 256;
     std::array<epoll_event, kEventsAtOnce> events{};
-    while (!transfers_.empty() || !actions_.empty()) {
+    while ((!transfers_.empty() || !actions_.empty()) && keepGoing()) {
         const int count = epoll_wait(epoll_, events.data(), kEventsAtOnce, WaitMs());
         for (int i = 0; i < count; ++i) {
             int flags = 0;

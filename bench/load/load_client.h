@@ -45,10 +45,14 @@ public:
     /// Each player speaks from a loopback address of its own, as players on a network would, so that a connection
     /// is only ever reused by the player that opened it.
     void Send(int player, LoadRequest request, Done done);
+    /// From a loopback address of the caller's choice, e.g. "127.0.0.2".
+    void SendFrom(const std::string& source, LoadRequest request, Done done);
     void After(double seconds, std::function<void()> action);
 
     /// Until no request is under way and no action is due.
     void Run();
+    /// The same, or until `keepGoing` says no; it is asked at least once a second. What is under way then is dropped.
+    void Run(const std::function<bool()>& keepGoing);
     /// Monotonic.
     double Now() const;
 

@@ -1,5 +1,6 @@
 #include "load/server_process.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "base/files.h"
@@ -34,12 +35,35 @@ ServerProcess::ServerProcess()
     address_ = line.substr(kListening.size());
 }
 
+int ServerProcess::Port() const {
+    return std::stoi(address_.substr(address_.rfind(':') + 1));
+}
+
+std::string ServerProcess::DataFolder() const {
+    return folder_.PathOf("data");
+}
+
 std::string ServerProcess::OutboxFolder() const {
-    return JoinPath(folder_.PathOf("data"), "outbox");
+    return JoinPath(DataFolder(), "outbox");
 }
 
 double ServerProcess::CpuSeconds() const {
     return test::CpuSeconds(pid_);
+}
+
+double ServerProcess::ResidentMiB() const {
+    return test::ResidentMiB(pid_);
+}
+
+void WithServer(benchmark::State& state, void (*measure)(benchmark::State&, const ServerProcess&)) {
+    std::optional<ServerProcess> server;
+    try {
+        server.emplace();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    measure(state, *server);
 }
 
 }  // namespace vintaro::test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "platform/desktop/process.h"
 #include "support/temp_dir.h"
 
@@ -16,10 +18,13 @@ public:
 
     /// "http://127.0.0.1:PORT".
     const std::string& Address() const { return address_; }
+    int Port() const;
+    std::string DataFolder() const;
     /// Exists from the start, so that it can be watched.
     std::string OutboxFolder() const;
     /// Of all its threads so far.
     double CpuSeconds() const;
+    double ResidentMiB() const;
 
 private:
     TempDir folder_;
@@ -27,5 +32,8 @@ private:
     std::string pid_;
     std::string address_;
 };
+
+/// Runs the benchmark against a server of its own, or says why it cannot.
+void WithServer(benchmark::State& state, void (*measure)(benchmark::State&, const ServerProcess&));
 
 }  // namespace vintaro::test
