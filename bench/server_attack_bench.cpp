@@ -1,0 +1,396 @@
+// The real server under attack while 20 players repeat the usual mix: thousands of connections held idle or trickling
+// from eight addresses, stalled large uploads, slow readers of the largest prize picture, a flood of logins with
+// unknown names and one of large short links. It measures the honest players' times, /health, the server's memory and
+// the growth of its data folder, and how much of the attack the server turned away. docs/performance.md gives the
+// goals.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "base/bytes.h"
+#include "base/files.h"
+#include "base/json.h"
+#include "base/text.h"
+#include "load/held_connections.h"
+#include "load/load_client.h"
+#include "load/load_figures.h"
+#include "load/mix_player.h"
+#include "load/outbox_codes.h"
+#include "load/server_process.h"
+
+namespace vintaro::test {
+namespace {
+
+constexpr double kAttackSeconds = 60;
+constexpr int kPlayers = 20;
+/// 127.0.0.2 and on, each holding this many connections: half idle, half trickling a request head.
+constexpr int kHoldingAddresses = 8;
+constexpr int kHeldPerAddress = 1000;
+/// From each of two addresses.
+constexpr int kStalledUploadsPerAddress = 4;
+constexpr std::size_t kDeclaredUploadBytes = std::size_t{60} << 20;
+/// What a stalled upload sends at once, before it slows to a byte every two seconds.
+constexpr std::size_t kUploadStartBytes = std::size_t{256} << 10;
+/// From each of two addresses.
+constexpr int kSlowReadersPerAddress = 100;
+/// The login flood keeps this many under way.
+constexpr int kFloodLogins = 1000;
+constexpr int kLinkThreads = 4;
+constexpr int kLinksPerThread = 2;
+constexpr std::size_t kLinkTargetBytes = 500'000;
+/// After a refusal, a flood waits this long before that slot asks again, so that this side does not merely spin.
+constexpr double kRetrySeconds = 1;
+/// The largest picture that the server takes.
+constexpr std::size_t kPictureBytes = (std::size_t{8} << 20) - (std::size_t{64} << 10);
+/// Before the idle memory is read: the hashing workers give theirs back after 2 s without work.
+constexpr auto kRest = std::chrono::seconds(3);
+constexpr auto kSampleGap = std::chrono::milliseconds(100);
+/// Of the data folder, in samples.
+constexpr int kDiskEvery = 10;
+
+constexpr std::array<std::string_view, 2> kUploadSources{"127.0.0.10", "127.0.0.11"};
+constexpr std::array<std::string_view, 2> kReaderSources{"127.0.0.12", "127.0.0.13"};
+constexpr std::string_view kLoginSource = "127.0.0.14";
+constexpr std::string_view kLinkSource = "127.0.0.15";
+/// Where the attacker makes its account and uploads its picture.
+constexpr std::string_view kAttackerSource = "127.0.0.16";
+
+constexpr double kGoalMs = 1000;
+constexpr double kGoalMemoryMiB = 700;
+
+/// VINTARO_ATTACKS, e.g. "held,logins", runs only the attacks it names, to tell which of them does the harm:
+/// held (the idle and trickling connections), uploads, readers, logins, links. All of them run when it is not set.
+bool Attacks(std::string_view name) {
+    const char* chosen = std::getenv("VINTARO_ATTACKS");
+    if (chosen == nullptr) return true;
+    const std::vector<std::string> names = Split(chosen, ",");
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string HoldingSource(int number) {
+    return fmt::format("127.0.0.{}", number + 2);
+}
+
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+/// Sends one request and waits for its answer.
+LoadAnswer Ask(LoadClient& client, std::string_view source, LoadRequest request) {
+    LoadAnswer answer;
+    client.SendFrom(std::string(source), std::move(request), [&](LoadAnswer got) { answer = std::move(got); });
+    client.Run();
+    return answer;
+}
+
+/// A verified account of the attacker's, and its access token.
+std::optional<std::string> MakeAccount(LoadClient& client, OutboxCodes& outbox, const std::string& name) {
+    if (!Ask(client, kAttackerSource, Register(name)).Ok()) return std::nullopt;
+    std::optional<std::string> code;
+    AwaitCode(client, outbox, name + "@example.org", client.Now(), [&](std::optional<std::string> got) { code = got; });
+    client.Run();
+    if (!code || !Ask(client, kAttackerSource, Verify(*code)).Ok()) return std::nullopt;
+    return TokenIn(Ask(client, kAttackerSource, Login(name, 0)));
+}
+
+/// What the server checks of a PNG, its signature and size, followed by noise that no compression shrinks.
+std::string LargePicture() {
+    using namespace std::string_view_literals;
+    std::string png(
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"
+        "\0\0\x04\0\0\0\x04\0"sv);
+    std::mt19937 random(1);
+    while (png.size() < kPictureBytes) png.push_back(static_cast<char>(random()));
+    return png;
+}
+
+struct Picture {
+    std::string path;
+    std::size_t bytes = 0;
+};
+
+/// Uploads the largest picture that the server takes, then finds the largest of those it lists, as anyone with an
+/// account could.
+Picture LargestPicture(LoadClient& client, const std::string& token) {
+    const LoadAnswer uploaded =
+        Ask(client, kAttackerSource,
+            Post("/prize-images", Json::Object({{"name", "poster"}, {"data_base64", EncodeBase64(LargePicture())}}),
+                 token));
+    if (!uploaded.Ok()) fmt::print(stderr, "The large picture was not taken: {}\n", uploaded.status);
+
+    Picture largest;
+    const Json listed =
+        Json::TryParse(Ask(client, kAttackerSource, {"GET", "/api/v1/prize-images", "", token}).body).value_or(Json());
+    if (!listed["items"].IsArray()) return largest;
+    for (const Json& image : listed["items"].Items()) {
+        if (!image["image_url"].IsString()) continue;
+        const std::string& path = image["image_url"].Text();
+        const LoadAnswer answer = Ask(client, kAttackerSource, {"GET", path});
+        if (answer.Ok() && answer.body.size() > largest.bytes) largest = {path, answer.body.size()};
+    }
+    return largest;
+}
+
+std::string UploadStart(const std::string& token) {
+    std::string start = fmt::format(
+        "POST /api/v1/users/me/sync HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\n"
+        "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{{\"since_version\": 0, \"ops\": [",
+        token, kDeclaredUploadBytes);
+    start.resize(start.size() + kUploadStartBytes, ' ');
+    return start;
+}
+
+/// What the files of the folder take on the disk.
+std::uint64_t DiskBytes(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::uint64_t bytes = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+        struct stat status{};
+        if (lstat(file->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            constexpr std::uint64_t kBlockBytes = 512;
+            bytes += static_cast<std::uint64_t>(status.st_blocks) * kBlockBytes;
+        }
+    }
+    return bytes;
+}
+
+double MiB(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+/// The highest figures of the server while the attack lasts.
+struct Peaks {
+    double residentMiB = 0;
+    std::uint64_t diskBytes = 0;
+};
+
+void Sample(const ServerProcess& server, const std::atomic<bool>& stop, Peaks& peaks) {
+    for (int sample = 0; !stop; ++sample) {
+        try {
+            peaks.residentMiB = std::max(peaks.residentMiB, server.ResidentMiB());
+        } catch (const std::exception&) {
+            // Gone: the figures say so.
+        }
+        if (sample % kDiskEvery == 0) peaks.diskBytes = std::max(peaks.diskBytes, DiskBytes(server.DataFolder()));
+        std::this_thread::sleep_for(kSampleGap);
+    }
+}
+
+/// The answers that a flood got, by status; 0 for none (refused, broken or timed out).
+struct Flood {
+    std::map<int, std::size_t> statuses;
+    std::uint64_t acceptedBytes = 0;
+
+    std::size_t Refused() const {
+        std::size_t refused = 0;
+        for (const auto& [status, count] : statuses) {
+            if (!IsAnswer(status)) refused += count;
+        }
+        return refused;
+    }
+
+    /// A request carried out, or an unknown login turned down as any would be.
+    static bool IsAnswer(int status) { return (status >= 200 && status < 300) || status == 401; }
+};
+
+/// Sends the requests that `make` makes from one address, `inFlight` at a time, until told to stop.
+void RunFlood(LoadClient& client, std::string_view source, int inFlight, const std::function<LoadRequest(int)>& make,
+              const std::atomic<bool>& stop, Flood& flood) {
+    int next = 0;
+    std::function<void()> send = [&] {
+        if (stop) return;
+        LoadRequest request = make(next++);
+        const std::size_t bytes = request.body.size();
+        client.SendFrom(std::string(source), std::move(request), [&, bytes](const LoadAnswer& answer) {
+            ++flood.statuses[answer.status];
+            if (answer.Ok()) flood.acceptedBytes += bytes;
+            if (Flood::IsAnswer(answer.status)) {
+                send();
+            } else {
+                client.After(kRetrySeconds, send);
+            }
+        });
+    };
+    for (int slot = 0; slot < inFlight; ++slot) send();
+    client.Run([&] { return !stop; });
+}
+
+std::string Statuses(const Flood& flood) {
+    std::string text;
+    for (const auto& [status, count] : flood.statuses) text += fmt::format(" {} × {},", count, status);
+    if (!text.empty()) text.pop_back();
+    return text.empty() ? " none" : text;
+}
+
+double LoadAverage() {
+    double load = 0;
+    getloadavg(&load, 1);
+    return load;
+}
+
+std::string_view Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+void UnderAttack(benchmark::State& state, const ServerProcess& server) {
+    RaiseFileLimit();
+    for ([[maybe_unused]] auto iteration : state) {
+        LoadClient setup(server.Address());
+        OutboxCodes outbox(server.OutboxFolder());
+        const std::optional<std::string> token = MakeAccount(setup, outbox, "mallory");
+        if (!token) {
+            state.SkipWithError("The attacker's account could not be made");
+            return;
+        }
+        const Picture picture = LargestPicture(setup, *token);
+        std::this_thread::sleep_for(kRest);
+        const double idleMiB = server.ResidentMiB();
+        const std::uint64_t diskBefore = DiskBytes(server.DataFolder());
+
+        HeldConnections held(server.Port());
+        for (int address = 0; address < kHoldingAddresses && Attacks("held"); ++address) {
+            held.Add(Hold::Idle, HoldingSource(address), kHeldPerAddress / 2);
+            held.Add(Hold::TricklingHead, HoldingSource(address), kHeldPerAddress / 2);
+        }
+        if (Attacks("uploads")) {
+            for (const std::string_view source : kUploadSources) {
+                held.Add(Hold::StalledUpload, std::string(source), kStalledUploadsPerAddress, UploadStart(*token));
+            }
+        }
+        if (!picture.path.empty() && Attacks("readers")) {
+            for (const std::string_view source : kReaderSources) {
+                held.Add(Hold::SlowReader, std::string(source), kSlowReadersPerAddress,
+                         fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", picture.path));
+            }
+        }
+        // Made here, since libcurl may not be set up on several threads at once.
+        LoadClient loginClient(server.Address());
+        std::vector<std::unique_ptr<LoadClient>> linkClients;
+        for (int thread = 0; thread < kLinkThreads; ++thread) {
+            linkClients.push_back(std::make_unique<LoadClient>(server.Address()));
+        }
+        LoadClient client(server.Address());
+
+        std::atomic<bool> stop{false};
+        Peaks peaks{idleMiB, diskBefore};
+        Flood logins;
+        std::array<Flood, kLinkThreads> links;
+        std::vector<std::thread> attackers;
+        attackers.emplace_back([&] { held.Run(stop); });
+        attackers.emplace_back([&] {
+            RunFlood(
+                loginClient, kLoginSource, Attacks("logins") ? kFloodLogins : 0,
+                [](int number) { return Login(fmt::format("stranger{}", number), number); }, stop, logins);
+        });
+        for (int thread = 0; thread < kLinkThreads; ++thread) {
+            attackers.emplace_back([&, thread] {
+                RunFlood(
+                    *linkClients.at(thread), kLinkSource, Attacks("links") ? kLinksPerThread : 0,
+                    [thread](int number) {
+                        std::string target = fmt::format("https://links.example.org/{}/{}/", thread, number);
+                        target.resize(kLinkTargetBytes, 'a');
+                        return Post("/url-shorts", Json::Object({{"target", target}}));
+                    },
+                    stop, links.at(thread));
+            });
+        }
+        std::thread sampler([&] { Sample(server, stop, peaks); });
+
+        LoadFigures figures;
+        Tally health;
+        const double serverCpu = server.CpuSeconds();
+        const double start = client.Now();
+        Level level{client, outbox, figures, server.Address(), start + kAttackSeconds};
+        std::vector<std::unique_ptr<MixPlayer>> players;
+        for (int number = 0; number < kPlayers; ++number) {
+            players.push_back(std::make_unique<MixPlayer>(level, number));
+            players.back()->Start();
+        }
+        std::function<void()> askHealth = [&] {
+            client.Send(kPlayers, {"GET", "/health"}, [&](const LoadAnswer& answer) {
+                health.Add(answer.seconds, answer.Ok());
+                if (client.Now() < level.end) client.After(kHealthGapSeconds, askHealth);
+            });
+        };
+        askHealth();
+        client.Run();
+        const double seconds = client.Now() - start;
+        const double serverCores = (server.CpuSeconds() - serverCpu) / seconds;
+        const double loadAverage = LoadAverage();
+        stop = true;
+        for (std::thread& attacker : attackers) attacker.join();
+        sampler.join();
+        peaks.diskBytes = std::max(peaks.diskBytes, DiskBytes(server.DataFolder()));
+
+        Flood allLinks;
+        for (const Flood& flood : links) {
+            for (const auto& [status, count] : flood.statuses) allLinks.statuses[status] += count;
+            allLinks.acceptedBytes += flood.acceptedBytes;
+        }
+        const Tally plain = figures.Hashing(false);
+        const double diskGrowthMiB = MiB(peaks.diskBytes - std::min(peaks.diskBytes, diskBefore));
+        state.SetIterationTime(seconds);
+        state.counters["plain_p50_ms"] = plain.PercentileMs(50);
+        state.counters["plain_p99_ms"] = plain.PercentileMs(99);
+        state.counters["plain_max_ms"] = plain.PercentileMs(100);
+        state.counters["plain_failed"] = static_cast<double>(plain.Failed());
+        state.counters["hashing_p99_ms"] = figures.Hashing(true).PercentileMs(99);
+        state.counters["hashing_failed"] = static_cast<double>(figures.Hashing(true).Failed());
+        state.counters["health_worst_ms"] = health.PercentileMs(100);
+        state.counters["health_failed"] = static_cast<double>(health.Failed());
+        state.counters["idle_MiB"] = idleMiB;
+        state.counters["peak_MiB"] = peaks.residentMiB;
+        state.counters["disk_growth_MiB"] = diskGrowthMiB;
+        state.counters["logins_refused"] = static_cast<double>(logins.Refused());
+        state.counters["links_refused"] = static_cast<double>(allLinks.Refused());
+        state.counters["server_cores"] = serverCores;
+        state.counters["load_average"] = loadAverage;
+
+        figures.Print(stderr, fmt::format("Server/under_attack, the {} honest players:", kPlayers));
+        fmt::print(stderr, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f}\n", "/health", health.Count(),
+                   health.Failed(), health.PercentileMs(50), health.PercentileMs(99), health.PercentileMs(100));
+        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds,
+                   std::thread::hardware_concurrency(), loadAverage);
+        held.Print(stderr);
+        fmt::print(stderr, "  the slow readers read {} of {} ({:.1f} MiB)\n", picture.path, picture.bytes,
+                   MiB(picture.bytes));
+        fmt::print(stderr, "  logins of unknown names: answers{}\n", Statuses(logins));
+        fmt::print(stderr, "  short links of {} KB: answers{}; {:.0f} MiB taken\n", kLinkTargetBytes / 1000,
+                   Statuses(allLinks), MiB(allLinks.acceptedBytes));
+        fmt::print(stderr, "  server: {:.0f} MiB resident when idle, {:.0f} MiB at most; data folder grew {:.0f} MiB\n",
+                   idleMiB, peaks.residentMiB, diskGrowthMiB);
+        fmt::print(stderr,
+                   "Goals: plain requests' 99th percentile under 1 s {}, none failed {}; /health under 1 s {}; "
+                   "memory within {:.0f} MiB of idle {}\n",
+                   Verdict(plain.PercentileMs(99) < kGoalMs), Verdict(plain.Failed() == 0),
+                   Verdict(health.PercentileMs(100) < kGoalMs && health.Failed() == 0), kGoalMemoryMiB,
+                   Verdict(peaks.residentMiB - idleMiB <= kGoalMemoryMiB));
+        std::fflush(stderr);
+    }
+}
+BENCHMARK_CAPTURE(WithServer, UnderAttack, UnderAttack)
+    ->Name("Server/under_attack")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace vintaro::test
