@@ -1,5 +1,7 @@
 #include "process_figures.h"
 
+#include <ctime>
+
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -25,6 +27,12 @@ double CpuSeconds(const std::string& pid) {
 
 double ResidentMiB(const std::string& pid) {
     return ProcessFigure(pid, "statm", 1) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double OwnCpuSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 }  // namespace vintaro::test

@@ -1,4 +1,4 @@
-// What /proc tells of another process of the benchmarks: its CPU time and its memory.
+// What /proc tells of another process of the benchmarks, its CPU time and its memory, and the CPU time of this one.
 #pragma once
 
 #include <string>
@@ -8,5 +8,7 @@ namespace vintaro::test {
 /// Of all its threads so far.
 double CpuSeconds(const std::string& pid);
 double ResidentMiB(const std::string& pid);
+/// Of this process, all its threads.
+double OwnCpuSeconds();
 
 }  // namespace vintaro::test

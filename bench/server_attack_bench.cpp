@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -30,6 +31,7 @@
 #include "load/mix_player.h"
 #include "load/outbox_codes.h"
 #include "load/server_process.h"
+#include "process_figures.h"
 
 namespace vintaro::test {
 namespace {
@@ -240,6 +242,13 @@ std::string Statuses(const Flood& flood) {
     return text.empty() ? " none" : text;
 }
 
+/// Those that this process, and the server that it started, may run on.
+int Cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+}
+
 double LoadAverage() {
     double load = 0;
     getloadavg(&load, 1);
@@ -317,6 +326,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         LoadFigures figures;
         Tally health;
         const double serverCpu = server.CpuSeconds();
+        const double loadCpu = OwnCpuSeconds();
         const double start = client.Now();
         Level level{client, outbox, figures, server.Address(), start + kAttackSeconds};
         std::vector<std::unique_ptr<MixPlayer>> players;
@@ -334,6 +344,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         client.Run();
         const double seconds = client.Now() - start;
         const double serverCores = (server.CpuSeconds() - serverCpu) / seconds;
+        const double loadCores = (OwnCpuSeconds() - loadCpu) / seconds;
         const double loadAverage = LoadAverage();
         stop = true;
         for (std::thread& attacker : attackers) attacker.join();
@@ -362,13 +373,14 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         state.counters["logins_refused"] = static_cast<double>(logins.Refused());
         state.counters["links_refused"] = static_cast<double>(allLinks.Refused());
         state.counters["server_cores"] = serverCores;
+        state.counters["load_cores"] = loadCores;
         state.counters["load_average"] = loadAverage;
 
         figures.Print(stderr, fmt::format("Server/under_attack, the {} honest players:", kPlayers));
         fmt::print(stderr, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f}\n", "/health", health.Count(),
                    health.Failed(), health.PercentileMs(50), health.PercentileMs(99), health.PercentileMs(100));
-        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds,
-                   std::thread::hardware_concurrency(), loadAverage);
+        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds, Cores(),
+                   loadAverage);
         held.Print(stderr);
         fmt::print(stderr, "  the slow readers read {} of {} ({:.1f} MiB)\n", picture.path, picture.bytes,
                    MiB(picture.bytes));

@@ -16,6 +16,7 @@
 #include "load/mix_player.h"
 #include "load/outbox_codes.h"
 #include "load/server_process.h"
+#include "process_figures.h"
 
 namespace vintaro::test {
 namespace {
@@ -26,12 +27,6 @@ constexpr double kLevelSeconds = 15;
 constexpr int kBurstLogins = 700;
 /// The accounts of the burst are made this many at a time, before it starts.
 constexpr int kAccountMakers = 8;
-
-double ProcessCpuSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-}
 
 void Report(benchmark::State& state, const Tally& tally, std::string_view name) {
     state.counters[fmt::format("{}_p50_ms", name)] = tally.PercentileMs(50);
@@ -45,7 +40,7 @@ void Mix(benchmark::State& state, const ServerProcess& server) {
         OutboxCodes outbox(server.OutboxFolder());
         LoadFigures figures;
         const double serverCpu = server.CpuSeconds();
-        const double loadCpu = ProcessCpuSeconds();
+        const double loadCpu = OwnCpuSeconds();
         const double start = client.Now();
         Level level{client, outbox, figures, server.Address(), start + kLevelSeconds};
         std::vector<std::unique_ptr<MixPlayer>> all;
@@ -63,7 +58,7 @@ void Mix(benchmark::State& state, const ServerProcess& server) {
         Report(state, figures.Hashing(false), "plain");
         Report(state, figures.Hashing(true), "hashing");
         state.counters["server_cores"] = (server.CpuSeconds() - serverCpu) / seconds;
-        state.counters["load_cores"] = (ProcessCpuSeconds() - loadCpu) / seconds;
+        state.counters["load_cores"] = (OwnCpuSeconds() - loadCpu) / seconds;
         figures.Print(stderr, fmt::format("Server/mix with {} players:", players));
     }
 }
