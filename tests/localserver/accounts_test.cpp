@@ -102,6 +102,25 @@ TEST_F(Accounts, EveryMailedCodeHoldsUntilItIsUsedOrExpires) {
     EXPECT_TRUE(LogIn("ann@EXAMPLE.org").Ok());
 }
 
+TEST_F(Accounts, ResendingEveryMinuteForADayVoidsNoCodeAndMailsOnlyAFewAnHour) {
+    ASSERT_TRUE(Register("ann", "ann@example.org").Ok());
+    const std::string first = server.LastCodeFor("ann@example.org");
+    const auto resendFor = [&](UnixMs span) {
+        for (UnixMs waited = 0; waited < span; waited += kMsPerMinute) {
+            server.Advance(kMsPerMinute);
+            ASSERT_TRUE(nobody.Post("/auth/resend-verification", J("{'email':'ann@example.org'}")).Ok());
+        }
+    };
+    resendFor(kMsPerHour);
+    const std::size_t inAnHour = server.Outbox().size();
+    EXPECT_GT(inAnHour, 1u);
+    EXPECT_LE(inAnHour, 6u);
+    resendFor(kMsPerDay - kMsPerHour - kMsPerMinute);
+    EXPECT_LE(server.Outbox().size(), 60u) << "what an account holds is bounded";
+    EXPECT_TRUE(log.Contains("limit \"mailed codes per account\" refused or cut a request from 127.0.0.1"));
+    EXPECT_TRUE(Verify(first).Ok()) << "the first code holds to its last minute";
+}
+
 TEST_F(Accounts, NoStrangerCanFloodAnAddressOrVoidItsReset) {
     server.CreateAccount("ann");
     const auto forgot = [&] { return nobody.Post("/auth/forgot-password", J("{'email':'ANN@example.org'}")); };
