@@ -95,8 +95,8 @@ Response Login(const Outside& call, const AccountGuards& guards) {
     // tells which accounts exist.
     const std::string subject = stored ? AttemptSubject(stored->account) : "login " + login;
     LoginAttempts::Attempt attempt = guards.attempts.Admit(subject, call.request.clientAddress, call.Now());
-    if (!guards.passwords.Matches(password, stored ? stored->passwordHash : guards.passwords.Unmatchable()) ||
-        !stored) {
+    const std::string& hash = stored ? stored->passwordHash : guards.passwords.Unmatchable();
+    if (!guards.passwords.Matches(password, hash) || !stored) {
         attempt.Failed();
         throw refused;
     }
