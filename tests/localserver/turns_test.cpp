@@ -247,24 +247,26 @@ protected:
 
 TEST_F(Hashing, AnUnknownLoginChecksOneHashOfTheCostOfAKnownOne) {
     Account("ann");
+    ASSERT_EQ(Register("bob"), 201);
     const struct {
         std::string_view login;
         std::string_view password;
         int status;
-    } cases[] = {{"ann", "wrong", 401}, {"nobody", "wrong", 401}, {"nobody@example.org", "correct horse", 401}};
+        bool known;
+    } cases[] = {{"ann", "wrong", 401, true},
+                 {"bob", "correct horse", 403, true},
+                 {"nobody", "wrong", 401, false},
+                 {"nobody@example.org", "correct horse", 401, false}};
+    // Of the same form, cost included, whichever hash is checked.
+    const auto head = [](const std::string& hash) { return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1)); };
     for (const auto& c : cases) {
         const int before = passwords_->Count();
         EXPECT_EQ(LogIn(c.login, c.password).status, c.status) << c.login;
         EXPECT_EQ(passwords_->Count() - before, 1) << c.login;
+        const std::string checked = passwords_->Checked().back();
+        EXPECT_EQ(checked == passwords_->Unmatchable(), !c.known) << c.login;
+        EXPECT_EQ(head(checked), head(passwords_->Unmatchable())) << c.login;
     }
-    const std::vector<std::string> checked = passwords_->Checked();
-    ASSERT_EQ(checked.size(), 4u);
-    EXPECT_NE(checked[1], passwords_->Unmatchable()) << "a known login checks its own hash";
-    EXPECT_EQ(checked[2], passwords_->Unmatchable());
-    EXPECT_EQ(checked[3], passwords_->Unmatchable());
-    // Of the same form, cost included, as the stored one.
-    const auto head = [](const std::string& hash) { return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1)); };
-    EXPECT_EQ(head(checked[2]), head(checked[1]));
 }
 
 TEST_F(Hashing, WhatIsBoundToBeRefusedIsRefusedBeforeAnyHash) {
