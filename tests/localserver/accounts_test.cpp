@@ -283,6 +283,21 @@ TEST_F(Accounts, RepeatedFailedLoginsBarTheAddressFromThatAccountForAWhile) {
     EXPECT_EQ(logIn("10.0.0.3", "bob", right), 200);
 }
 
+TEST_F(Accounts, KnowingThePasswordDoesNotLetOneAddressLogInWithoutEnd) {
+    server.CreateAccount("ann");
+    const auto logIn = [&](std::string_view address) {
+        return server
+            .SendDirect("POST", "/auth/login",
+                        J("{{'login':'ann','password':'{}','device_id':'d'}}", TestServer::kPassword), address)
+            .status;
+    };
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(logIn("10.0.0.1"), 200);
+    EXPECT_EQ(logIn("10.0.0.1"), 429);
+    EXPECT_EQ(logIn("10.0.0.2"), 200);
+    server.Advance(10 * kMsPerMinute);
+    EXPECT_EQ(logIn("10.0.0.1"), 200);
+}
+
 TEST_F(Accounts, RefusedRegistrationsSayWhyInTheFormTheGameReads) {
     server.CreateAccount("Änne");
     EXPECT_THAT(Register("änne", "new@example.org"), IsRefused(409, "Username already taken"));

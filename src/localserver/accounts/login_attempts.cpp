@@ -37,12 +37,15 @@ void LoginAttempts::Attempt::Succeeded() {
 }
 
 void LoginAttempts::Tally::ForgetBefore(UnixMs now) {
-    std::erase_if(failures, [&](UnixMs failure) { return failure <= now - kWindow; });
+    const auto old = [&](UnixMs time) { return time <= now - kWindow; };
+    std::erase_if(failures, old);
+    std::erase_if(successes, old);
 }
 
 bool LoginAttempts::Tally::Idle(UnixMs now) const {
-    return pending == 0 && barredUntil <= now &&
-           std::none_of(failures.begin(), failures.end(), [&](UnixMs failure) { return failure > now - kWindow; });
+    const auto recent = [&](UnixMs time) { return time > now - kWindow; };
+    return pending == 0 && barredUntil <= now && std::none_of(failures.begin(), failures.end(), recent) &&
+           std::none_of(successes.begin(), successes.end(), recent);
 }
 
 std::optional<LoginAttempts::Attempt> LoginAttempts::TryAdmit(std::string_view subject, std::string_view address,
@@ -57,7 +60,8 @@ std::optional<LoginAttempts::Attempt> LoginAttempts::TryAdmit(std::string_view s
         if (pair != pairs_.end()) {
             Tally& tally = pair->second;
             tally.ForgetBefore(now);
-            if (now < tally.barredUntil || tally.failures.size() + tally.pending >= kMaxFailures) {
+            if (now < tally.barredUntil || tally.failures.size() + tally.pending >= kMaxFailures ||
+                tally.successes.size() + tally.pending >= kMaxSuccesses) {
                 limit = "login attempts on one account";
             }
         }
@@ -96,6 +100,7 @@ void LoginAttempts::Settle(const Attempt& attempt, Outcome outcome) {
     if (outcome == Outcome::Succeeded) {
         pair.failures.clear();
         pair.barredUntil = 0;
+        pair.successes.push_back(attempt.now_);
     }
     if (outcome != Outcome::Failed) return;
     from.failures.push_back(attempt.now_);

@@ -1,6 +1,6 @@
-// Bars an address from an account after a run of failed attempts at its password from there, and from every account
-// after many failures from there, so that passwords cannot be guessed at speed and no one address can keep the server
-// hashing. Logins, password changes and resets all go through it.
+// Bars an address from an account after a run of failed attempts at its password from there, or a run of successes,
+// and from every account after many failures from there, so that passwords cannot be guessed at speed and no one
+// address can keep the server hashing. Logins, password changes and resets all go through it.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,8 @@ public:
     static constexpr std::size_t kMaxFailures = 10;
     /// Of one address on any accounts, known or not: what it may make the server hash in vain.
     static constexpr std::size_t kMaxAddressFailures = 50;
+    /// Of one address on one account, far more than a player signs in: what knowing a password lets it hash.
+    static constexpr std::size_t kMaxSuccesses = 30;
     /// The span in which failures count, and the time for which `kMaxFailures` of them bar the address.
     static constexpr UnixMs kWindow = 10 * kMsPerMinute;
 
@@ -64,6 +66,7 @@ public:
 private:
     struct Tally {
         std::vector<UnixMs> failures;
+        std::vector<UnixMs> successes;
         /// Admitted and not yet settled.
         std::size_t pending = 0;
         UnixMs barredUntil = 0;
