@@ -6,7 +6,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
-#include "localserver/accounts/login_attempts.h"
+#include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/http/listener.h"
 #include "localserver/router.h"
@@ -18,14 +18,22 @@ using namespace localserver;
 
 namespace {
 
-Router AllRoutes() {
+Router AllRoutes(AccountGuards& accountGuards) {
     Router router;
-    for (const auto add : {AddAnonymousRoutes, AddAuthRoutes, AddPasswordResetRoutes, AddProfileRoutes, AddSyncRoutes,
-                           AddPageRoutes, AddSharingRoutes, AddTutorialRoutes, AddCompetitionRoutes, AddOwnerRoutes,
-                           AddPrizeRoutes, AddTournamentRoutes}) {
+    AddAnonymousRoutes(router);
+    for (const auto add : {AddAuthRoutes, AddPasswordResetRoutes, AddProfileRoutes}) add(router, accountGuards);
+    for (const auto add : {AddSyncRoutes, AddPageRoutes, AddSharingRoutes, AddTutorialRoutes, AddCompetitionRoutes,
+                           AddOwnerRoutes, AddPrizeRoutes, AddTournamentRoutes}) {
         add(router);
     }
     return router;
+}
+
+/// Readies every secret first, which the stand-in hash needs as much as tokens and codes do.
+std::shared_ptr<const Passwords> PasswordsFor(const LocalServerOptions& options) {
+    InitializeSecrets();
+    if (options.passwords) return options.passwords;
+    return std::make_shared<Passwords>(options.disposable ? PasswordCost::Minimal : PasswordCost::Standard);
 }
 
 /// What is made here is closed to other users, since it will hold accounts, installation ids and reset links.
@@ -54,12 +62,10 @@ public:
           random_(options.seed),
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
           outbox_(OutboxOf(options.dataFolder)),
+          passwords_(PasswordsFor(options)),
           listener_(options.host, options.port,
                     {.trustedProxies = TrustedProxies(options.trustedProxies), .limitLog = &limitLog_}) {
-        InitializeSecrets();
-        const PasswordCost cost = options.disposable ? PasswordCost::Minimal : PasswordCost::Standard;
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost),
-                 &limitLog_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_};
         listener_.Start(*this);
     }
 
@@ -74,9 +80,13 @@ public:
 
     Response Handle(const Request& request) override {
         try {
-            return router_.Dispatch(request, site_, loginAttempts_, *this);
+            return router_.Dispatch(request, site_, *this);
         } catch (const Refusal& refusal) {
             return refusal.ToResponse();
+        } catch (const HashingFailure& failure) {
+            // Such as for want of memory while many hash at once: worth asking again, and no attempt at the password.
+            Log::Warning("Server: a password could not be hashed: {}", failure.what());
+            return Response::Error(Status::Unavailable, "Server busy");
         } catch (const std::exception& error) {
             // Without the path, which can hold an invite code or a link's id.
             Log::Error("Server: a {} request failed: {}", request.method, error.what());
@@ -101,15 +111,17 @@ public:
 
 private:
     std::function<UnixMs()> clock_;
-    const Router router_ = AllRoutes();
-    Site site_;
+    LimitLog limitLog_;
     /// The database's turn.
     std::mutex mutex_;
     Random random_;
     Database db_;
     Outbox outbox_;
-    LoginAttempts loginAttempts_;
-    LimitLog limitLog_;
+    std::shared_ptr<const Passwords> passwords_;
+    LoginAttempts loginAttempts_{&limitLog_};
+    AccountGuards accountGuards_{*passwords_, loginAttempts_};
+    const Router router_ = AllRoutes(accountGuards_);
+    Site site_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;
 };

@@ -12,8 +12,9 @@
 namespace vintaro {
 
 namespace localserver {
+class Passwords;
 class Service;
-}
+}  // namespace localserver
 
 struct LocalServerOptions {
     std::string dataFolder;
@@ -28,6 +29,8 @@ struct LocalServerOptions {
     std::vector<std::string> trustedProxies;
     /// For tests only: the cheapest password hashes, and no waiting for the disk.
     bool disposable = false;
+    /// For tests only: hashes and checks passwords in place of the server's own.
+    std::shared_ptr<const localserver::Passwords> passwords;
 };
 
 /// Answers requests on threads of its own from construction to destruction.

@@ -52,7 +52,7 @@ void Router::Add(std::string_view method, std::string_view pattern, Handler hand
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = Lane::Ordinary, .maxBodyBytes = maxBodyBytes},
-                       .handler = handler});
+                       .handler = std::move(handler)});
 }
 
 void Router::Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
@@ -60,16 +60,16 @@ void Router::Add(std::string_view method, std::string_view pattern, OutsideHandl
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = lane, .maxBodyBytes = maxBodyBytes},
-                       .outsideHandler = handler});
+                       .outsideHandler = std::move(handler)});
 }
 
 void Router::AddApi(std::string_view method, std::string_view pattern, Handler handler, std::size_t maxBodyBytes) {
-    Add(method, "/api/v1" + std::string(pattern), handler, maxBodyBytes);
+    Add(method, "/api/v1" + std::string(pattern), std::move(handler), maxBodyBytes);
 }
 
 void Router::AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
                     std::size_t maxBodyBytes) {
-    Add(method, "/api/v1" + std::string(pattern), handler, lane, maxBodyBytes);
+    Add(method, "/api/v1" + std::string(pattern), std::move(handler), lane, maxBodyBytes);
 }
 
 const Router::Route* Router::Find(std::string_view method, std::string_view path) const noexcept {
@@ -84,7 +84,7 @@ RequestTraits Router::TraitsOf(std::string_view method, std::string_view path) c
     return route ? route->traits : RequestTraits{.lane = Lane::Ordinary, .maxBodyBytes = kOrdinaryBodyBytes};
 }
 
-Response Router::Dispatch(const Request& request, const Site& site, LoginAttempts& loginAttempts, Turns& turns) const {
+Response Router::Dispatch(const Request& request, const Site& site, Turns& turns) const {
     const Route* route = Find(request.method, request.path);
     if (!route) {
         const bool pathExists = std::any_of(routes_.begin(), routes_.end(),
@@ -95,7 +95,7 @@ Response Router::Dispatch(const Request& request, const Site& site, LoginAttempt
 
     std::vector<std::string> arguments;
     Match(route->segments, request.path, &arguments);
-    if (route->outsideHandler) return route->outsideHandler({request, site, loginAttempts, turns, arguments});
+    if (route->outsideHandler) return route->outsideHandler({request, site, turns, arguments});
 
     Response response;
     turns.Take(request, arguments, [&](const Call& call) { response = route->handler(call); });

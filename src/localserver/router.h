@@ -19,8 +19,6 @@
 
 namespace vintaro::localserver {
 
-class LoginAttempts;
-
 /// What a route accepts unless it says otherwise: enough for every form and record but the ones that carry lists,
 /// pictures or sync batches.
 inline constexpr std::size_t kOrdinaryBodyBytes = std::size_t{64} << 10;
@@ -30,10 +28,6 @@ struct Site {
     std::string dataFolder;
     /// "http://HOST:PORT". It can differ from run to run, so it is never stored.
     std::string address;
-    PasswordCost passwordCost = PasswordCost::Standard;
-    /// Of no password, at the site's cost: verified in place of an unknown account's, so that an unknown login takes
-    /// as long as a known one.
-    std::string dummyHash;
     /// Where a route notes that one of its limits refused a request.
     LimitLog* limitLog = nullptr;
 };
@@ -80,8 +74,6 @@ public:
 struct Outside {
     const Request& request;
     const Site& site;
-    /// Safe across threads.
-    LoginAttempts& loginAttempts;
     Turns& turns;
     const std::vector<std::string>& arguments;
 
@@ -103,10 +95,11 @@ struct Outside {
 
 class Router {
 public:
-    /// Runs on the ordinary lane inside one turn.
-    using Handler = Response (*)(const Call&);
+    /// Runs on the ordinary lane inside one turn. A handler that keeps state between requests holds it itself, safe
+    /// across threads.
+    using Handler = std::function<Response(const Call&)>;
     /// Runs outside the turn, taking what turns it needs: for what is slow or does not need the database.
-    using OutsideHandler = Response (*)(const Outside&);
+    using OutsideHandler = std::function<Response(const Outside&)>;
 
     /// A "*" in the pattern stands for one path segment. Of two matching routes the earlier holds. A body larger than
     /// `maxBodyBytes` is refused before it is read.
@@ -123,7 +116,7 @@ public:
     /// Of the route that will handle the request; the defaults for one that none will. Quick, and allocates nothing.
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const noexcept;
 
-    Response Dispatch(const Request& request, const Site& site, LoginAttempts& loginAttempts, Turns& turns) const;
+    Response Dispatch(const Request& request, const Site& site, Turns& turns) const;
 
 private:
     struct Route {

@@ -4,12 +4,13 @@
 namespace vintaro::localserver {
 
 class Router;
+struct AccountGuards;
 
 void AddAnonymousRoutes(Router& router);
 
-void AddAuthRoutes(Router& router);
-void AddPasswordResetRoutes(Router& router);
-void AddProfileRoutes(Router& router);
+void AddAuthRoutes(Router& router, AccountGuards& guards);
+void AddPasswordResetRoutes(Router& router, AccountGuards& guards);
+void AddProfileRoutes(Router& router, AccountGuards& guards);
 void AddSyncRoutes(Router& router);
 
 void AddPageRoutes(Router& router);

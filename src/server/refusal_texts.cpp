@@ -65,6 +65,7 @@ constexpr std::array kKnownDetails{
     // Any request.
     KnownDetail{"Request too large", "server.request_too_large"},
     KnownDetail{"Internal server error", "server.internal_error"},
+    KnownDetail{"Server busy", "server.internal_error"},
     KnownDetail{"The server is stopping", "auth.error_offline"},
 };
 

@@ -102,6 +102,68 @@ TEST_F(Accounts, EveryMailedCodeHoldsUntilItIsUsedOrExpires) {
     EXPECT_TRUE(LogIn("ann@EXAMPLE.org").Ok());
 }
 
+TEST_F(Accounts, ResendingEveryMinuteForADayVoidsNoCodeAndMailsOnlyAFewAnHour) {
+    ASSERT_TRUE(Register("ann", "ann@example.org").Ok());
+    const std::string first = server.LastCodeFor("ann@example.org");
+    const auto resendFor = [&](UnixMs span) {
+        for (UnixMs waited = 0; waited < span; waited += kMsPerMinute) {
+            server.Advance(kMsPerMinute);
+            ASSERT_TRUE(nobody.Post("/auth/resend-verification", J("{'email':'ann@example.org'}")).Ok());
+        }
+    };
+    resendFor(kMsPerHour);
+    const std::size_t inAnHour = server.Outbox().size();
+    EXPECT_GT(inAnHour, 1u);
+    EXPECT_LE(inAnHour, 6u);
+    resendFor(kMsPerDay - kMsPerHour - kMsPerMinute);
+    EXPECT_LE(server.Outbox().size(), 60u) << "what an account holds is bounded";
+    EXPECT_TRUE(log.Contains("limit \"mailed codes per account\" refused or cut a request from 127.0.0.1"));
+    EXPECT_TRUE(Verify(first).Ok()) << "the first code holds to its last minute";
+}
+
+TEST_F(Accounts, PasswordChangesCountAsLoginsAndBarOnlyTheirAddress) {
+    server.CreateAccount("ann");
+    const Caller phone = Device("ann", "phone");
+    const auto change = [&](std::string_view current) {
+        return phone.Post("/users/me/password", J("{{'current_password':'{}','new_password':'12345678'}}", current))
+            .status;
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(change("wrong"), 400);
+    EXPECT_THAT(phone.Post("/users/me/password", J("{'current_password':'x','new_password':'12345678'}")),
+                IsRefused(429, "Too many attempts"));
+    EXPECT_EQ(change(TestServer::kPassword), 429);
+    EXPECT_EQ(LogIn("ann").status, 429) << "a login from there is barred alike";
+    const auto logIn = [&](std::string_view address) {
+        return server.SendDirect("POST", "/auth/login",
+                                 J("{{'login':'ann','password':'{}','device_id':'d'}}", TestServer::kPassword),
+                                 address);
+    };
+    EXPECT_EQ(logIn("10.0.0.2").status, 200) << "other addresses are not barred";
+    server.Advance(10 * kMsPerMinute);
+    EXPECT_EQ(LogIn("ann").status, 200);
+}
+
+TEST_F(Accounts, OneAddressTryingManyNamesIsBarredFromAllOfThemAndNoOtherAddressIs) {
+    server.CreateAccount("ann");
+    const auto logIn = [&](std::string_view address, std::string_view login, std::string_view password = "wrong") {
+        return server
+            .SendDirect("POST", "/auth/login", J("{{'login':'{}','password':'{}','device_id':'d'}}", login, password),
+                        address)
+            .status;
+    };
+    const std::string right(TestServer::kPassword);
+    for (int i = 0; i < 49; ++i) ASSERT_EQ(logIn("10.0.0.1", fmt::format("nobody{}", i)), 401);
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 200) << "a success forgives no other name";
+    EXPECT_EQ(logIn("10.0.0.1", "nobody49"), 401);
+    EXPECT_EQ(logIn("10.0.0.1", "nobody50"), 429);
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 429) << "not even a known name tells itself apart";
+    EXPECT_EQ(logIn("10.0.0.2", "nobody50"), 401);
+    EXPECT_EQ(logIn("10.0.0.2", "ann", right), 200);
+    EXPECT_TRUE(log.Contains("limit \"failed logins per address\" refused or cut a request from 10.0.0.1"));
+    server.Advance(10 * kMsPerMinute);
+    EXPECT_EQ(logIn("10.0.0.1", "ann", right), 200);
+}
+
 TEST_F(Accounts, NoStrangerCanFloodAnAddressOrVoidItsReset) {
     server.CreateAccount("ann");
     const auto forgot = [&] { return nobody.Post("/auth/forgot-password", J("{'email':'ANN@example.org'}")); };
@@ -219,6 +281,21 @@ TEST_F(Accounts, RepeatedFailedLoginsBarTheAddressFromThatAccountForAWhile) {
     EXPECT_EQ(logIn("10.0.0.3", "bob", right), 200);
     for (int i = 0; i < 9; ++i) ASSERT_EQ(logIn("10.0.0.3", "bob", "wrong"), 401);
     EXPECT_EQ(logIn("10.0.0.3", "bob", right), 200);
+}
+
+TEST_F(Accounts, KnowingThePasswordDoesNotLetOneAddressLogInWithoutEnd) {
+    server.CreateAccount("ann");
+    const auto logIn = [&](std::string_view address) {
+        return server
+            .SendDirect("POST", "/auth/login",
+                        J("{{'login':'ann','password':'{}','device_id':'d'}}", TestServer::kPassword), address)
+            .status;
+    };
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(logIn("10.0.0.1"), 200);
+    EXPECT_EQ(logIn("10.0.0.1"), 429);
+    EXPECT_EQ(logIn("10.0.0.2"), 200);
+    server.Advance(10 * kMsPerMinute);
+    EXPECT_EQ(logIn("10.0.0.1"), 200);
 }
 
 TEST_F(Accounts, RefusedRegistrationsSayWhyInTheFormTheGameReads) {

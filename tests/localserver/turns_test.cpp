@@ -1,11 +1,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <tuple>
 
+#include "base/files.h"
+#include "localserver/accounts/login_attempts.h"
+#include "localserver/accounts/passwords.h"
 #include "localserver/http/listener.h"
 #include "localserver/local_server.h"
 #include "localserver/server_test.h"
@@ -120,33 +125,203 @@ TEST(TurnsAtFullCost, AnOrdinaryRequestIsAnsweredWhileLoginsAreHashing) {
     for (auto& login : logins) login.get();
 }
 
-TEST(TurnsAtFullCost, AnUnknownLoginTakesAsLongAsAKnownOne) {
-    TempDir folder;
-    LocalServer server(LocalServerOptions{.dataFolder = folder.Path()});
-    localserver::Service& service = server.Direct();
-    const auto post = [&](std::string path, std::string body) {
-        return service.Handle({.method = "POST", .path = "/api/v1" + std::move(path), .body = std::move(body)}).status;
-    };
-    ASSERT_EQ(post("/auth/register", R"({"username":"ann","email":"ann@example.org","password":"correct horse"})"),
-              localserver::Status::Created);
-    // The quickest of a few, so that a busy machine slows each kind alike.
-    const auto quickest = [&](std::string_view login, std::string_view password, localserver::Status expected) {
-        auto best = std::chrono::steady_clock::duration::max();
-        for (int i = 0; i < 3; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(post("/auth/login",
-                           fmt::format(R"({{"login":"{}","password":"{}","device_id":"d"}})", login, password)),
-                      expected);
-            best = std::min(best, std::chrono::steady_clock::now() - start);
+/// Hashes at the least cost, counting what it is asked; it can be made to fail, or to hold each hash until it is let
+/// go.
+class ProbePasswords : public localserver::Passwords {
+public:
+    ProbePasswords() : Passwords(localserver::PasswordCost::Minimal) {}
+
+    std::string Hash(std::string_view password) const override {
+        Enter();
+        return Passwords::Hash(password);
+    }
+    bool Matches(std::string_view password, const std::string& hash) const override {
+        Enter();
+        {
+            const std::lock_guard lock(mutex_);
+            checked_.push_back(hash);
         }
-        return best;
-    };
-    const auto wrongPassword = quickest("ann", "wrong", localserver::Status::Unauthorized);
-    const auto notVerified = quickest("ann", "correct horse", localserver::Status::Forbidden);
-    const auto unknown = quickest("nobody", "wrong", localserver::Status::Unauthorized);
-    EXPECT_GT(unknown * 2, wrongPassword);
-    EXPECT_GT(unknown * 2, notVerified);
-    EXPECT_GT(wrongPassword * 2, unknown);
+        return Passwords::Matches(password, hash);
+    }
+
+    /// Hashes and checks begun.
+    int Count() const { return count_; }
+    std::vector<std::string> Checked() const {
+        const std::lock_guard lock(mutex_);
+        return checked_;
+    }
+    void SetFailing(bool failing) { failing_ = failing; }
+    void Hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    bool WaitForHeld(int count) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return waiting_ >= count; });
+    }
+
+private:
+    void Enter() const {
+        ++count_;
+        if (failing_) throw localserver::HashingFailure("Memory allocation error");
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        // Bounded, so that a fault which lets one more through fails the test rather than hanging it.
+        changed_.wait_for(lock, std::chrono::minutes(1), [&] { return !held_; });
+        --waiting_;
+    }
+
+    mutable std::atomic<int> count_ = 0;
+    std::atomic<bool> failing_ = false;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable std::vector<std::string> checked_;
+    mutable int waiting_ = 0;
+    bool held_ = false;
+};
+
+/// A server whose hashes the test watches, spoken to as the HTTP layer would.
+class Hashing : public testing::Test {
+protected:
+    Hashing()
+        : server_(LocalServerOptions{.dataFolder = folder_.Path(), .disposable = true, .passwords = passwords_}) {}
+
+    localserver::Response Post(std::string path, const Json& body, std::string_view address = "10.0.0.1",
+                               std::string_view token = {}) {
+        localserver::Request request{.method = "POST",
+                                     .path = "/api/v1" + std::move(path),
+                                     .authorization = token.empty() ? "" : fmt::format("Bearer {}", token),
+                                     .clientAddress = std::string(address),
+                                     .body = body.Dump()};
+        request.target = request.path;
+        return server_.Direct().Handle(request);
+    }
+    int Status(std::string path, const Json& body, std::string_view address = "10.0.0.1", std::string_view token = {}) {
+        return static_cast<int>(Post(std::move(path), body, address, token).status);
+    }
+    int Register(std::string_view name) {
+        return Status("/auth/register",
+                      J("{{'username':'{0}','email':'{0}@example.org','password':'correct horse'}}", name));
+    }
+    /// The code of the latest mail.
+    std::string LastCode() const {
+        std::string last;
+        for (const auto& file : std::filesystem::directory_iterator(server_.OutboxFolder())) {
+            last = std::max(last, file.path().string());
+        }
+        const std::string text = ReadFile(last);
+        const std::size_t code = text.rfind("Code: ") + 6;
+        return text.substr(code, text.find('\n', code) - code);
+    }
+    /// Registered and verified; its access token.
+    std::string Account(std::string_view name) {
+        EXPECT_EQ(Register(name), 201);
+        EXPECT_EQ(Status("/auth/verify-email", J("{{'token':'{}'}}", LastCode())), 200);
+        return LogIn(name, "correct horse").json["access_token"].Text();
+    }
+    ServerAnswer LogIn(std::string_view login, std::string_view password, std::string_view address = "10.0.0.1") {
+        const localserver::Response response =
+            Post("/auth/login", J("{{'login':'{}','password':'{}','device_id':'d'}}", login, password), address);
+        return {static_cast<int>(response.status), response.body, Json::TryParse(response.body).value_or(Json())};
+    }
+    localserver::Response Reset(std::string_view code, std::string_view address = "10.0.0.1") {
+        localserver::Request request{.method = "POST",
+                                     .path = "/vintaro/reset-password",
+                                     .clientAddress = std::string(address),
+                                     .body = fmt::format("code={}&password=12345678&confirmation=12345678", code)};
+        request.target = request.path;
+        return server_.Direct().Handle(request);
+    }
+
+    LogCapture log;
+    TempDir folder_;
+    std::shared_ptr<ProbePasswords> passwords_ = std::make_shared<ProbePasswords>();
+    LocalServer server_;
+};
+
+TEST_F(Hashing, AnUnknownLoginChecksOneHashOfTheCostOfAKnownOne) {
+    Account("ann");
+    ASSERT_EQ(Register("bob"), 201);
+    const struct {
+        std::string_view login;
+        std::string_view password;
+        int status;
+        bool known;
+    } cases[] = {{"ann", "wrong", 401, true},
+                 {"bob", "correct horse", 403, true},
+                 {"nobody", "wrong", 401, false},
+                 {"nobody@example.org", "correct horse", 401, false}};
+    // Of the same form, cost included, whichever hash is checked.
+    const auto head = [](const std::string& hash) { return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1)); };
+    for (const auto& c : cases) {
+        const int before = passwords_->Count();
+        EXPECT_EQ(LogIn(c.login, c.password).status, c.status) << c.login;
+        EXPECT_EQ(passwords_->Count() - before, 1) << c.login;
+        const std::string checked = passwords_->Checked().back();
+        EXPECT_EQ(checked == passwords_->Unmatchable(), !c.known) << c.login;
+        EXPECT_EQ(head(checked), head(passwords_->Unmatchable())) << c.login;
+    }
+}
+
+TEST_F(Hashing, WhatIsBoundToBeRefusedIsRefusedBeforeAnyHash) {
+    const std::string token = Account("ann");
+    Status("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    const int before = passwords_->Count();
+    EXPECT_EQ(Register("ann"), 409);
+    EXPECT_EQ(Status("/auth/register", J("{'username':'bob','email':'ann@example.org','password':'correct horse'}")),
+              409);
+    EXPECT_EQ(Status("/auth/register", J("{'username':'bob','email':'bob@example.org','password':'short'}")), 422);
+    EXPECT_EQ(Status("/users/me/password", J("{'current_password':'correct horse','new_password':'short'}"), "10.0.0.1",
+                     token),
+              422);
+    EXPECT_EQ(Status("/users/me/password", J("{'current_password':'correct horse','new_password':'12345678'}")), 401);
+    EXPECT_EQ(static_cast<int>(Reset("WRONGCODE").status), 400);
+    EXPECT_EQ(passwords_->Count(), before);
+    EXPECT_EQ(static_cast<int>(Reset(LastCode()).status), 200) << "a good code still resets";
+}
+
+TEST_F(Hashing, AHashThatFailsAnswers503AndCountsAsNoAttempt) {
+    const std::string token = Account("ann");
+    passwords_->SetFailing(true);
+    for (int i = 0; i < 3 * static_cast<int>(localserver::LoginAttempts::kMaxFailures); ++i) {
+        ASSERT_THAT(LogIn(i % 2 ? "ann" : "nobody", "wrong"), IsRefused(503, "Server busy"));
+        ASSERT_EQ(
+            Status("/users/me/password", J("{'current_password':'x','new_password':'12345678'}"), "10.0.0.1", token),
+            503);
+    }
+    EXPECT_EQ(Register("bob"), 503);
+    passwords_->SetFailing(false);
+    EXPECT_EQ(LogIn("ann", "correct horse").status, 200);
+    EXPECT_EQ(LogIn("nobody", "wrong").status, 401);
+    EXPECT_EQ(Register("bob"), 201) << "the failed registration stored nothing";
+}
+
+TEST_F(Hashing, ABurstWithOneResetCodeHashesNoMoreThanTheThrottleAdmits) {
+    constexpr int kAdmitted = static_cast<int>(localserver::LoginAttempts::kMaxFailures);
+    Account("ann");
+    Status("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    const std::string code = LastCode();
+    const int before = passwords_->Count();
+    passwords_->Hold();
+    std::vector<std::future<localserver::Status>> admitted;
+    for (int i = 0; i < kAdmitted; ++i) {
+        admitted.push_back(std::async(std::launch::async, [&] { return Reset(code).status; }));
+    }
+    ASSERT_TRUE(passwords_->WaitForHeld(kAdmitted));
+    EXPECT_EQ(Reset(code).status, localserver::Status::TooManyRequests);
+    EXPECT_EQ(passwords_->Count() - before, kAdmitted);
+    passwords_->Release();
+
+    std::map<int, int> answers;
+    for (auto& reset : admitted) ++answers[static_cast<int>(reset.get())];
+    EXPECT_EQ(answers, (std::map<int, int>{{200, 1}, {400, kAdmitted - 1}})) << "one used the code up";
+    EXPECT_TRUE(log.Contains("limit \"login attempts on one account\" refused or cut a request from 10.0.0.1"));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Registration, verification, login and logout.
-#include <fmt/core.h>
-
+#include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
-#include "localserver/accounts/login_attempts.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/routes.h"
@@ -10,15 +8,21 @@
 namespace vintaro::localserver {
 namespace {
 
-/// Hashes outside the turn, so a name taken meanwhile is only found inside it.
-Response Register(const Outside& call) {
+void RequireFree(const Call& call, std::string_view username, std::string_view email) {
+    RequireFreeUsername(call, username);
+    RequireFreeEmail(call, email);
+}
+
+/// Checks all that is cheap before it hashes, outside the turn; a name taken meanwhile is found in the second turn.
+Response Register(const Outside& call, const AccountGuards& guards) {
     const Fields body(call.request);
     const std::string username = ReadUsername(body);
     const std::string email = ReadEmail(body);
-    const std::string passwordHash = HashPassword(body.Text("password", kPasswordLength), call.site.passwordCost);
+    const std::string& password = body.Text("password", kPasswordLength);
+    call.InTurn([&](const Call& turn) { RequireFree(turn, username, email); });
+    const std::string passwordHash = guards.passwords.Hash(password);
     return call.InTurn([&](const Call& turn) {
-        RequireFreeUsername(turn, username);
-        RequireFreeEmail(turn, email);
+        RequireFree(turn, username, email);
         const PlayerId account = CreatePlayer(turn, username);
         turn.db.Run("INSERT INTO accounts (id, username_key, email, email_key, password_hash) VALUES (?, ?, ?, ?, ?)",
                     {account, KeyOf(username), email, KeyOf(email), passwordHash});
@@ -79,7 +83,7 @@ std::optional<StoredLogin> FindLogin(Database& db, const std::string& key) {
 
 /// Reads the stored hash in one turn, verifies it outside, and opens the session in a second turn if the account is
 /// still as it was read.
-Response Login(const Outside& call) {
+Response Login(const Outside& call, const AccountGuards& guards) {
     const Fields body(call.request);
     const std::string login = KeyOf(body.Line("login", kTypedLength));
     const std::string& password = body.Text("password", kTypedLength);
@@ -87,13 +91,16 @@ Response Login(const Outside& call) {
     const Refusal refused(Status::Unauthorized, "Invalid login or password");
 
     const auto stored = call.InTurn([&](const Call& turn) { return FindLogin(turn.db, login); });
-    // An unknown login is barred like a known one, so that the bar does not tell which accounts exist.
-    const std::string attempted = stored ? fmt::format("account {}", stored->account) : "login " + login;
-    if (!call.loginAttempts.Admit(attempted, call.request.clientAddress, call.Now())) {
-        throw Refusal(Status::TooManyRequests, "Too many attempts");
+    // An unknown login is barred like a known one, and costs one hash as well, so that neither the bar nor the time
+    // tells which accounts exist.
+    const std::string subject = stored ? AttemptSubject(stored->account) : "login " + login;
+    LoginAttempts::Attempt attempt = guards.attempts.Admit(subject, call.request.clientAddress, call.Now());
+    const std::string& hash = stored ? stored->passwordHash : guards.passwords.Unmatchable();
+    if (!guards.passwords.Matches(password, hash) || !stored) {
+        attempt.Failed();
+        throw refused;
     }
-    if (!PasswordMatches(password, stored ? stored->passwordHash : call.site.dummyHash) || !stored) throw refused;
-    call.loginAttempts.Forgive(attempted, call.request.clientAddress);
+    attempt.Succeeded();
     if (!stored->verified) throw Refusal(Status::Forbidden, "EMAIL_NOT_VERIFIED");
 
     return Response::Of(call.InTurn([&](const Call& turn) {
@@ -115,11 +122,12 @@ Response Logout(const Call& call) {
 
 }  // namespace
 
-void AddAuthRoutes(Router& router) {
-    router.AddApi("POST", "/auth/register", Register, Lane::Slow);
+void AddAuthRoutes(Router& router, AccountGuards& guards) {
+    router.AddApi(
+        "POST", "/auth/register", [&guards](const Outside& call) { return Register(call, guards); }, Lane::Slow);
     router.AddApi("POST", "/auth/verify-email", VerifyEmail);
     router.AddApi("POST", "/auth/resend-verification", ResendVerification);
-    router.AddApi("POST", "/auth/login", Login, Lane::Slow);
+    router.AddApi("POST", "/auth/login", [&guards](const Outside& call) { return Login(call, guards); }, Lane::Slow);
     router.AddApi("POST", "/auth/refresh", Refresh);
     router.AddApi("POST", "/auth/logout", Logout);
 }

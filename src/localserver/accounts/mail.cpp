@@ -41,14 +41,33 @@ const CodeKind& KindOf(CodePurpose purpose) {
     return purpose == CodePurpose::VerifyEmail ? kVerification : kReset;
 }
 
-/// An hour of mails: the whole life of a reset code.
+// An account holds at most `kMaxLiveCodes` good codes of each kind, so that asking again and again cannot fill the
+// database, and none is dropped before it expires: past that, no more are mailed until one is used or expires. An
+// hour's rate keeps the bound out of a player's reach, and spares the address a flood of mail.
 constexpr int kMaxLiveCodes = 60;
+constexpr int kMaxCodesAnHour = 5;
+
+/// False when the account has as many good codes of that kind as it may.
+bool MayAddCode(const Call& call, PlayerId account, const CodeKind& kind) {
+    call.db.Run("DELETE FROM mailed_codes WHERE account_id = ? AND purpose = ? AND expires_at <= ?",
+                {account, kind.key, call.now});
+    const Row codes = call.db
+                          .First(R"(SELECT count(*) AS live, coalesce(sum(expires_at > ?3), 0) AS recent
+                                    FROM mailed_codes WHERE account_id = ?1 AND purpose = ?2)",
+                                 {account, kind.key, call.now + kind.lifetime - kMsPerHour})
+                          .value();
+    return codes.Int("live") < kMaxLiveCodes && codes.Int("recent") < kMaxCodesAnHour;
+}
 
 /// False when the address had a mail of that kind too recently.
 bool MayMail(const Call& call, const CodeKind& kind, std::string_view address) {
     call.db.Run("DELETE FROM mail_sent WHERE sent_at <= ?", {call.now - kMailInterval});
     return call.db.Run("INSERT OR IGNORE INTO mail_sent (address_key, kind, sent_at) VALUES (?, ?, ?)",
                        {KeyOf(address), kind.key, call.now}) > 0;
+}
+
+void NoteLimit(const Call& call, std::string_view limit) {
+    if (call.site.limitLog) call.site.limitLog->Note(limit, call.request.clientAddress);
 }
 
 }  // namespace
@@ -78,21 +97,24 @@ void Outbox::Send(const Letter& letter) {
 
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address) {
     const CodeKind& kind = KindOf(purpose);
-    if (!MayMail(call, kind, address)) return;
+    if (!MayAddCode(call, account, kind)) return NoteLimit(call, "mailed codes per account");
+    if (!MayMail(call, kind, address)) return NoteLimit(call, "mail per address");
 
     const std::string code = NewCode(kind.length);
     call.db.Run("INSERT INTO mailed_codes (account_id, purpose, code_hash, expires_at) VALUES (?, ?, ?, ?)",
                 {account, kind.key, Fingerprint(code), call.now + kind.lifetime});
-    call.db.Run(R"(DELETE FROM mailed_codes WHERE account_id = ?1 AND purpose = ?2
-                   AND (expires_at <= ?3 OR rowid NOT IN (SELECT rowid FROM mailed_codes
-                                                          WHERE account_id = ?1 AND purpose = ?2
-                                                          ORDER BY expires_at DESC LIMIT ?4)))",
-                {account, kind.key, call.now, kMaxLiveCodes});
 
     // Not the request's Host header, which would let anyone point the link at a site of their own.
     const std::string page = call.site.address + std::string(kResetPagePath);
     call.mail.push_back({std::string(address), kind.subject,
                          ReplaceAll(ReplaceAll(kind.text, "{page}", page), "{code}", code), call.now});
+}
+
+std::optional<PlayerId> AccountOfCode(const Call& call, CodePurpose purpose, std::string_view code) {
+    const auto found =
+        call.db.First("SELECT account_id FROM mailed_codes WHERE purpose = ? AND code_hash = ? AND expires_at > ?",
+                      {KindOf(purpose).key, Fingerprint(NormalizeCode(code)), call.now});
+    return found ? found->OptionalInt("account_id") : std::nullopt;
 }
 
 std::optional<PlayerId> RedeemCode(const Call& call, CodePurpose purpose, std::string_view code) {

@@ -32,9 +32,11 @@ private:
     std::atomic<int> lastNumber_ = 0;
 };
 
-/// Mails a new code, unless the address had a mail of that kind within `kMailInterval`; the account's earlier codes
-/// stay good until they are used or expire.
+/// Mails a new code, unless the address had a mail of that kind within `kMailInterval` or the account has had as many
+/// as it may of late; the account's earlier codes stay good until they are used or expire.
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address);
+/// The account of a good code, which stays unused; nothing for a wrong or expired one.
+std::optional<PlayerId> AccountOfCode(const Call& call, CodePurpose purpose, std::string_view code);
 /// Uses the code up and returns its account; nothing for a wrong or expired one.
 std::optional<PlayerId> RedeemCode(const Call& call, CodePurpose purpose, std::string_view code);
 /// All the account's codes of that purpose.

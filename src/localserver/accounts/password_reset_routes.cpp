@@ -2,6 +2,7 @@
 
 #include "base/bytes.h"
 #include "base/text.h"
+#include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/content/pages.h"
@@ -39,8 +40,10 @@ Response ShowForm(const Outside& call) {
     return Form(call.request, call.request.Query("code"));
 }
 
-/// Hashes before the code is redeemed, outside the turn, so that a wrong code costs as long as a good one.
-Response SubmitForm(const Outside& call) {
+/// Hashes only for a good code, outside the turn, and uses the code up once the hash is made. Its attempts are
+/// throttled as logins are, so that many at once with one code cannot keep the server hashing, but apart from the
+/// logins to the account: failing at those is why a player resets.
+Response SubmitForm(const Outside& call, const AccountGuards& guards) {
     const std::string& form = call.request.body;
     const std::string code = FormValue(form, "code");
     const std::string password = FormValue(form, "password");
@@ -53,24 +56,42 @@ Response SubmitForm(const Outside& call) {
     if (password != FormValue(form, "confirmation")) {
         return Form(call.request, code, PageText(call.request, "passwords_differ"));
     }
-    const std::string passwordHash = HashPassword(password, call.site.passwordCost);
-    return call.InTurn([&](const Call& turn) {
-        const auto account = RedeemCode(turn, CodePurpose::ResetPassword, code);
-        if (!account) return Form(call.request, code, PageText(call.request, "code_invalid"));
+    const std::optional<PlayerId> account =
+        call.InTurn([&](const Call& turn) { return AccountOfCode(turn, CodePurpose::ResetPassword, code); });
+    if (!account) return Form(call.request, code, PageText(call.request, "code_invalid"));
+    std::optional<LoginAttempts::Attempt> attempt =
+        guards.attempts.TryAdmit("reset of " + AttemptSubject(*account), call.request.clientAddress, call.Now());
+    if (!attempt) {
+        Response page = Form(call.request, code, PageText(call.request, "too_many_attempts"));
+        page.status = Status::TooManyRequests;
+        return page;
+    }
 
+    const std::string passwordHash = guards.passwords.Hash(password);
+    const bool reset = call.InTurn([&](const Call& turn) {
+        // Another request may have used it meanwhile.
+        if (RedeemCode(turn, CodePurpose::ResetPassword, code) != account) return false;
         SetPassword(turn, *account, passwordHash);
         // Having read the mail proves the address.
         turn.db.Run("UPDATE accounts SET email_verified = 1 WHERE id = ?", {*account});
-        return RenderPageFor(call.request, "reset_done");
+        return true;
     });
+    if (!reset) {
+        attempt->Failed();
+        return Form(call.request, code, PageText(call.request, "code_invalid"));
+    }
+    attempt->Succeeded();
+    return RenderPageFor(call.request, "reset_done");
 }
 
 }  // namespace
 
-void AddPasswordResetRoutes(Router& router) {
+void AddPasswordResetRoutes(Router& router, AccountGuards& guards) {
     router.AddApi("POST", "/auth/forgot-password", ForgotPassword);
     router.Add("GET", kResetPagePath, ShowForm, Lane::Ordinary);
-    router.Add("POST", kResetPagePath, SubmitForm, Lane::Slow, kMaxFormBytes);
+    router.Add(
+        "POST", kResetPagePath, [&guards](const Outside& call) { return SubmitForm(call, guards); }, Lane::Slow,
+        kMaxFormBytes);
 }
 
 }  // namespace vintaro::localserver

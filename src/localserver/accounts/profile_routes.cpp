@@ -1,4 +1,5 @@
 // The signed-in account's own profile.
+#include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
@@ -69,17 +70,26 @@ Response DeleteAccount(const Call& call) {
     return Response::Done();
 }
 
-/// Verifies and hashes outside the turn, and stores the new hash only if the old one is still in place.
-Response ChangePassword(const Outside& call) {
+/// Verifies and hashes outside the turn, and stores the new hash only if the old one is still in place. A wrong
+/// current password counts as a failed login, so that a stolen token cannot guess the password faster than a login.
+Response ChangePassword(const Outside& call, const AccountGuards& guards) {
     const auto [session, storedHash] = call.InTurn([](const Call& turn) {
         const Session session = RequireSession(turn);
         return std::pair(session, LoadAccount(turn.db, session.account).Text("password_hash"));
     });
     const Fields body(call.request);
+    const std::string& current = body.Text("current_password", kTypedLength);
+    const std::string& next = body.Text("new_password", kPasswordLength);
     // Not 401, which the game would answer with a token refresh.
     const Refusal wrong(Status::BadRequest, "Invalid current password");
-    if (!PasswordMatches(body.Text("current_password", kTypedLength), storedHash)) throw wrong;
-    const std::string newHash = HashPassword(body.Text("new_password", kPasswordLength), call.site.passwordCost);
+    LoginAttempts::Attempt attempt =
+        guards.attempts.Admit(AttemptSubject(session.account), call.request.clientAddress, call.Now());
+    if (!guards.passwords.Matches(current, storedHash)) {
+        attempt.Failed();
+        throw wrong;
+    }
+    attempt.Succeeded();
+    const std::string newHash = guards.passwords.Hash(next);
 
     call.InTurn([&](const Call& turn) {
         if (RequireSession(turn).id != session.id) throw wrong;
@@ -100,11 +110,13 @@ Response AcceptTerms(const Call& call) {
 
 }  // namespace
 
-void AddProfileRoutes(Router& router) {
+void AddProfileRoutes(Router& router, AccountGuards& guards) {
     router.AddApi("GET", "/users/me", GetProfile);
     router.AddApi("PATCH", "/users/me", UpdateProfile);
     router.AddApi("DELETE", "/users/me", DeleteAccount);
-    router.AddApi("POST", "/users/me/password", ChangePassword, Lane::Slow);
+    router.AddApi(
+        "POST", "/users/me/password", [&guards](const Outside& call) { return ChangePassword(call, guards); },
+        Lane::Slow);
     router.AddApi("POST", "/users/me/accept-terms", AcceptTerms);
 }
 

@@ -218,8 +218,8 @@ std::string Fingerprint(std::string_view text) {
 std::string HashPassword(std::string_view password, PasswordCost cost) {
     Argon2Settings settings = NewSettings(cost);
     argon2_context context = ContextFor(password, settings, settings.hash);
-    if (argon2_ctx(&context, Argon2_id) != ARGON2_OK) {
-        throw std::runtime_error("Not enough memory to hash a password");
+    if (const int result = argon2_ctx(&context, Argon2_id); result != ARGON2_OK) {
+        throw HashingFailure(argon2_error_message(result));
     }
     return Written(settings);
 }
@@ -235,7 +235,9 @@ bool PasswordMatches(std::string_view password, const std::string& hash) {
     if (!settings) return false;
     std::vector<unsigned char> computed(settings->hash.size());
     argon2_context context = ContextFor(password, *settings, computed);
-    return argon2_verify_ctx(&context, reinterpret_cast<const char*>(settings->hash.data()), Argon2_id) == ARGON2_OK;
+    const int result = argon2_verify_ctx(&context, reinterpret_cast<const char*>(settings->hash.data()), Argon2_id);
+    if (result != ARGON2_OK && result != ARGON2_VERIFY_MISMATCH) throw HashingFailure(argon2_error_message(result));
+    return result == ARGON2_OK;
 }
 
 void ReleasePasswordMemory() {
