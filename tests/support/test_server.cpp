@@ -144,7 +144,8 @@ ServerAnswer TestServer::SendBytes(std::string_view request) const {
     if (!text.starts_with(kVersion) || endOfHeaders == std::string::npos) return {};
 
     const std::string body = text.substr(endOfHeaders + kEndOfHeaders.size());
-    return {ParseInt(text.substr(kVersion.size(), 3)).value_or(0), body, Json::TryParse(body).value_or(Json())};
+    return {ParseInt(text.substr(kVersion.size(), 3)).value_or(0), body, Json::TryParse(body).value_or(Json()),
+            text.substr(0, endOfHeaders + 2)};
 }
 
 localserver::Service& TestServer::Direct() const {

@@ -36,6 +36,8 @@ struct ServerAnswer {
     std::string body;
     /// Null unless the body is JSON.
     Json json;
+    /// The status line and the header lines, each ending in CR LF; empty where no HTTP went between.
+    std::string head;
 
     bool Ok() const { return status >= 200 && status < 300; }
 };

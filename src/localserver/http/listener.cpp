@@ -257,6 +257,7 @@ MHD_Result Send(MHD_Connection* connection, Response response) {
         return MHD_NO;
     }
     if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
+    if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
     MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
     MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
     MHD_add_response_header(answer, "Connection", "close");
