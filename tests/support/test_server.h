@@ -42,6 +42,9 @@ struct ServerAnswer {
     bool Ok() const { return status >= 200 && status < 300; }
 };
 
+/// The mail in a server's outbox folder, oldest first.
+std::vector<Mail> OutboxIn(const std::string& folder);
+
 struct TestLogin {
     std::string accessToken;
     std::string refreshToken;
