@@ -33,9 +33,14 @@ bool Accepts(int port) {
     return accepted;
 }
 
-/// A program found on PATH (Debian keeps nginx in /usr/sbin) with its error output among its output.
-ChildProcess Launch(std::vector<std::string> command) {
-    command.insert(command.begin(), {"/bin/sh", "-c", R"(PATH="$PATH:/usr/sbin"; exec "$@" 2>&1)", "sh"});
+enum class ErrorOutput { Read, Passed };
+
+/// A program found on PATH (Debian keeps nginx in /usr/sbin). Error output that is passed on goes to the test's, so
+/// that a program which logs much never waits for the test to read it.
+ChildProcess Launch(std::vector<std::string> command, ErrorOutput errors) {
+    const char* script = errors == ErrorOutput::Read ? R"(PATH="$PATH:/usr/sbin"; exec "$@" 2>&1)"
+                                                     : R"(PATH="$PATH:/usr/sbin"; exec "$@")";
+    command.insert(command.begin(), {"/bin/sh", "-c", script, "sh"});
     return ChildProcess(std::move(command));
 }
 
@@ -154,15 +159,10 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaim) {
 
     // As docs/server.md starts it.
     ChildProcess server(Launch({JoinPath(ProgramFolder(), "vintaro-server"), "--data-dir", folder.PathOf("data"),
-                                "--port", "0", "--trusted-proxy", "127.0.0.1"}));
-    std::string listening;
-    while (const std::optional<std::string> line = server.ReadLine(kPatienceMs)) {
-        if (line->starts_with("listening on ")) {
-            listening = *line;
-            break;
-        }
-    }
-    ASSERT_FALSE(listening.empty());
+                                "--port", "0", "--trusted-proxy", "127.0.0.1"},
+                               ErrorOutput::Passed));
+    const std::string listening = server.ReadLine(kPatienceMs).value_or("");
+    ASSERT_TRUE(listening.starts_with("listening on ")) << listening;
     const int serverPort = ParseInt(listening.substr(listening.rfind(':') + 1)).value_or(0);
 
     const int port = FreePort();
@@ -171,7 +171,8 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaim) {
     ASSERT_TRUE(TryWriteFile(folder.PathOf("site.conf"), site));
     ASSERT_TRUE(TryWriteFile(folder.PathOf("nginx.conf"), MainConfiguration(folder)));
     ChildProcess nginx(Launch({"nginx", "-p", folder.Path(), "-c", folder.PathOf("nginx.conf"), "-e",
-                               folder.PathOf("error.log"), "-g", "daemon off;"}));
+                               folder.PathOf("error.log"), "-g", "daemon off;"},
+                              ErrorOutput::Read));
     for (int i = 0; i < kPatienceMs / 50 && !Accepts(port); ++i) {
         // nginx says nothing unless it fails to start.
         if (const std::optional<std::string> complaint = nginx.ReadLine(50)) FAIL() << "nginx: " << *complaint;
