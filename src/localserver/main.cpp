@@ -1,6 +1,7 @@
 // vintaro-server: the bundled game server as a program.
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include "base/build_info.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "localserver/http/client_address.h"
 #include "localserver/local_server.h"
 
 namespace {
@@ -37,6 +39,16 @@ void RaiseOpenFileLimit() {
     }
 }
 
+/// Empty for an entry that can be trusted, else why not.
+std::string ProxyEntry(const std::string& entry) {
+    try {
+        const localserver::TrustedProxies proxies({entry});
+        return {};
+    } catch (const std::invalid_argument& error) {
+        return error.what();
+    }
+}
+
 void Serve(const LocalServerOptions& options) {
     const sigset_t quitSignals = BlockQuitSignals();
     RaiseOpenFileLimit();
@@ -62,6 +74,13 @@ int Run(int argc, char** argv) {
     app.add_option("--port", options.port, "Port to listen on; 0 picks a free one")
         ->check(CLI::Range(0, kHighestPort))
         ->capture_default_str();
+    app.add_option("--trusted-proxy", options.trustedProxies,
+                   "A proxy, or a network of them, whose X-Forwarded-For header names the client that the limits "
+                   "count by; may be repeated. Requests from elsewhere count by their own address")
+        ->type_name("ADDRESS[/BITS]")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(ProxyEntry);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {

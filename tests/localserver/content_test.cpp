@@ -121,6 +121,25 @@ TEST_F(ServerContent, ThePagesOfALinkSpeakTheBrowsersLanguage) {
                 HasSubstr("Open this link"));
 }
 
+TEST_F(ServerContent, PagesInTheBrowsersLanguageTellCachesThatTheyDependOnIt) {
+    constexpr std::string_view kVary = "\r\nVary: Accept-Language\r\n";
+    const std::string french = "Accept-Language: fr\r\n";
+    for (const std::string_view path : {"/vintaro", "/", "/vintaro/play/current?g=abc", "/vintaro/reset-password"}) {
+        EXPECT_THAT(server.SendText("GET", path, {}, french).head, HasSubstr(kVary)) << path;
+    }
+    const ServerAnswer refused = server.SendText("POST", "/vintaro/reset-password", "code=1&password=a&confirmation=a",
+                                                 "Content-Type: application/x-www-form-urlencoded\r\n" + french);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_THAT(refused.head, HasSubstr(kVary));
+
+    // A page of one language, and the API, are the same for every browser.
+    for (const std::string_view path : {"/vintaro/legal/eula_fr.html", "/api/v1/game-lists/first-steps", "/health"}) {
+        const ServerAnswer answer = server.SendText("GET", path, {}, french);
+        EXPECT_EQ(answer.status, 200) << path;
+        EXPECT_THAT(answer.head, Not(HasSubstr("Vary:"))) << path;
+    }
+}
+
 TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {
     const std::string share = server.SendText("GET", "/vintaro/play/current?g=abc';<script>").body;
     EXPECT_THAT(share, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc%27;&#60;script&#62;'"));

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -394,6 +395,25 @@ TEST_F(SlowClients, DoNotDelayTheEndOfTheServerProgram) {
     EXPECT_EQ(line, "exit 0");
     // Bounded generously here; the promise is a few seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(kPatienceMs / 2));
+}
+
+TEST(ListenerBehindAProxy, TakesTheClientFromAllForwardedLinesOfATrustedPeerOnly) {
+    HeldService service;
+    Listener listener("127.0.0.1", 0, {.trustedProxies = localserver::TrustedProxies({"127.0.0.1"})});
+    listener.Start(service);
+    const std::tuple<const char*, std::string_view, std::string_view> cases[] = {
+        {"127.0.0.1", "", "127.0.0.1"},
+        {"127.0.0.1", "X-Forwarded-For: 198.51.100.7\r\n", "198.51.100.7"},
+        // A proxy that adds a line of its own behind the client's.
+        {"127.0.0.1", "X-Forwarded-For: 6.6.6.6\r\nx-forwarded-for: 198.51.100.7\r\n", "198.51.100.7"},
+        {"127.0.0.2", "X-Forwarded-For: 198.51.100.7\r\n", "127.0.0.2"},
+    };
+    for (const auto& [from, headers, client] : cases) {
+        Connection connection(listener.Port(), from);
+        connection.Send(Get("/plain", headers));
+        ASSERT_EQ(connection.Answer().status, 200);
+        EXPECT_EQ(service.Seen().back().clientAddress, client) << from << " " << headers;
+    }
 }
 
 }  // namespace

@@ -99,10 +99,10 @@ std::string TestServer::Url() const {
     return fmt::format("http://127.0.0.1:{}", port_);
 }
 
-std::vector<Mail> TestServer::Outbox() const {
+std::vector<Mail> OutboxIn(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code noFolderYet;
-    for (const auto& file : std::filesystem::directory_iterator(folder_.PathOf("outbox"), noFolderYet)) {
+    for (const auto& file : std::filesystem::directory_iterator(folder, noFolderYet)) {
         if (file.path().extension() == ".txt") files.push_back(file.path());
     }
     std::sort(files.begin(), files.end());
@@ -113,6 +113,10 @@ std::vector<Mail> TestServer::Outbox() const {
         mails.push_back({LineAfter(text, "To: "), LineAfter(text, "Subject: "), LineAfter(text, "Code: "), text});
     }
     return mails;
+}
+
+std::vector<Mail> TestServer::Outbox() const {
+    return OutboxIn(folder_.PathOf("outbox"));
 }
 
 std::string TestServer::LastCodeFor(std::string_view address) const {
@@ -144,7 +148,8 @@ ServerAnswer TestServer::SendBytes(std::string_view request) const {
     if (!text.starts_with(kVersion) || endOfHeaders == std::string::npos) return {};
 
     const std::string body = text.substr(endOfHeaders + kEndOfHeaders.size());
-    return {ParseInt(text.substr(kVersion.size(), 3)).value_or(0), body, Json::TryParse(body).value_or(Json())};
+    return {ParseInt(text.substr(kVersion.size(), 3)).value_or(0), body, Json::TryParse(body).value_or(Json()),
+            text.substr(0, endOfHeaders + 2)};
 }
 
 localserver::Service& TestServer::Direct() const {

@@ -36,9 +36,14 @@ struct ServerAnswer {
     std::string body;
     /// Null unless the body is JSON.
     Json json;
+    /// The status line and the header lines, each ending in CR LF; empty where no HTTP went between.
+    std::string head;
 
     bool Ok() const { return status >= 200 && status < 300; }
 };
+
+/// The mail in a server's outbox folder, oldest first.
+std::vector<Mail> OutboxIn(const std::string& folder);
 
 struct TestLogin {
     std::string accessToken;

@@ -50,6 +50,7 @@ TEST(CommandLine, ABadArgumentGetsOneLineAndExitCodeTwo) {
         {"vintaro", {"--size", "540"}},
         {"vintaro", {"--server", "ftp://example.org"}},
         {"vintaro-server", {"--port", "70000"}},
+        {"vintaro-server", {"--trusted-proxy", "10.0.0.0/33"}},
     };
     for (const auto& [program, arguments] : cases) {
         const std::vector<std::string> lines = OutputOf(program, arguments);

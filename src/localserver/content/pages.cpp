@@ -81,7 +81,9 @@ std::string PageLanguage(std::string_view acceptLanguage) {
 
 Response RenderPageFor(const Request& request, std::string_view name, PageValues values) {
     const std::string language = PageLanguage(request.acceptLanguage);
-    return RenderPage(fmt::format("{}_{}", name, language), values, language);
+    Response page = RenderPage(fmt::format("{}_{}", name, language), values, language);
+    page.vary = "Accept-Language";
+    return page;
 }
 
 std::string PageText(const Request& request, std::string_view name) {

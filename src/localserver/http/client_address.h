@@ -2,6 +2,8 @@
 // the proxy names. Limits count clients by the key made here.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,7 @@ public:
     /// Each entry "ADDRESS" or "ADDRESS/BITS", IPv4 or IPv6. Throws std::invalid_argument naming a bad one.
     explicit TrustedProxies(const std::vector<std::string>& entries);
 
-    bool Empty() const { return entries_.empty(); }
+    bool Empty() const { return networks_.empty(); }
     /// Whether the peer at the textual IP address `peer` is one of them.
     bool Contains(std::string_view peer) const;
     /// The client's address: `peer` itself unless it is trusted; then the address that the forwarded header's value
@@ -23,7 +25,15 @@ public:
     std::string ClientOf(std::string_view peer, std::string_view forwardedFor) const;
 
 private:
-    std::vector<std::string> entries_;
+    /// IPv4 as IPv4-mapped IPv6, so that one comparison serves both and a mapped peer matches an IPv4 entry.
+    struct Network {
+        std::array<std::uint8_t, 16> bytes{};
+        int bits = 0;
+    };
+
+    bool Contains(const std::array<std::uint8_t, 16>& address) const;
+
+    std::vector<Network> networks_;
 };
 
 /// What per-client limits count by: an IPv4 address whole, an IPv6 one by its /64, which one subscriber holds.

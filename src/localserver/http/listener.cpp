@@ -24,6 +24,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -169,6 +170,23 @@ std::string Header(MHD_Connection* connection, const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+/// Every X-Forwarded-For line, joined as one list: a proxy that adds a line of its own behind the client's must
+/// not have the client's read in place of its own.
+std::string ForwardedFor(MHD_Connection* connection) {
+    std::string list;
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* joined, MHD_ValueKind, const char* name, const char* value) {
+            if (value != nullptr && strcasecmp(name, "X-Forwarded-For") == 0) {
+                auto& text = *static_cast<std::string*>(joined);
+                text += text.empty() ? value : std::string(", ") + value;
+            }
+            return MHD_YES;
+        },
+        &list);
+    return list;
+}
+
 std::size_t HeaderLineCount(MHD_Connection* connection) {
     const int count = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
     return count < 0 ? 0 : static_cast<std::size_t>(count);
@@ -257,6 +275,7 @@ MHD_Result Send(MHD_Connection* connection, Response response) {
         return MHD_NO;
     }
     if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
+    if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
     MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
     MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
     MHD_add_response_header(answer, "Connection", "close");
@@ -306,7 +325,7 @@ int BoundPort(int socket) {
 
 class Listener::Server {
 public:
-    explicit Server(int socket) : socket_(socket) {}
+    Server(int socket, ListenerOptions options) : socket_(socket), options_(std::move(options)) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -378,7 +397,7 @@ private:
         request.authorization = Header(connection, "Authorization");
         request.host = Header(connection, "Host");
         request.acceptLanguage = Header(connection, "Accept-Language");
-        request.clientAddress = ClientAddressOf(connection);
+        request.clientAddress = options_.trustedProxies.ClientOf(ClientAddressOf(connection), ForwardedFor(connection));
         if (std::optional<Response> refusal = Screen(connection, request, method)) return Refuse(exchange, *refusal);
 
         exchange.traits = service_->TraitsOf(request.method, request.path);
@@ -503,6 +522,7 @@ private:
     }
 
     const int socket_;
+    const ListenerOptions options_;
     Service* service_ = nullptr;
     std::unique_ptr<Workers> ordinary_;
     std::unique_ptr<Workers> slow_;
@@ -528,14 +548,14 @@ std::size_t SlowLaneWorkers() {
     return std::clamp<std::size_t>(std::max(cores, 2u) - 1, 2, 8);
 }
 
-Listener::Listener(const std::string& host, int port, ListenerOptions /*options*/) : port_(port) {
+Listener::Listener(const std::string& host, int port, ListenerOptions options) : port_(port) {
     const int socket = Listen(host, port);
     port_ = socket < 0 ? -1 : BoundPort(socket);
     if (port_ < 0) {
         if (socket >= 0) close(socket);
         throw std::runtime_error("Cannot listen on " + host + " port " + std::to_string(port));
     }
-    server_ = std::make_unique<Server>(socket);
+    server_ = std::make_unique<Server>(socket, std::move(options));
 }
 
 Listener::~Listener() = default;

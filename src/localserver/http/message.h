@@ -81,6 +81,9 @@ struct Response {
     std::string body;
     /// When set, the body is this file's content, read as it is sent, and `body` is empty.
     std::string filePath;
+    /// The request headers that chose this answer among others at the same address, such as "Accept-Language", so
+    /// that a cache on the way keeps them apart. Empty for none.
+    std::string vary;
 
     static Response Of(const Json& body, Status status = Status::Ok);
     /// For a success that has nothing to tell.
