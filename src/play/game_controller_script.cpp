@@ -160,6 +160,10 @@ void GameControllerScript::StopEndOfGameSequence() {
     EndOfGameStopped.Fire();
 }
 
+void GameControllerScript::ReopenEndOfGameBar() {
+    if (host_.MainState() == MainStateType::OuterGame) endOfGame_.Overlay().Show();
+}
+
 bool GameControllerScript::IsEndOfGameOverlayOpen() const {
     return endOfGame_.Overlay().IsVisible();
 }

@@ -51,6 +51,8 @@ public:
     /// Ends the fanfare, the animations and the new-game bar.
     void StopEndOfGameSequence();
     bool IsEndOfGameOverlayOpen() const;
+    /// Shows the new-game bar again over a finished board, when a screen that closed it gives the board back.
+    void ReopenEndOfGameBar();
 
     // For the tutorial.
 

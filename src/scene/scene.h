@@ -48,6 +48,7 @@ public:
     void RequestRedraw() { ++revision_; }
     /// What shows where nothing is drawn.
     void SetBackground(Color color);
+    Color Background() const { return background_; }
 
     /// The control that has the keyboard, or null. Hiding, disabling or destroying it ends its selection.
     Control* Selected() const;

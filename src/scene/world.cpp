@@ -81,17 +81,29 @@ void WorldText::SetMaxWidth(float width) {
     SetShown(maxWidth_, std::optional(width));
 }
 
-void WorldText::Paint(detail::Painter& painter, Vec2 center, Vec2 scale) const {
-    if (text_.empty()) return;
+const detail::TextLayout& WorldText::Layout() const {
     if (!layout_) {
         layout_ =
             std::make_unique<detail::TextLayout>(LayOutText(detail::PlainText(text_, style_), 1, std::nullopt, 0));
         detail::AlignLines(*layout_, 0.5F);
     }
-    const Vec2 block = layout_->size;
-    const float fontSize = maxWidth_ && block.x > 0 ? std::min(fontSize_, *maxWidth_ / block.x) : fontSize_;
-    const float zoom = fontSize * std::abs(scale.x);
-    painter.DrawText(*layout_, center + Vec2{-block.x, block.y} * (zoom / 2), zoom, GetColor(), kWhite);
+    return *layout_;
+}
+
+float WorldText::NaturalWidth() const {
+    return text_.empty() ? 0 : Layout().size.x;
+}
+
+float WorldText::ShownFontSize() const {
+    const float width = NaturalWidth();
+    return maxWidth_ && width > 0 ? std::min(fontSize_, *maxWidth_ / width) : fontSize_;
+}
+
+void WorldText::Paint(detail::Painter& painter, Vec2 center, Vec2 scale) const {
+    if (text_.empty()) return;
+    const Vec2 block = Layout().size;
+    const float zoom = ShownFontSize() * std::abs(scale.x);
+    painter.DrawText(Layout(), center + Vec2{-block.x, block.y} * (zoom / 2), zoom, GetColor(), kWhite);
 }
 
 }  // namespace vintaro

@@ -72,10 +72,16 @@ public:
     void SetFontSize(float size);
     /// Wider text is shrunk to this width in local units.
     void SetMaxWidth(float width);
+    /// The size that it is drawn at, in local units, once shrunk to its width.
+    float ShownFontSize() const;
+    /// At font size 1, in local units.
+    float NaturalWidth() const;
 
     void Paint(detail::Painter& painter, Vec2 center, Vec2 scale) const override;
 
 private:
+    const detail::TextLayout& Layout() const;
+
     std::string text_;
     TextStyle style_;
     float fontSize_;

@@ -52,11 +52,20 @@ TEST(DialogLayoutMetrics, AreSharesOfTheColumnInCanvasUnits) {
         EXPECT_FLOAT_EQ(upright.InputFieldHeight, 67.2F);
         EXPECT_FLOAT_EQ(upright.FieldFontSize(), 35);
     }
+    const auto upright = DialogLayoutMetrics::Compute(100, 1080, 1920);
     const auto wide = DialogLayoutMetrics::Compute(100, 1920, 1080);
-    EXPECT_FLOAT_EQ(wide.ButtonHeight, 75.6F);
+    EXPECT_FLOAT_EQ(wide.Spacing, 10.8F);
     EXPECT_FLOAT_EQ(wide.PanelPaddingHorizontal, 21.2625F);
-    // The column is low, but fields keep the height and text that they have upright.
-    EXPECT_FLOAT_EQ(wide.InputFieldHeight, 67.2F);
+    EXPECT_FLOAT_EQ(wide.TreeViewportHeight, 432);
+    // The column is low, but whatever holds text keeps the height, and so the room around its text, of upright.
+    for (const float DialogLayoutMetrics::* height :
+         {&DialogLayoutMetrics::ButtonHeight, &DialogLayoutMetrics::LabelRowHeight,
+          &DialogLayoutMetrics::TitleRowHeight, &DialogLayoutMetrics::InputFieldHeight,
+          &DialogLayoutMetrics::MessageHeight, &DialogLayoutMetrics::TreeRowHeight,
+          &DialogLayoutMetrics::RadioButtonSize}) {
+        EXPECT_FLOAT_EQ(wide.*height, upright.*height);
+    }
+    EXPECT_FLOAT_EQ(wide.BodyFontSize, upright.BodyFontSize);
     EXPECT_FLOAT_EQ(wide.FieldFontSize(), wide.BodyFontSize);
 }
 

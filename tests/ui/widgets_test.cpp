@@ -74,14 +74,17 @@ TEST_F(Widgets, ANewScreenSizeResizesEverythingByNameAndKind) {
     EXPECT_EQ(panel.Rect().ScreenBounds(), (Rect{420, 0, 1080, 1080}));
     EXPECT_EQ(panel.Get<VerticalLayout>()->Options().padding, Insets::Of(21, 43));
     EXPECT_FLOAT_EQ(section.Get<VerticalLayout>()->Options().spacing, 10.8F);
-    // Shares of the low column, but inputs as high as upright, where they hold their text.
+    // Gaps and the list's viewport are shares of the low column; whatever holds text is as high as upright.
     constexpr float kPercent = 10.8F;
-    constexpr float kUprightInput = 67.2F;
+    constexpr float kUprightPercent = 19.2F;
+    constexpr float kUprightInput = 3.5F * kUprightPercent;
     const std::pair<const char*, float> heights[] = {
-        {"Title", 5 * kPercent},       {"Message", 5 * kPercent},      {"TreeList", 40 * kPercent},
-        {"NumberLabel", 4 * kPercent}, {"NumberInput", kUprightInput}, {"VolumeSlider", kUprightInput},
-        {"Choice", kUprightInput},     {"Radio", 4 * kPercent},        {"Ok", 7 * kPercent},
-        {"ButtonsRow", 7 * kPercent},  {"Own", 1 * kPercent}};
+        {"Title", 5 * kUprightPercent}, {"Message", 5 * kUprightPercent},
+        {"TreeList", 40 * kPercent},    {"NumberLabel", 4 * kUprightPercent},
+        {"NumberInput", kUprightInput}, {"VolumeSlider", kUprightInput},
+        {"Choice", kUprightInput},      {"Radio", 4 * kUprightPercent},
+        {"Ok", 7 * kUprightPercent},    {"ButtonsRow", 7 * kUprightPercent},
+        {"Own", 1 * kPercent}};
     for (const auto& [name, height] : heights) EXPECT_NEAR(HeightOf(name), height, 0.01) << name;
 }
 

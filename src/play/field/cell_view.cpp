@@ -22,10 +22,12 @@ struct CellTemplate {
     float fontSize;
     /// Longer texts shrink to it.
     float textWidth;
+    /// A key's word is one low line, which may run across the middle of the face, where the face is widest.
+    float captionWidth;
 };
 
-constexpr CellTemplate kHexagonTemplate{"Cells/hex_rim", "Cells/hex_face", 0.42F, 0.74F};
-constexpr CellTemplate kSquareTemplate{"Cells/square_rim", "Cells/square_face", 0.48F, 0.8F};
+constexpr CellTemplate kHexagonTemplate{"Cells/hex_rim", "Cells/hex_face", 0.42F, 0.74F, 0.82F};
+constexpr CellTemplate kSquareTemplate{"Cells/square_rim", "Cells/square_face", 0.48F, 0.8F, 0.86F};
 /// For keys such as "Esc", which would otherwise outweigh the digits.
 constexpr float kWordKeyFontSize = 0.31F;
 constexpr float kIconSize = 0.55F;
@@ -61,9 +63,11 @@ HexaTextAttr ColorsOf(HexaState state) {
 CellView::CellView(SceneObject& object, GridShape shape, FieldType field)
     : object_(object),
       field_(field),
+      shape_(shape),
       rim_(AddBackground(object, "Background1", TemplateOf(shape).rim)),
       face_(AddBackground(object, "Background2", TemplateOf(shape).face)),
-      text_(AddText(object, TemplateOf(shape))) {}
+      text_(AddText(object, TemplateOf(shape))),
+      captionSize_(kWordKeyFontSize) {}
 
 void CellView::Place(Vec2 center, Vec2 scale) {
     object_.SetLocalPosition(center);
@@ -89,8 +93,26 @@ void CellView::RefreshPresentation(const HexaScript& cell, GameModeType mode, bo
     ApplyColors(look);
     ApplyTargetPresentation(look.hasBullseye);
     ApplyChoiceIconPresentation(cell.Purpose);
-    if (cell.Purpose.size() > 1) text_.SetFontSize(kWordKeyFontSize);
+    showsCaption_ = cell.Purpose.size() > 1 && !ChoiceFieldIcons::TryGetResourcePath(cell.Purpose);
+    if (cell.Purpose.size() > 1) {
+        text_.SetFontSize(captionSize_);
+        text_.SetMaxWidth(showsCaption_ ? TemplateOf(shape_).captionWidth : TemplateOf(shape_).textWidth);
+    }
     ApplyFocus(isFocused);
+}
+
+float CellView::CaptionFitSize() const {
+    const float width = text_.NaturalWidth();
+    return width > 0 ? TemplateOf(shape_).captionWidth / width : kWordKeyFontSize;
+}
+
+void CellView::SetCaptionSize(float size) {
+    captionSize_ = size;
+    if (showsCaption_) text_.SetFontSize(size);
+}
+
+float CellView::LargestCaptionSize() {
+    return kWordKeyFontSize;
 }
 
 void CellView::ApplyColors(const Look& look) {

@@ -30,6 +30,15 @@ public:
     /// Shows the cell as it is now. Cheap when nothing has changed.
     void RefreshPresentation(const HexaScript& cell, GameModeType mode, bool isFocused);
 
+    /// A key whose word is drawn, such as "Esc" or "Given"; not a digit, nor a key with a picture.
+    bool ShowsCaption() const { return showsCaption_; }
+    /// The largest size at which its caption fits across the key, in units of the cell's width.
+    float CaptionFitSize() const;
+    /// The size that its caption is drawn at unless it must shrink to fit.
+    void SetCaptionSize(float size);
+    /// What a caption is drawn at while no longer one on its key pad holds it back.
+    static float LargestCaptionSize();
+
 private:
     /// Everything that decides the picture, apart from the text.
     struct Look {
@@ -50,6 +59,7 @@ private:
 
     SceneObject& object_;
     FieldType field_;
+    GridShape shape_;
     WorldSprite& rim_;
     WorldSprite& face_;
     WorldText& text_;
@@ -60,6 +70,8 @@ private:
     Vec2 scale_{1, 1};
     std::optional<Look> shown_;
     std::string shownPurpose_;
+    bool showsCaption_ = false;
+    float captionSize_;
 };
 
 }  // namespace vintaro

@@ -1,5 +1,7 @@
 #include "play/field/field_view.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/cell/field_script.h"
@@ -42,6 +44,20 @@ void FieldView::RefreshPresentation(GameModeType mode, std::optional<CellIndex> 
     for (const HexaScript& cell : field_.Cells()) {
         cells_[cell.Ordinal()].RefreshPresentation(cell, mode, cell.Index() == focus);
     }
+    FitCaptions();
+}
+
+/// The key pad's words share one size, which the longest one may fall short of only a little where it must shrink to
+/// fit: "Esc" beside a word in small print reads as a different kind of key.
+void FieldView::FitCaptions() {
+    constexpr float kLeastCaptionShare = 0.88F;
+    float size = CellView::LargestCaptionSize();
+    for (const CellView& view : cells_) {
+        if (view.ShowsCaption() && view.Object().IsActive()) {
+            size = std::min(size, view.CaptionFitSize() / kLeastCaptionShare);
+        }
+    }
+    for (CellView& view : cells_) view.SetCaptionSize(size);
 }
 
 Vec2 FieldView::CellCenter(CellIndex cell) const {

@@ -29,6 +29,8 @@ public:
     SceneObject& CellObject(CellIndex cell) const;
 
 private:
+    void FitCaptions();
+
     const FieldScript& field_;
     WorldSprite& background_;
     SceneObject& cellsRoot_;

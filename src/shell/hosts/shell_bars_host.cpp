@@ -1,8 +1,10 @@
 #include "shell/hosts/shell_bars_host.h"
 
+#include <functional>
 #include <utility>
 
 #include "play/bars/play_bars.h"
+#include "play/game_controller_script.h"
 #include "scene/scene_object.h"
 #include "shell/dispatcher_script.h"
 #include "shell/menu/menu_controller_script.h"
@@ -33,10 +35,15 @@ void ShellBarsHost::RunUpperMenuAction(UpperMenuAction action) {
         case UpperMenuAction::Mailbox:
             dispatcher_.Competitions().OpenCompetitionMailbox();
             break;
-        case UpperMenuAction::GameManager:
+        case UpperMenuAction::GameManager: {
+            // The library ends the show of a won game, but a finished board that it gives back keeps its way on.
+            const bool barWasOpen = dispatcher_.GameController().IsEndOfGameOverlayOpen();
             dispatcher_.DismissEndOfGameUi();
-            dispatcher_.Menu().ManageGames();
+            std::function<void()> onClosed = nullptr;
+            if (barWasOpen) onClosed = [this] { dispatcher_.GameController().ReopenEndOfGameBar(); };
+            dispatcher_.Menu().ManageGames(std::move(onClosed));
             break;
+        }
     }
 }
 

@@ -12,7 +12,7 @@ namespace vintaro {
 LibraryCommands::LibraryCommands(DispatcherScript& dispatcher)
     : dispatcher_(dispatcher), saver_(dispatcher.Library()) {}
 
-void LibraryCommands::ManageGames() {
+void LibraryCommands::ManageGames(std::function<void()> onClosed) {
     GameLogic& board = *dispatcher_.Library().BoardLogic();
     const GameSaveKind defaultKind =
         BoardSaver::DefaultSaveKind(dispatcher_.MainState(), board.HasCompleteSolutionOnField());
@@ -29,6 +29,7 @@ void LibraryCommands::ManageGames() {
     request.canSaveCurrentField = [this] { return CanSaveCurrentGame(); };
     request.options = BuildSaveGameOptions(defaultKind);
     request.initialMsg = InitialMessage(board.CurrentGame());
+    request.onClosed = std::move(onClosed);
     dispatcher_.Library().EnsureUserGamesPanel().Open(std::move(request));
 }
 

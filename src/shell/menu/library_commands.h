@@ -1,6 +1,7 @@
 // Opens the library panel for the game on the board, and puts on the board what the player chooses in it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/menu/board_saver.h"
@@ -13,7 +14,8 @@ class LibraryCommands {
 public:
     explicit LibraryCommands(DispatcherScript& dispatcher);
 
-    void ManageGames();
+    /// `onClosed` runs when the panel closes.
+    void ManageGames(std::function<void()> onClosed = nullptr);
 
     /// The editor takes the game into its selected slot, with all that it carries.
     void OnGameLoadedFromPanel(Game game);

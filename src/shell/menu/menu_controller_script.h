@@ -18,7 +18,7 @@ public:
     MenuControllerScript(SceneObject& object, DispatcherScript& dispatcher);
 
     /// Opens the library panel, whether or not the menu is shown.
-    void ManageGames() { libraryCommands_.ManageGames(); }
+    void ManageGames(std::function<void()> onClosed = nullptr) { libraryCommands_.ManageGames(std::move(onClosed)); }
 
 private:
     using Command = void (MenuControllerScript::*)();

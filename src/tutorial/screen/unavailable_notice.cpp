@@ -1,5 +1,6 @@
 #include "tutorial/screen/unavailable_notice.h"
 
+#include "ui/metrics/virtual_screen_layout.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/theme/tarvo_ui_theme.h"
 
@@ -9,7 +10,10 @@ SceneObject& BuildUnavailableNotice(SceneObject& canvas, std::function<void()> o
     using MobileUiFontScale::ScaledTextFontSize;
     using TarvoDialogScaffold::SetCaption;
 
-    SceneObject& panel = canvas.AddChild("TutorialUnavailable", Active::No);
+    // Placed by fractions of the column, so that a wide screen's margins stay clear.
+    SceneObject& notice = canvas.AddChild("TutorialUnavailable", Active::No);
+    notice.Add<ColumnSpan>();
+    SceneObject& panel = notice.AddChild("Panel");
     panel.Rect().Span({0.10F, 0.35F}, {0.90F, 0.65F});
     panel.Add<Image>(TarvoUiTheme::PanelBackground).SetCornerRadius(18);
 
@@ -24,7 +28,7 @@ SceneObject& BuildUnavailableNotice(SceneObject& canvas, std::function<void()> o
     SetCaption(ok.AddChild("Label").Add<Label>("", ScaledTextFontSize(22), TarvoUiTheme::ButtonText, Align::Center),
                TextKey("tutorial.done"));
     TarvoUiStyles::ApplyActionButton(ok.Add<Button>(std::move(onOk)));
-    return panel;
+    return notice;
 }
 
 }  // namespace vintaro

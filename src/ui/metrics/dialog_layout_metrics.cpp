@@ -25,24 +25,27 @@ DialogLayoutMetrics DialogLayoutMetrics::Compute(float minimalYXRatioPercent, fl
     using namespace TarvoUiTheme;
     const VirtualScreenRect column = VirtualScreen::Compute(physicalWidth, physicalHeight, minimalYXRatioPercent);
     const auto height = [&column](float percent) { return VirtualScreenMetrics::HeightLayoutUnits(percent, column); };
-    // Fonts follow the density alone, while a wide screen's column is low. A field as high as on the upright screen
-    // of the reference size holds its text with the padding that it has there.
-    const float uprightInputHeight = VirtualScreenMetrics::kReferenceSize.y * DialogInputFieldHeightPercent / 100;
+    // Fonts follow the density alone, while a wide screen's column is low. A control that holds text is at least as
+    // high as on the upright screen of the reference size, so that it keeps the room around its text that it has
+    // there; the column scrolls instead. Gaps and margins stay shares of the column.
+    const auto textHeight = [&height](float percent) {
+        return std::max(height(percent), VirtualScreenMetrics::kReferenceSize.y * percent / 100);
+    };
     const float buttonFont = MobileUiFontScale::ScaledTextFontSize(FontSizeButton);
     const float bodyFont = buttonFont + DialogBodyFontSizeOverButton;
     return {
-        .ButtonHeight = height(DialogButtonHeightPercent),
+        .ButtonHeight = textHeight(DialogButtonHeightPercent),
         .Spacing = height(DialogControlSpacingPercent),
         .TreeViewportHeight = height(DialogTreeViewportHeightPercent),
         .PanelPaddingTop = height(DialogPanelPaddingVerticalPercent),
         .PanelPaddingBottom = height(DialogPanelPaddingVerticalPercent),
         .PanelPaddingHorizontal = VirtualScreenMetrics::WidthCanvasUnits(DialogPanelPaddingHorizontalPercent, column),
-        .LabelRowHeight = height(DialogLabelRowHeightPercent),
-        .TitleRowHeight = height(DialogTitleRowHeightPercent),
-        .InputFieldHeight = std::max(height(DialogInputFieldHeightPercent), uprightInputHeight),
-        .MessageHeight = height(DialogMessageHeightPercent),
-        .TreeRowHeight = height(DialogTreeRowHeightPercent),
-        .RadioButtonSize = height(DialogRadioButtonSizePercent),
+        .LabelRowHeight = textHeight(DialogLabelRowHeightPercent),
+        .TitleRowHeight = textHeight(DialogTitleRowHeightPercent),
+        .InputFieldHeight = textHeight(DialogInputFieldHeightPercent),
+        .MessageHeight = textHeight(DialogMessageHeightPercent),
+        .TreeRowHeight = textHeight(DialogTreeRowHeightPercent),
+        .RadioButtonSize = textHeight(DialogRadioButtonSizePercent),
         .ButtonFontSize = buttonFont,
         .BodyFontSize = bodyFont,
         .TitleFontSize = bodyFont + DialogTitleFontSizeOverBody,

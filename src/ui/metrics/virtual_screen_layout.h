@@ -1,6 +1,7 @@
 // Fits scene objects to the column of the virtual screen.
 #pragma once
 
+#include "scene/component.h"
 #include "ui/metrics/virtual_screen.h"
 
 namespace vintaro {
@@ -14,6 +15,18 @@ void ApplyHorizontalBounds(SceneObject& object, float anchorMinY, float anchorMa
                            float minimalYXRatioPercent = VirtualScreen::MinimalYXRatioPercent());
 
 }  // namespace VirtualScreenUiLayout
+
+/// Keeps its object spanning the column over the full height while it is shown, for what is placed by fractions of
+/// the screen and must stay out of the side margins of a wide one.
+class ColumnSpan final : public Component {
+public:
+    using Component::Component;
+
+private:
+    void OnEnable() override { Apply(); }
+    void OnScreenResized() override { Apply(); }
+    void Apply() { VirtualScreenUiLayout::ApplyHorizontalBounds(Object(), 0, 1); }
+};
 
 namespace VirtualScreenWorldLayout {
 

@@ -3,6 +3,7 @@
 #include "scene/canvas.h"
 #include "scene/image.h"
 #include "scene/layout.h"
+#include "scene/scene.h"
 #include "scene/scene_object.h"
 #include "ui/input/tarvo_dialog_input_scope.h"
 #include "ui/metrics/virtual_screen_layout.h"
@@ -19,13 +20,14 @@ OverlayFrame& OverlayFrame::Create(SceneObject& parent, std::string name, Overla
 OverlayFrame::OverlayFrame(SceneObject& object, OverlayOptions options)
     : Component(object),
       kind_(options.kind),
+      ownBackdrop_(options.backdrop.has_value() || options.kind == OverlayKind::Box),
       metrics_(DialogLayoutMetrics::Compute()),
       panel_(TarvoDialogScaffold::CreatePanelRoot(object, std::move(options.panelName))),
       scope_(TarvoDialogInputScope::Attach(object)) {
     const TarvoUiPalette palette = TarvoUiStyleProvider::Current();
     const bool isBox = kind_ == OverlayKind::Box;
     if (options.sortOrder) object.Add<Canvas>(*options.sortOrder);
-    object.Add<Image>(options.backdrop.value_or(isBox ? palette.ModalOverlay : kTransparent));
+    object.Add<Image>(options.backdrop.value_or(isBox ? palette.ModalOverlay : Scene::Get().Background()));
     scope_.SetCancelAction(std::move(options.onCancel));
 
     // A frame inside another one's panel is neither stacked nor sized by that one.
@@ -59,6 +61,7 @@ void OverlayFrame::Hide() {
 
 void OverlayFrame::Relayout() {
     metrics_ = DialogLayoutMetrics::Compute();
+    if (!ownBackdrop_) Object().Get<Image>()->SetColor(Scene::Get().Background());
     if (kind_ == OverlayKind::Box) {
         panel_.Rect().SetWidth(metrics_.VirtualScreenLayoutWidth - 2 * metrics_.PanelPaddingHorizontal);
     } else {

@@ -30,7 +30,8 @@ struct OverlayOptions {
     /// Without one the frame is drawn as part of its parent's canvas, above its siblings.
     std::optional<int> sortOrder = std::nullopt;
     std::string panelName = "Panel";
-    /// Unless given: ModalOverlay behind a box, and transparent beside a page.
+    /// Unless given: ModalOverlay behind a box, and beside a page the scene's background, so that the margins of a
+    /// wide screen show nothing of the screen beneath.
     std::optional<Color> backdrop = std::nullopt;
     /// What Esc does; without it, nothing.
     std::function<void()> onCancel = nullptr;
@@ -62,6 +63,8 @@ private:
     void OnScreenResized() override { Relayout(); }
 
     OverlayKind kind_;
+    /// Follows the scene's background unless the frame was given its own.
+    bool ownBackdrop_;
     DialogLayoutMetrics metrics_;
     SceneObject& panel_;
     TarvoDialogInputScope& scope_;

@@ -1,0 +1,63 @@
+// The words on the key pad, in every language and on either shape of screen.
+#include <algorithm>
+#include <ranges>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "board/cell/choice_field_icons.h"
+#include "platform/device.h"
+#include "platform/graphics.h"
+#include "scene/camera.h"
+#include "scene/scene_object.h"
+#include "scene/world.h"
+#include "support/game_driver.h"
+
+namespace vintaro::test {
+namespace {
+
+/// A caption is a key's word, such as "Esc" or "Given"; digits, letters and pictures are not.
+bool HasCaption(const HexaScript& key) {
+    return key.IsVisible && key.Purpose.size() > 1 && !key.Text().empty() &&
+           !ChoiceFieldIcons::TryGetResourcePath(key.Purpose);
+}
+
+/// The font sizes that they are drawn at, in pixels of the window, by the key's purpose.
+std::vector<std::pair<std::string, float>> CaptionHeights(GameDriver& game) {
+    const float pixelsPerPoint =
+        static_cast<float>(game.platform.GetGraphics().OutputSize().width) / Device::ScreenSize().x;
+    const float pixelsPerUnit = (Camera::WorldToScreen({1, 0}).x - Camera::WorldToScreen({0, 0}).x) * pixelsPerPoint;
+    std::vector<std::pair<std::string, float>> heights;
+    for (const HexaScript& key : game.Controller().KeyPad().Script().Cells()) {
+        if (!HasCaption(key)) continue;
+        const SceneObject& text = game.Controller().KeyPad().CellViews().CellObject(key.Index()).At("Text");
+        const float size = text.Get<WorldText>()->ShownFontSize() * text.WorldScale().x * pixelsPerUnit;
+        heights.emplace_back(key.Purpose, size);
+    }
+    return heights;
+}
+
+TEST(KeyPadCaptions, NoneIsMuchSmallerThanTheOthersInAnyLanguageOrShape) {
+    constexpr float kLeastShare = 0.85F;
+    GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
+    for (const GameLogicKind kind : {GameLogicKind::Hex, GameLogicKind::Tet}) {
+        game.StartGame({.mode = GameModeType::Dorivovada, .presetGame = Game::Blank(kind)});
+        for (const char* language : {"en", "de", "fr", "es", "it", "ru"}) {
+            game.Dispatcher().ApplyLanguage(language, PersistSettings::No);
+            for (const PixelSize size : {kPortrait, kLandscape}) {
+                game.Resize(size);
+                const auto heights = CaptionHeights(game);
+                ASSERT_GE(heights.size(), 5U);
+                const float largest = std::ranges::max(heights | std::views::values);
+                for (const auto& [purpose, height] : heights) {
+                    EXPECT_GE(height, kLeastShare * largest)
+                        << GameLogicKindInfo::CodeOf(kind) << " " << language << " " << size.width << "x" << size.height
+                        << ": " << purpose << " " << height << " px against " << largest;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vintaro::test
