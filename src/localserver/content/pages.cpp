@@ -67,7 +67,8 @@ std::string PageLanguage(std::string_view acceptLanguage) {
         const std::string primary = tag.substr(0, tag.find('-'));
         int weight = kFullWeight;
         for (size_t i = 1; i < parts.size(); ++i) {
-            const std::string parameter = Trim(parts[i]);
+            // Parameter names are case-blind: "Q=0.5" weighs as "q=0.5".
+            const std::string parameter = ToLower(Trim(parts[i]));
             if (parameter.starts_with("q=")) weight = Weight(parameter.substr(2));
         }
         const bool ours = std::ranges::find(kLanguageCodes, primary) != kLanguageCodes.end();
