@@ -85,9 +85,25 @@ Response RenderPageFor(const Request& request, std::string_view name, PageValues
     return RenderPage(fmt::format("{}_{}", name, language), values, language);
 }
 
+namespace {
+
+Json LoadTexts(std::string_view language) {
+    const std::string path = fmt::format("Server/pages/texts_{}.json", language);
+    return Json::Parse(ReadFile(JoinPath(Resources::Folder(), path)));
+}
+
+}  // namespace
+
 std::string PageText(const Request& request, std::string_view name) {
-    const std::string path = fmt::format("Server/pages/texts_{}.json", PageLanguage(request.acceptLanguage));
-    return Json::Parse(ReadFile(JoinPath(Resources::Folder(), path)))[name].Text();
+    return LoadTexts(PageLanguage(request.acceptLanguage))[name].Text();
+}
+
+std::string SeededText(const Request& request, std::string_view name, const std::string& stored) {
+    const std::string language = PageLanguage(request.acceptLanguage);
+    if (language == "en") return stored;
+    const Json english = LoadTexts("en");
+    if (!english[name].IsString() || english[name].Text() != stored) return stored;
+    return PageText(request, name);
 }
 
 }  // namespace vintaro::localserver

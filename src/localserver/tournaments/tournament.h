@@ -72,7 +72,13 @@ struct PrizeImage {
     std::string name;
 };
 
-PrizeImage LoadPrizeImage(Database& db, std::int64_t id);
+/// Named in the request's language when it is one of the server's own pictures.
+PrizeImage LoadPrizeImage(const Call& call, std::int64_t id);
+/// The name of a picture as the request reads it.
+std::string ShownImageName(const Call& call, const Row& image);
+/// The name of a tournament's prize as the request reads it: the server's own tournaments name theirs in its
+/// language, while an owner's stays as written.
+std::string ShownPrizeName(const Call& call, std::string_view tournamentCode, bool ownerless, const std::string& name);
 /// Relative to the server's root.
 std::string PrizeImageUrl(const std::string& code);
 
