@@ -12,6 +12,7 @@
 #include "localization/hex_localization.h"
 #include "scene/label.h"
 #include "scene/scene_object.h"
+#include "scene/text_input.h"
 
 namespace vintaro::test {
 namespace {
@@ -51,14 +52,30 @@ bool IsDigit(char character) {
     return character >= '0' && character <= '9';
 }
 
+/// Inside the markup of a rich text, such as <size=128%>.
+bool IsInTag(std::string_view text, size_t at) {
+    const size_t open = text.rfind('<', at);
+    return open != std::string_view::npos && text.find('>', open) > at;
+}
+
 /// A sign that French sets off with a no-break space, or German and French a percentage with one.
 bool LacksSpaceBefore(std::string_view text, size_t sign, std::string_view language) {
     const std::string_view before = text.substr(0, sign);
+    if (IsInTag(text, sign)) return false;
     if (before.empty() || before.ends_with(kNoBreakSpace) || before.ends_with(kNarrowNoBreakSpace)) return false;
     if (text[sign] == '%') return IsDigit(before.back()) || before.back() == ' ';
     if (language != "fr") return false;
     // A colon inside a time or an address is no punctuation.
     return sign + 1 == text.size() || text[sign + 1] == ' ' || text[sign + 1] == '\n';
+}
+
+/// What a player typed or wrote into a game is shown as written.
+bool IsPlayersOwn(const Label& label) {
+    if (label.Object().GetInParents<TextInput>() != nullptr) return true;
+    for (const SceneObject* above = &label.Object(); above != nullptr; above = above->Parent()) {
+        if (above->Name() == "MessageBand") return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -74,7 +91,7 @@ std::vector<std::string> MiswordedLabels(const SceneObject& root) {
     std::vector<std::string> faults;
     for (const Label* label : root.GetAllInChildren<Label>()) {
         const std::string& text = label->Text();
-        if (!label->IsLive() || text.empty()) continue;
+        if (!label->IsLive() || text.empty() || IsPlayersOwn(*label)) continue;
         if (english.contains(text))
             faults.push_back(fmt::format("{} shows English \"{}\"", label->Object().Path(), text));
         for (size_t at = text.find_first_of(signs); at != std::string::npos; at = text.find_first_of(signs, at + 1)) {
