@@ -1,6 +1,8 @@
 #include "localserver/content/pages.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include <fmt/core.h>
 
@@ -87,9 +89,16 @@ Response RenderPageFor(const Request& request, std::string_view name, PageValues
 
 namespace {
 
-Json LoadTexts(std::string_view language) {
-    const std::string path = fmt::format("Server/pages/texts_{}.json", language);
-    return Json::Parse(ReadFile(JoinPath(Resources::Folder(), path)));
+/// Read once for each file, since lists name many pictures inside the database's turn and the files do not change
+/// while the server runs.
+const Json& LoadTexts(std::string_view language) {
+    static std::mutex mutex;
+    static std::map<std::string, Json> files;
+    const std::string path = JoinPath(Resources::Folder(), fmt::format("Server/pages/texts_{}.json", language));
+    const std::lock_guard lock(mutex);
+    auto file = files.find(path);
+    if (file == files.end()) file = files.emplace(path, Json::Parse(ReadFile(path))).first;
+    return file->second;
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ std::string PageText(const Request& request, std::string_view name) {
 std::string SeededText(const Request& request, std::string_view name, const std::string& stored) {
     const std::string language = PageLanguage(request.acceptLanguage);
     if (language == "en") return stored;
-    const Json english = LoadTexts("en");
+    const Json& english = LoadTexts("en");
     if (!english[name].IsString() || english[name].Text() != stored) return stored;
     return PageText(request, name);
 }
