@@ -33,8 +33,8 @@ Json SourcesOf(const Call& call, PlayerId player, std::int64_t image) {
         sources.Push(Json::Object({
             {"tournament_id", row.Int("tournament_id")},
             {"tournament_name", row.Text("tournament_name")},
-            {"prize_name", ShownPrizeName(call, row.IsNull("code") ? "" : row.Text("code"), row.Bool("ownerless"),
-                                          row.Text("prize_name"))},
+            {"prize_name", ShownTournamentText(call, row.IsNull("code") ? "" : row.Text("code"), row.Bool("ownerless"),
+                                               "prize_name", row.Text("prize_name"))},
             {"quantity", row.Int("quantity")},
             {"last_granted_at", TimeJson(row.Int("granted_at"))},
         }));

@@ -126,15 +126,12 @@ Json DescribeTournament(const Call& call, const Tournament& tournament, PlayerId
     const PrizeImage prize = LoadPrizeImage(call, tournament.prizeImage);
     const Generation& generation = tournament.generation;
     const bool isOwner = tournament.owner == player;
-    const std::string description =
-        tournament.owner ? tournament.description
-                         : SeededText(call.request, fmt::format("tournament.{}.description", tournament.code),
-                                      tournament.description);
     Json answer = Json::Object({
         {"id", tournament.id},
         {"code", tournament.code},
         {"name", tournament.name},
-        {"description", description},
+        {"description",
+         ShownTournamentText(call, tournament.code, !tournament.owner, "description", tournament.description)},
         {"visibility", tournament.visibility},
         {"generation_mode", tournament.generationMode},
         {"period_kind", generation.periodKind},
@@ -146,7 +143,8 @@ Json DescribeTournament(const Call& call, const Tournament& tournament, PlayerId
         {"prize_collectible_id", tournament.prizeImage},
         {"prize_collectible_code", prize.code},
         {"prize_collectible_name", prize.name},
-        {"prize_name", ShownPrizeName(call, tournament.code, !tournament.owner, tournament.prizeName)},
+        {"prize_name",
+         ShownTournamentText(call, tournament.code, !tournament.owner, "prize_name", tournament.prizeName)},
         {"prize_image_url", PrizeImageUrl(prize.code)},
         {"gen_number_set", generation.numberSet},
         {"gen_representation", generation.representation},
@@ -175,9 +173,10 @@ std::string ShownImageName(const Call& call, const Row& image) {
     return SeededText(call.request, fmt::format("prize.{}", image.Text("code")), name);
 }
 
-std::string ShownPrizeName(const Call& call, std::string_view tournamentCode, bool ownerless, const std::string& name) {
-    if (!ownerless) return name;
-    return SeededText(call.request, fmt::format("tournament.{}.prize_name", tournamentCode), name);
+std::string ShownTournamentText(const Call& call, std::string_view code, bool ownerless, std::string_view member,
+                                const std::string& text) {
+    if (!ownerless) return text;
+    return SeededText(call.request, fmt::format("tournament.{}.{}", code, member), text);
 }
 
 std::string PrizeImageUrl(const std::string& code) {

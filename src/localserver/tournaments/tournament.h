@@ -76,9 +76,10 @@ struct PrizeImage {
 PrizeImage LoadPrizeImage(const Call& call, std::int64_t id);
 /// The name of a picture as the request reads it.
 std::string ShownImageName(const Call& call, const Row& image);
-/// The name of a tournament's prize as the request reads it: the server's own tournaments name theirs in its
-/// language, while an owner's stays as written.
-std::string ShownPrizeName(const Call& call, std::string_view tournamentCode, bool ownerless, const std::string& name);
+/// A tournament's description or prize name (its `member`) as the request reads it: the server's own tournaments
+/// write theirs in its language, while an owner's text stays as written.
+std::string ShownTournamentText(const Call& call, std::string_view code, bool ownerless, std::string_view member,
+                                const std::string& text);
 /// Relative to the server's root.
 std::string PrizeImageUrl(const std::string& code);
 
