@@ -40,11 +40,34 @@ std::optional<std::string_view> FindString(std::string_view text, std::string_vi
     return std::nullopt;
 }
 
-std::string_view FindLocation(std::string_view entry) {
+/// The member that an entry's location ends in, still quoted: `"password"` of `["body", "password"]`.
+std::string_view FindMember(std::string_view entry) {
     const std::string_view value = FindValue(entry, R"("loc")", '[').value_or("");
     const size_t end = value.find(']');
-    return end == kNone ? std::string_view() : value.substr(0, end);
+    if (end == kNone) return {};
+    const std::string_view location = value.substr(0, end);
+    const size_t close = location.find_last_of('"');
+    const size_t open = close == kNone || close == 0 ? kNone : location.find_last_of('"', close - 1);
+    return open == kNone ? std::string_view() : location.substr(open, close - open + 1);
 }
+
+struct LengthRefusal {
+    std::string_view type;
+    std::string_view member;
+    std::string_view detail;
+};
+
+constexpr std::array kLengthRefusals{
+    LengthRefusal{"string_too_short", R"("password")", PasswordTooShortMessage},
+    LengthRefusal{"string_too_short", R"("new_password")", PasswordTooShortMessage},
+    LengthRefusal{"string_too_short", R"("username")", UsernameTooShortMessage},
+    LengthRefusal{"string_too_short", R"("email")", EmailMissingMessage},
+    LengthRefusal{"string_too_long", R"("password")", PasswordTooLongMessage},
+    LengthRefusal{"string_too_long", R"("new_password")", PasswordTooLongMessage},
+    LengthRefusal{"string_too_long", R"("current_password")", PasswordTooLongMessage},
+    LengthRefusal{"string_too_long", R"("username")", UsernameTooLongMessage},
+    LengthRefusal{"string_too_long", R"("email")", EmailTooLongMessage},
+};
 
 std::string UnescapeJsonString(std::string_view escaped) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEscapes{
@@ -55,10 +78,10 @@ std::string UnescapeJsonString(std::string_view escaped) {
 }
 
 std::optional<std::string> ParseValidationEntry(std::string_view entry) {
-    if (FindString(entry, R"("type")") == "string_too_short") {
-        const std::string_view location = FindLocation(entry);
-        if (Contains(location, R"("password")")) return std::string(PasswordTooShortMessage);
-        if (Contains(location, R"("username")")) return std::string(UsernameTooShortMessage);
+    const std::optional<std::string_view> type = FindString(entry, R"("type")");
+    const std::string_view member = FindMember(entry);
+    for (const LengthRefusal& refusal : kLengthRefusals) {
+        if (type == refusal.type && member == refusal.member) return std::string(refusal.detail);
     }
     const std::string_view message = FindString(entry, R"("msg")").value_or("");
     if (message.empty()) return std::nullopt;

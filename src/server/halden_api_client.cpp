@@ -2,6 +2,7 @@
 
 #include "base/app_constants.h"
 #include "base/bytes.h"
+#include "localization/hex_localization.h"
 #include "platform/http.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
@@ -38,6 +39,8 @@ Routine<ApiResult> Transfer(Request request, std::string accessToken) {
                      .timeoutSeconds = static_cast<double>(HaldenAPIConfig::TimeoutSeconds())};
     if (!http.body.empty()) http.headers.emplace_back("Content-Type", "application/json");
     if (!accessToken.empty()) http.headers.emplace_back("Authorization", "Bearer " + accessToken);
+    // The server writes its own names and its mail in the player's language.
+    http.headers.emplace_back("Accept-Language", HexLocalization::CurrentLanguageCode());
     co_return BuildResult(co_await Fetch(std::move(http)));
 }
 

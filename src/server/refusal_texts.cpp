@@ -4,6 +4,7 @@
 
 #include "localization/hex_localization.h"
 #include "server/account_api.h"
+#include "server/api_error_detail_parser.h"
 #include "server/halden_api_client.h"
 
 namespace vintaro::RefusalTexts {
@@ -24,9 +25,13 @@ constexpr std::array kKnownDetails{
     KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
     KnownDetail{"email is not a valid address", "server.email_invalid"},
     KnownDetail{"username must not contain @ or #", "server.username_characters"},
-    // The length checks that the account form leaves to the server.
-    KnownDetail{"email must not be empty", "server.email_missing"},
-    KnownDetail{"username must have at most 64 characters", "server.username_too_long"},
+    // The length checks that the account form leaves to the server, found by their member and kind.
+    KnownDetail{ApiErrorDetailParser::EmailMissingMessage, "server.email_missing"},
+    KnownDetail{ApiErrorDetailParser::EmailTooLongMessage, "server.email_too_long"},
+    KnownDetail{ApiErrorDetailParser::UsernameTooShortMessage, "auth.error_username_too_short"},
+    KnownDetail{ApiErrorDetailParser::UsernameTooLongMessage, "server.username_too_long"},
+    KnownDetail{ApiErrorDetailParser::PasswordTooShortMessage, "auth.error_password_too_short"},
+    KnownDetail{ApiErrorDetailParser::PasswordTooLongMessage, "server.password_too_long"},
     KnownDetail{"short_name may only contain letters, digits and _ - @ .", "anonymous_name.error_chars"},
     KnownDetail{"Unknown player", "server.unknown_player"},
     // Shared games and lists.

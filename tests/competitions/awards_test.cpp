@@ -88,6 +88,14 @@ TEST_F(AwardsBar, KeepsItsAwardsThroughAFailureButNotForAnotherPlayer) {
     EXPECT_EQ(Chips(), Texts{"Award_coins 0"});
 }
 
+TEST_F(AwardsBar, TheGalleryCountsAsTheLanguageDoesAndShowsANameAsWritten) {
+    HexLocalization::Initialize("ru");
+    Serve("/collectibles?", R"([{"code":"cup","name":"Cup","quantity":2,"last_granted_at":"2029-03-01","sources":[
+        {"tournament_id":4,"prize_name":"{count} {name}","quantity":2}]}])");
+    Tap("AwardsBar/Content");
+    EXPECT_EQ(TextsOf("AwardsScroll"), (Texts{"{count} {name}  ×2", "Монеты  ×0"}));
+}
+
 TEST_F(AwardsBar, TheGalleryHasARowPerTournamentThatLeadsThere) {
     Serve("/collectibles?", R"([{"code":"cup","name":"Cup","quantity":5,"last_granted_at":"2029-03-01","sources":[
         {"tournament_id":4,"quantity":2,"last_granted_at":"2029-01-01"}, {"tournament_id":5,"quantity":0},

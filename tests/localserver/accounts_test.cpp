@@ -424,6 +424,31 @@ TEST_F(Accounts, TheMailedLinkResetsThePasswordOnce) {
     EXPECT_TRUE(LogIn("ann", "new pass&word").Ok());
 }
 
+TEST_F(Accounts, TheMailSpeaksTheLanguageOfTheRequestThatAsksForIt) {
+    Caller french{&server};
+    french.language = "fr-CH, en;q=0.4";
+    ASSERT_EQ(
+        french.Post("/auth/register", J("{'username':'ann','email':'ann@example.org','password':'12345678'}")).status,
+        201);
+    Caller russian{&server};
+    russian.language = "ru";
+    russian.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    nobody.Post("/auth/resend-verification", J("{'email':'ann@example.org'}"));
+
+    const std::vector<Mail> outbox = server.Outbox();
+    ASSERT_EQ(outbox.size(), 2u) << "one of each kind a minute";
+    EXPECT_EQ(outbox[0].subject, "Confirme ton adresse e-mail pour Vintaro");
+    EXPECT_THAT(outbox[0].text, HasSubstr("Code\u00a0: " + outbox[0].code + "\n"));
+    EXPECT_EQ(outbox[1].subject, "Новый пароль для Vintaro");
+    EXPECT_THAT(outbox[1].text, HasSubstr(server.Url() + "/vintaro/reset-password?code=" + outbox[1].code));
+    EXPECT_TRUE(Verify(outbox[0].code).Ok());
+    EXPECT_EQ(Reset(outbox[1].code, "new password", "new password").status, 200);
+
+    server.Advance(kMsPerMinute);
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    EXPECT_EQ(server.Outbox().back().subject, "Reset your Vintaro password") << "English for a request that names none";
+}
+
 TEST_F(Accounts, AResetLinkLastsAnHour) {
     server.CreateAccount("ann");
     nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));

@@ -93,6 +93,8 @@ TEST(PageLanguage, IsTheBrowsersFavouriteOfOurs) {
         {"es;q=0, de;q=0.125", "de"},
         {"de;q=abc, fr;q=0.2", "fr"},
         {"ru;q=1.5, fr;q=0.5, de;q=0.500", "fr"},
+        {"de;Q=0.2, fr;Q=0.7", "fr"},
+        {"ru ; Q=0 , it", "it"},
         {"ja, *", "en"},
     };
     for (const auto& [header, language] : cases) {

@@ -37,10 +37,12 @@ struct Caller {
     const TestServer* server = nullptr;
     TestLogin login;
     std::string installationId;
+    /// What its requests send as Accept-Language; nothing when empty.
+    std::string language;
 
     ServerAnswer Send(std::string_view method, std::string path, const Json& body = {}) const {
         if (!installationId.empty()) path += (Contains(path, "?") ? "&" : "?") + ("installation_id=" + installationId);
-        return server->Send(method, path, body, login.accessToken);
+        return server->Send(method, path, body, login.accessToken, language);
     }
     ServerAnswer Get(const std::string& path) const { return Send("GET", path); }
     ServerAnswer Post(const std::string& path, const Json& body = Json::Object()) const {

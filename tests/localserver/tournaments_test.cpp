@@ -119,6 +119,34 @@ TEST_F(ServerTournaments, ANewPlayerPlaysTodaysCompetitionWithABreakAndWinsOnce)
     EXPECT_THAT(Awards(Anonymous("Bob")).Items(), IsEmpty());
 }
 
+TEST_F(ServerTournaments, TheServersOwnWordsComeInThePlayersLanguageAndAnOwnersAsWritten) {
+    Caller ann = Anonymous("Ann");
+    ann.language = "de-AT, en;q=0.5";
+    EXPECT_THAT(Column(Mailbox(ann), "prize_collectible_name"), ElementsAre("Sonne"));
+    const Json tournament = ann.Get(daily).json["tournament"];
+    EXPECT_EQ(tournament["description"], "Jeden Tag drei neue Rätsel.");
+    EXPECT_EQ(tournament["prize_name"], "Tagessonne");
+    EXPECT_EQ(tournament["prize_collectible_name"], "Sonne");
+    EXPECT_THAT(Column(ann.Get("/prize-images").json["items"], "name"),
+                ElementsAre("Sonne", "Stern", "Bronzemedaille", "Silbermedaille", "Goldmedaille", "Lorbeerkranz",
+                            "Saphir", "Rubin", "Pokal", "Krone"));
+
+    Win(ann, NewestCompetition(ann));
+    EXPECT_THAT(Column(Awards(ann), "name"), ElementsAre("Sonne"));
+    EXPECT_THAT(Column(Awards(ann).Items().at(0)["sources"], "prize_name"), ElementsAre("Tagessonne"));
+    ann.language.clear();
+    EXPECT_THAT(Column(Awards(ann).Items().at(0)["sources"], "prize_name"), ElementsAre("Daily Sun"));
+
+    Caller owner = Account("olga");
+    owner.language = "fr";
+    const std::string club =
+        Create(owner, "'description':'Three new puzzles every day.','prize_name':'Daily Sun','prize_collectible_id':1");
+    const Json written = owner.Get(club).json["tournament"];
+    EXPECT_EQ(written["description"], "Three new puzzles every day.");
+    EXPECT_EQ(written["prize_name"], "Daily Sun");
+    EXPECT_EQ(written["prize_collectible_name"], "Soleil");
+}
+
 TEST_F(ServerTournaments, TheNextPeriodEndsTheOldTasksAndBringsNewOnes) {
     const Caller ann = Anonymous("Ann");
     const int64_t today = NewestCompetition(ann);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/files.h"
+#include "base/json.h"
+#include "base/resources.h"
 #include "base/text.h"
 #include "screens/screens_language.h"
 #include "support/game_competition.h"
@@ -17,17 +20,28 @@ constexpr std::string_view kCompetitions = R"({"items":[
     {"id":3,"tournament_id":3,"tournament_name":"Hexagon League","period_key":"2030-01",
      "prize_collectible_code":"unknown","ends_at":"2030-01-15T12:40:00Z","started_at":"2030-01-14T10:00:00Z"}]})";
 
+/// The server's own names are written as KEY$, for it names them in the language that the game asks in.
 constexpr std::string_view kCollectibles = R"({"items":[
-    {"code":"sun","name":"Sun","quantity":12,"image_url":"/static/collectibles/sun.png",
-     "sources":[{"tournament_id":1,"prize_name":"Daily Sun","quantity":12}]},
-    {"code":"cup","name":"Cup","quantity":3,"image_url":"/static/collectibles/cup.png",
+    {"code":"sun","name":"prize.sun$","quantity":12,"image_url":"/static/collectibles/sun.png",
+     "sources":[{"tournament_id":1,"prize_name":"tournament.daily.prize_name$","quantity":12}]},
+    {"code":"cup","name":"prize.cup$","quantity":3,"image_url":"/static/collectibles/cup.png",
      "sources":[{"tournament_id":2,"prize_name":"The Grand Challenge Cup of the Whole Extended Family","quantity":2}]},
-    {"code":"ruby","name":"Ruby","quantity":1,"image_url":"/static/collectibles/ruby.png"}]})";
+    {"code":"ruby","name":"prize.ruby$","quantity":1,"image_url":"/static/collectibles/ruby.png"}]})";
+
+std::string CollectiblesInScreensLanguage() {
+    const Json texts =
+        Json::Parse(ReadFile(JoinPath(Resources::Folder(), "Server/pages/texts_" + ScreensLanguage() + ".json")));
+    std::string answer(kCollectibles);
+    for (const char* key : {"prize.sun", "prize.cup", "prize.ruby", "tournament.daily.prize_name"}) {
+        answer = ReplaceAll(answer, std::string(key) + "$", texts[key].Text());
+    }
+    return answer;
+}
 
 void Serve(GameDriver& game, std::string_view competitions) {
     game.platform.http.script = [competitions](const HttpRequest& request) {
         if (Contains(request.url, "/competitions/active")) return HttpFate::Answer(200, std::string(competitions));
-        if (Contains(request.url, "/collectibles?")) return HttpFate::Answer(200, std::string(kCollectibles));
+        if (Contains(request.url, "/collectibles?")) return HttpFate::Answer(200, CollectiblesInScreensLanguage());
         return HttpFate::Forward();
     };
     game.Dispatcher().Events().CompetitionUiOutdated.Fire();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "localization/hex_localization.h"
 #include "support/scene_driver.h"
 #include "ui/overlays/about_overlay_controller.h"
 #include "ui/overlays/brand_curtain_overlay.h"
@@ -38,7 +39,7 @@ void AddFields(SceneObject& parent, const DialogLayoutMetrics& metrics, TarvoDia
     const auto volume = CreatePercentSlider(parent, "Volume", metrics, {}, scope);
     SetCaption(volume.label, TextKey("settings.background_music_volume"));
     volume.slider.SetValue(65);
-    volume.valueLabel.SetText("65%");
+    volume.valueLabel.SetText(HexLocalization::Format("settings.volume_percent", {{"value", 65}}));
 
     const auto number = CreateIntegerField(parent, "Number", metrics, {}, scope);
     SetCaption(number.label, TextKey("settings.min_source_value"));

@@ -172,8 +172,9 @@ TEST_F(Account, OneFlowRunsAtATimeAndNoneOffline) {
     EXPECT_EQ(Submit(Action::ForgotPassword, {{Field::ForgotEmail, "a@b"}}), "auth.error_offline");
 }
 
-TEST_F(Account, RecoveryMailsTheAddressFromTheLoginForm) {
+TEST_F(Account, RecoveryMailsTheAddressFromTheLoginFormInThePlayersLanguage) {
     server.CreateAccount("ann");
+    HexLocalization::Initialize("it");
     state.SetText(Field::Login, "ann");
     state.ShowForgotForm();
     EXPECT_EQ(Submit(Action::ForgotPassword), "auth.error_forgot_failed");
@@ -183,7 +184,8 @@ TEST_F(Account, RecoveryMailsTheAddressFromTheLoginForm) {
     state.SetText(Field::Login, " ann@example.org ");
     state.ShowForgotForm();
     EXPECT_EQ(Submit(Action::ForgotPassword), "auth.status_forgot_sent");
-    EXPECT_EQ(server.Outbox().size(), mailsBefore + 1);
+    ASSERT_EQ(server.Outbox().size(), mailsBefore + 1);
+    EXPECT_EQ(server.Outbox().back().subject, "Reimposta la tua password di Vintaro");
 }
 
 TEST_F(Account, AProfileChangeIsCheckedHereAndThere) {

@@ -10,7 +10,9 @@
 #include "base/files.h"
 #include "base/resources.h"
 #include "localization/hex_localization.h"
+#include "server/api_error_detail_parser.h"
 #include "support/test_platform.h"
+#include "support/test_server.h"
 
 namespace vintaro::test {
 namespace {
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 /// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, a
 /// client that has gone reads no answer, and the tutorial's refusal only reaches the log. The scan sees literal
-/// details only; the length checks that build theirs as they run are held by the flows that can meet them.
+/// details only; the length checks that build theirs as they run are drawn from the server below.
 const std::set<std::string> kNeverShown{
     "Client gone",
     "Expected a JSON object",
@@ -79,6 +81,51 @@ TEST(RefusalTexts, EveryDetailOfOurServerHasAKey) {
     for (const auto& [detail, file] : details) {
         EXPECT_TRUE(known.contains(detail) || kNeverShown.contains(detail))
             << file << " refuses with \"" << detail << "\", which the game shows in English";
+    }
+}
+
+/// The length checks word their refusals as they run, so these are drawn from the real server, each by a form of the
+/// game that leaves the check to it.
+TEST(RefusalTexts, TheServersLengthRefusalsAreShownInThePlayersLanguage) {
+    TestRuntime runtime;
+    HexLocalization::Initialize("de");
+    TestServer server;
+    server.CreateAccount("ann");
+    const std::string token = server.LogIn("ann", "device-1").accessToken;
+    const auto registration = [](std::string username, std::string email, std::string password) {
+        return Json::Object({{"username", username}, {"email", email}, {"password", password}});
+    };
+    const auto newPassword = [](std::string password) {
+        return Json::Object({{"current_password", TestServer::kPassword}, {"new_password", password}});
+    };
+    const std::string tooLongAddress = std::string(243, 'b') + "@example.org";
+    struct Case {
+        std::string_view method;
+        std::string_view path;
+        Json body;
+        std::string_view key;
+    };
+    const Case cases[] = {
+        {"POST", "/auth/register", registration("bo", "bo@example.org", "long enough"),
+         "auth.error_username_too_short"},
+        {"POST", "/auth/register", registration(std::string(65, 'b'), "bo@example.org", "long enough"),
+         "server.username_too_long"},
+        {"POST", "/auth/register", registration("bob", "", "long enough"), "server.email_missing"},
+        {"POST", "/auth/register", registration("bob", tooLongAddress, "long enough"), "server.email_too_long"},
+        {"POST", "/auth/register", registration("bob", "bob@example.org", "short"), "auth.error_password_too_short"},
+        {"POST", "/auth/register", registration("bob", "bob@example.org", std::string(1025, 'p')),
+         "server.password_too_long"},
+        {"POST", "/users/me/password", newPassword("short"), "auth.error_password_too_short"},
+        {"POST", "/users/me/password", newPassword(std::string(1025, 'p')), "server.password_too_long"},
+        {"PATCH", "/users/me", Json::Object({{"username", std::string(65, 'a')}}), "server.username_too_long"},
+        {"PATCH", "/users/me", Json::Object({{"email", tooLongAddress}}), "server.email_too_long"},
+    };
+    for (const Case& refused : cases) {
+        const ServerAnswer answer = server.Send(refused.method, refused.path, refused.body, token);
+        ASSERT_EQ(answer.status, 422) << refused.path << " " << answer.body;
+        const ApiResult result{
+            .StatusCode = answer.status, .Body = answer.body, .ErrorDetail = ApiErrorDetailParser::Parse(answer.body)};
+        EXPECT_EQ(RefusalTexts::ShownDetail(result), HexLocalization::Get(refused.key)) << answer.body;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "settings/first_run_language_service.h"
 #include "settings/screens/language_selection_overlay_presenter.h"
 #include "settings/settings_scene.h"
+#include "support/scene_words.h"
 
 namespace vintaro::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(SettingsScreen, LanguageAndVolumeApplyAtOnceAndGoBackWhenTheScreenIsHidde
     scene.Tap("BackgroundMusicVolumeSlider");
     EXPECT_EQ(scene.TextOf("Title"), "Einstellungen");
     EXPECT_EQ(scene.TextOf("BaselessCellsDropdown"), "Sperren");
-    EXPECT_EQ(scene.TextOf("BackgroundMusicVolumeValue"), "50%");
+    EXPECT_EQ(scene.TextOf("BackgroundMusicVolumeValue"), "50\u00a0%");
     EXPECT_EQ(scene.musicVolume, 50);
 
     scene.screen.SetActive(false);
@@ -201,6 +202,14 @@ TEST_F(SettingsScreen, ClosingTheNumberSetDialogHandsNothingBack) {
     EXPECT_FALSE(scene.screen.IsActive());
     scene.Open();
     EXPECT_FALSE(scene.IsShown("KindDropdown"));
+}
+
+TEST(SettingsWords, EveryLanguageDrawsItsOwnWordsAndPercentages) {
+    for (const std::string_view language : kLanguageCodes) {
+        SettingsScene scene(language);
+        scene.Open();
+        EXPECT_THAT(MiswordedLabels(scene.Root()), testing::IsEmpty()) << language;
+    }
 }
 
 TEST(NumberSetDraft, OpensOnTheGivenSetAndKeepsParametersInRange) {

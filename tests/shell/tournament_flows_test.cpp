@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/text.h"
@@ -9,6 +10,7 @@
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
 #include "support/library_driver.h"
+#include "support/scene_words.h"
 
 namespace vintaro::test {
 namespace {
@@ -49,6 +51,22 @@ protected:
 
     GameDriver owner = GameDriver::Playing();
 };
+
+TEST_F(Tournaments, AnInvitationIsDrawnInTheWordsOfTheInvitedPlayersLanguage) {
+    Create("Family Cup");
+    TapCaption(owner, kDetail, "tournament.invite_copy");
+    const std::string link = owner.platform.clipboard;
+    owner.Quit();
+
+    GameDriver member({.seed = 2, .server = owner.server});
+    member.platform.launchLink = link;
+    member.Start();
+    member.PassFirstRunScreens("Français");
+    member.WaitUntilShown(kJoin);
+    member.RunFor(1);
+    EXPECT_TRUE(member.ShowsText("Code d’invitation\u00a0: ")) << Join(member.TextsOf(kJoin), " | ");
+    EXPECT_THAT(MiswordedLabels(member.Root()), testing::IsEmpty());
+}
 
 TEST_F(Tournaments, APrivateOneIsMadeJoinedByLinkPlayedAndManaged) {
     for (const GameLogicKind kind : GameLogicKindInfo::AllKinds) {

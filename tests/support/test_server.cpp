@@ -63,6 +63,13 @@ std::string LineAfter(const std::string& text, std::string_view label) {
     return {};
 }
 
+/// The code ends a mail in every language, after a label of its own.
+std::string CodeOf(const std::string& text) {
+    const size_t end = text.find_last_not_of(" \n") + 1;
+    const size_t start = text.find_last_of(" \n", end - 1) + 1;
+    return text.substr(start, end - start);
+}
+
 Json Accepted(const ServerAnswer& answer) {
     if (!answer.Ok()) throw std::runtime_error(fmt::format("The server answered {} {}", answer.status, answer.body));
     return answer.json;
@@ -110,7 +117,7 @@ std::vector<Mail> OutboxIn(const std::string& folder) {
     std::vector<Mail> mails;
     for (const std::string& file : files) {
         const std::string text = ReadFile(file);
-        mails.push_back({LineAfter(text, "To: "), LineAfter(text, "Subject: "), LineAfter(text, "Code: "), text});
+        mails.push_back({LineAfter(text, "To: "), LineAfter(text, "Subject: "), CodeOf(text), text});
     }
     return mails;
 }
@@ -128,9 +135,10 @@ std::string TestServer::LastCodeFor(std::string_view address) const {
 }
 
 ServerAnswer TestServer::Send(std::string_view method, std::string_view path, const Json& body,
-                              std::string_view accessToken) const {
+                              std::string_view accessToken, std::string_view language) const {
     std::string headers = "Content-Type: application/json\r\n";
     if (!accessToken.empty()) headers += fmt::format("Authorization: Bearer {}\r\n", accessToken);
+    if (!language.empty()) headers += fmt::format("Accept-Language: {}\r\n", language);
     return SendText(method, fmt::format("/api/v1{}", path), body.IsNull() ? "" : body.Dump(), headers);
 }
 

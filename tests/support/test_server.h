@@ -80,9 +80,9 @@ public:
     /// Empty when nothing was mailed to that address.
     std::string LastCodeFor(std::string_view address) const;
 
-    /// A request below "/api/v1". A null body sends none.
+    /// A request below "/api/v1". A null body sends none; an empty language sends no Accept-Language.
     ServerAnswer Send(std::string_view method, std::string_view path, const Json& body = {},
-                      std::string_view accessToken = {}) const;
+                      std::string_view accessToken = {}, std::string_view language = {}) const;
     /// A request at the server's root with any body; each of the `headers` ends in CR LF.
     ServerAnswer SendText(std::string_view method, std::string_view path, std::string_view body = {},
                           std::string_view headers = {}) const;

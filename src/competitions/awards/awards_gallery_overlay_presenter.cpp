@@ -20,7 +20,8 @@ constexpr float kSmallestFontSize = 12;
 
 std::string RowText(const CollectibleApi::CollectibleEntry& entry) {
     const std::string name = AwardsDisplayList::IsCoin(entry) ? HexLocalization::Get("awards.coins") : entry.name;
-    return name + "  x" + std::to_string(entry.quantity);
+    // The name goes in last, so that braces in it are not taken for placeholders.
+    return HexLocalization::Format("awards.quantity", {{"count", entry.quantity}, {"name", name}});
 }
 
 }  // namespace

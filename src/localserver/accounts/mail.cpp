@@ -7,15 +7,15 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/credentials.h"
+#include "localserver/content/pages.h"
 
 namespace vintaro::localserver {
 namespace {
 
 struct CodeKind {
+    /// Also names the mail's subject and text among the server's texts: mail.KEY.subject and mail.KEY.text, whose
+    /// placeholders are {code} and {page}.
     const char* key;
-    const char* subject;
-    /// With the placeholders {code} and {page}.
-    const char* text;
     /// A code names its account by itself, so it must be too long to guess.
     std::size_t length;
     UnixMs lifetime;
@@ -23,16 +23,11 @@ struct CodeKind {
 
 constexpr CodeKind kVerification{
     "verify",
-    "Confirm your e-mail address for Vintaro",
-    "Enter this code in the game to confirm your address. It is good for a day.\n\nCode: {code}\n",
     10,
     kMsPerDay,
 };
 constexpr CodeKind kReset{
     "reset",
-    "Reset your Vintaro password",
-    "Open this link within an hour, while the server is running, to choose a new password:\n\n{page}?code={code}\n\n"
-    "If the server has a new address by then, open the same page there and enter the code.\n\nCode: {code}\n",
     24,
     kMsPerHour,
 };
@@ -106,8 +101,10 @@ void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::stri
 
     // Not the request's Host header, which would let anyone point the link at a site of their own.
     const std::string page = call.site.address + std::string(kResetPagePath);
-    call.mail.push_back({std::string(address), kind.subject,
-                         ReplaceAll(ReplaceAll(kind.text, "{page}", page), "{code}", code), call.now});
+    // In the language of the request that asks for it, which is the player's.
+    const std::string text = PageText(call.request, fmt::format("mail.{}.text", kind.key));
+    call.mail.push_back({std::string(address), PageText(call.request, fmt::format("mail.{}.subject", kind.key)),
+                         ReplaceAll(ReplaceAll(text, "{page}", page), "{code}", code), call.now});
 }
 
 std::optional<PlayerId> AccountOfCode(const Call& call, CodePurpose purpose, std::string_view code) {

@@ -1,6 +1,8 @@
 #include "localserver/content/pages.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include <fmt/core.h>
 
@@ -67,7 +69,8 @@ std::string PageLanguage(std::string_view acceptLanguage) {
         const std::string primary = tag.substr(0, tag.find('-'));
         int weight = kFullWeight;
         for (size_t i = 1; i < parts.size(); ++i) {
-            const std::string parameter = Trim(parts[i]);
+            // Parameter names are case-blind: "Q=0.5" weighs as "q=0.5".
+            const std::string parameter = ToLower(Trim(parts[i]));
             if (parameter.starts_with("q=")) weight = Weight(parameter.substr(2));
         }
         const bool ours = std::ranges::find(kLanguageCodes, primary) != kLanguageCodes.end();
@@ -86,9 +89,32 @@ Response RenderPageFor(const Request& request, std::string_view name, PageValues
     return page;
 }
 
+namespace {
+
+/// Read once for each file, since lists name many pictures inside the database's turn and the files do not change
+/// while the server runs.
+const Json& LoadTexts(std::string_view language) {
+    static std::mutex mutex;
+    static std::map<std::string, Json> files;
+    const std::string path = JoinPath(Resources::Folder(), fmt::format("Server/pages/texts_{}.json", language));
+    const std::lock_guard lock(mutex);
+    auto file = files.find(path);
+    if (file == files.end()) file = files.emplace(path, Json::Parse(ReadFile(path))).first;
+    return file->second;
+}
+
+}  // namespace
+
 std::string PageText(const Request& request, std::string_view name) {
-    const std::string path = fmt::format("Server/pages/texts_{}.json", PageLanguage(request.acceptLanguage));
-    return Json::Parse(ReadFile(JoinPath(Resources::Folder(), path)))[name].Text();
+    return LoadTexts(PageLanguage(request.acceptLanguage))[name].Text();
+}
+
+std::string SeededText(const Request& request, std::string_view name, const std::string& stored) {
+    const std::string language = PageLanguage(request.acceptLanguage);
+    if (language == "en") return stored;
+    const Json& english = LoadTexts("en");
+    if (!english[name].IsString() || english[name].Text() != stored) return stored;
+    return PageText(request, name);
 }
 
 }  // namespace vintaro::localserver

@@ -22,7 +22,11 @@ std::string PageLanguage(std::string_view acceptLanguage);
 /// A page that comes in every language (the fragments NAME_LANGUAGE), in the one that the browser prefers.
 Response RenderPageFor(const Request& request, std::string_view name, PageValues values = {});
 
-/// A short text that a page is filled with, from texts_LANGUAGE.json.
+/// A short text that a page or a mail is filled with, from texts_LANGUAGE.json.
 std::string PageText(const Request& request, std::string_view name);
+
+/// The server's own words under `name` in the request's language, while `stored` is still what it wrote there in
+/// English; anything else was written by someone and stays as it is.
+std::string SeededText(const Request& request, std::string_view name, const std::string& stored);
 
 }  // namespace vintaro::localserver

@@ -53,8 +53,8 @@ Json NextTask(Database& db, const Competition& competition) {
     return Json::Object({{"seq", seq}, {"game_id", GamePayload::ComputeGameId(task)}, {"task", TaskJson(task)}});
 }
 
-Json MailboxItem(Database& db, const Tournament& tournament, const Competition& competition, PlayerId player) {
-    const PrizeImage prize = LoadPrizeImage(db, tournament.prizeImage);
+Json MailboxItem(const Call& call, const Tournament& tournament, const Competition& competition, PlayerId player) {
+    const PrizeImage prize = LoadPrizeImage(call, tournament.prizeImage);
     return Progress(tournament, competition)
         .Set("id", competition.id)
         .Set("title", competition.title)
@@ -77,7 +77,7 @@ Response ListActive(const Call& call) {
         if (!tournament.active || !IsSubscribed(call.db, tournament, player)) continue;
         OpenCurrentPeriod(call, tournament);
         for (const Competition& competition : RunningCompetitions(call, tournament, player)) {
-            if (competition.IsAwaited()) items.push_back(MailboxItem(call.db, tournament, competition, player));
+            if (competition.IsAwaited()) items.push_back(MailboxItem(call, tournament, competition, player));
         }
     }
     return Response::Items(std::move(items));
@@ -123,7 +123,7 @@ Response Solve(const Call& call) {
 
     Json answer = Progress(tournament, competition).Set("solved_seq", seq).Set("completed", competition.IsCompleted());
     if (competition.IsCompleted()) {
-        answer.Set("awarded_collectible_code", LoadPrizeImage(call.db, tournament.prizeImage).code);
+        answer.Set("awarded_collectible_code", LoadPrizeImage(call, tournament.prizeImage).code);
         answer.Set("awarded_quantity", GrantAward(call, tournament, competition, player));
     } else {
         answer.Set("next_game", NextTask(call.db, competition));

@@ -19,19 +19,22 @@ constexpr std::uint32_t kMaxImageSide = 4096;
 /// The largest picture in base64, and its name.
 constexpr std::size_t kMaxUploadBytes = kMaxImageBytes / 3 * 4 + (std::size_t{64} << 10);
 
-Json SourcesOf(Database& db, PlayerId player, std::int64_t image) {
+Json SourcesOf(const Call& call, PlayerId player, std::int64_t image) {
     // Beside max(), SQLite takes the other columns from the row that holds the maximum: the latest name.
-    const auto rows = db.Query(
-        R"(SELECT tournament_id, tournament_name, prize_name, count(*) AS quantity, max(granted_at) AS granted_at
-           FROM awards WHERE player_id = ? AND prize_image_id = ?
-           GROUP BY coalesce(tournament_id, tournament_name), prize_name ORDER BY granted_at DESC)",
+    const auto rows = call.db.Query(
+        R"(SELECT a.tournament_id, a.tournament_name, a.prize_name, count(*) AS quantity, max(a.granted_at) AS granted_at,
+                  t.code, t.code IS NOT NULL AND t.owner_id IS NULL AS ownerless
+           FROM awards AS a LEFT JOIN tournaments AS t ON t.id = a.tournament_id
+           WHERE a.player_id = ? AND a.prize_image_id = ?
+           GROUP BY coalesce(a.tournament_id, a.tournament_name), a.prize_name ORDER BY granted_at DESC)",
         {player, image});
     Json sources = Json::Array();
     for (const Row& row : rows) {
         sources.Push(Json::Object({
             {"tournament_id", row.Int("tournament_id")},
             {"tournament_name", row.Text("tournament_name")},
-            {"prize_name", row.Text("prize_name")},
+            {"prize_name", ShownTournamentText(call, row.IsNull("code") ? "" : row.Text("code"), row.Bool("ownerless"),
+                                               "prize_name", row.Text("prize_name"))},
             {"quantity", row.Int("quantity")},
             {"last_granted_at", TimeJson(row.Int("granted_at"))},
         }));
@@ -42,7 +45,7 @@ Json SourcesOf(Database& db, PlayerId player, std::int64_t image) {
 Response ListCollectibles(const Call& call) {
     const PlayerId player = RequirePlayer(call);
     const auto rows = call.db.Query(
-        R"(SELECT id, code, name, rating, count(*) AS quantity, max(granted_at) AS granted_at
+        R"(SELECT id, code, name, png IS NULL AS built_in, rating, count(*) AS quantity, max(granted_at) AS granted_at
            FROM awards JOIN prize_images ON id = prize_image_id WHERE player_id = ? GROUP BY id ORDER BY rating, id)",
         {player});
     Json::ItemList items;
@@ -50,12 +53,12 @@ Response ListCollectibles(const Call& call) {
         items.push_back(Json::Object({
             {"id", row.Int("id")},
             {"code", row.Text("code")},
-            {"name", row.Text("name")},
+            {"name", ShownImageName(call, row)},
             {"rating", row.Int("rating")},
             {"image_url", PrizeImageUrl(row.Text("code"))},
             {"quantity", row.Int("quantity")},
             {"last_granted_at", TimeJson(row.Int("granted_at"))},
-            {"sources", SourcesOf(call.db, player, row.Int("id"))},
+            {"sources", SourcesOf(call, player, row.Int("id"))},
         }));
     }
     return Response::Items(std::move(items));
@@ -70,8 +73,9 @@ bool Owns(Database& db, std::int64_t image, PlayerId player) {
     return db.Exists("SELECT 1 FROM prize_images WHERE id = ? AND owner_id = ?", {image, player});
 }
 
-Json DescribeImage(Database& db, std::int64_t id, PlayerId player) {
-    const PrizeImage image = LoadPrizeImage(db, id);
+Json DescribeImage(const Call& call, std::int64_t id, PlayerId player) {
+    Database& db = call.db;
+    const PrizeImage image = LoadPrizeImage(call, id);
     return Json::Object({
         {"id", id},
         {"code", image.code},
@@ -87,7 +91,7 @@ Response ListImages(const Call& call) {
     Json::ItemList items;
     for (const Row& row :
          call.db.Query("SELECT id FROM prize_images WHERE png IS NULL OR owner_id = ? ORDER BY id", {player})) {
-        items.push_back(DescribeImage(call.db, row.Int("id"), player));
+        items.push_back(DescribeImage(call, row.Int("id"), player));
     }
     return Response::Items(std::move(items));
 }
@@ -117,7 +121,7 @@ Response UploadImage(const Call& call) {
     const std::int64_t id =
         call.db.Insert("INSERT INTO prize_images (code, name, owner_id, png) VALUES (?, ?, ?, ?)",
                        {ToLower(NewCode(kImageCodeLength)), body.Line("name", kImageNameLength), owner, Blob{*png}});
-    return Response::Of(DescribeImage(call.db, id, owner), Status::Created);
+    return Response::Of(DescribeImage(call, id, owner), Status::Created);
 }
 
 PlayerId RequireImageOwner(const Call& call) {
@@ -130,7 +134,7 @@ Response RenameImage(const Call& call) {
     const PlayerId owner = RequireImageOwner(call);
     const std::string name = Fields(call.request).Line("name", kImageNameLength);
     call.db.Run("UPDATE prize_images SET name = ? WHERE id = ?", {name, call.Id()});
-    return Response::Of(DescribeImage(call.db, call.Id(), owner));
+    return Response::Of(DescribeImage(call, call.Id(), owner));
 }
 
 Response DeleteImage(const Call& call) {

@@ -1,5 +1,8 @@
 #include "localserver/tournaments/tournament.h"
 
+#include <fmt/core.h>
+
+#include "localserver/content/pages.h"
 #include "localserver/tournaments/competition.h"
 
 namespace vintaro::localserver {
@@ -120,14 +123,15 @@ void Subscribe(Database& db, const Tournament& tournament, PlayerId player) {
 }
 
 Json DescribeTournament(const Call& call, const Tournament& tournament, PlayerId player) {
-    const PrizeImage prize = LoadPrizeImage(call.db, tournament.prizeImage);
+    const PrizeImage prize = LoadPrizeImage(call, tournament.prizeImage);
     const Generation& generation = tournament.generation;
     const bool isOwner = tournament.owner == player;
     Json answer = Json::Object({
         {"id", tournament.id},
         {"code", tournament.code},
         {"name", tournament.name},
-        {"description", tournament.description},
+        {"description",
+         ShownTournamentText(call, tournament.code, !tournament.owner, "description", tournament.description)},
         {"visibility", tournament.visibility},
         {"generation_mode", tournament.generationMode},
         {"period_kind", generation.periodKind},
@@ -139,7 +143,8 @@ Json DescribeTournament(const Call& call, const Tournament& tournament, PlayerId
         {"prize_collectible_id", tournament.prizeImage},
         {"prize_collectible_code", prize.code},
         {"prize_collectible_name", prize.name},
-        {"prize_name", tournament.prizeName},
+        {"prize_name",
+         ShownTournamentText(call, tournament.code, !tournament.owner, "prize_name", tournament.prizeName)},
         {"prize_image_url", PrizeImageUrl(prize.code)},
         {"gen_number_set", generation.numberSet},
         {"gen_representation", generation.representation},
@@ -156,9 +161,22 @@ Json DescribeTournament(const Call& call, const Tournament& tournament, PlayerId
     return answer;
 }
 
-PrizeImage LoadPrizeImage(Database& db, std::int64_t id) {
-    const Row row = db.First("SELECT code, name FROM prize_images WHERE id = ?", {id}).value();
-    return {row.Text("code"), row.Text("name")};
+PrizeImage LoadPrizeImage(const Call& call, std::int64_t id) {
+    const Row row =
+        call.db.First("SELECT code, name, png IS NULL AS built_in FROM prize_images WHERE id = ?", {id}).value();
+    return {row.Text("code"), ShownImageName(call, row)};
+}
+
+std::string ShownImageName(const Call& call, const Row& image) {
+    const std::string& name = image.Text("name");
+    if (!image.Bool("built_in")) return name;
+    return SeededText(call.request, fmt::format("prize.{}", image.Text("code")), name);
+}
+
+std::string ShownTournamentText(const Call& call, std::string_view code, bool ownerless, std::string_view member,
+                                const std::string& text) {
+    if (!ownerless) return text;
+    return SeededText(call.request, fmt::format("tournament.{}.{}", code, member), text);
 }
 
 std::string PrizeImageUrl(const std::string& code) {

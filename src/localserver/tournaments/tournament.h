@@ -72,7 +72,14 @@ struct PrizeImage {
     std::string name;
 };
 
-PrizeImage LoadPrizeImage(Database& db, std::int64_t id);
+/// Named in the request's language when it is one of the server's own pictures.
+PrizeImage LoadPrizeImage(const Call& call, std::int64_t id);
+/// The name of a picture as the request reads it.
+std::string ShownImageName(const Call& call, const Row& image);
+/// A tournament's description or prize name (its `member`) as the request reads it: the server's own tournaments
+/// write theirs in its language, while an owner's text stays as written.
+std::string ShownTournamentText(const Call& call, std::string_view code, bool ownerless, std::string_view member,
+                                const std::string& text);
 /// Relative to the server's root.
 std::string PrizeImageUrl(const std::string& code);
 

@@ -4,6 +4,7 @@
 
 #include "base/numeric.h"
 #include "board/numbers/allowed_numbers.h"
+#include "localization/hex_localization.h"
 #include "settings/screens/settings_rows.h"
 #include "ui/tarvo_dialog_scaffold.h"
 
@@ -129,7 +130,7 @@ void SettingsControllerScript::AddVolumeRow(const SettingsRows::Volume& row) {
     refreshers_.emplace_back([this, &row, parts] {
         const int percent = Settings().*row.percent;
         parts.slider.SetValue(static_cast<float>(percent), Notify::No);
-        parts.valueLabel.SetText(fmt::format("{}%", percent));
+        parts.valueLabel.SetText(HexLocalization::Format("settings.volume_percent", {{"value", percent}}));
     });
 }
 

@@ -56,6 +56,17 @@ TEST(TargetChip, FollowsTheGameAndStaysClearOfTheCaptions) {
     EXPECT_FALSE(game.IsShown("TargetChip"));
 }
 
+TEST(PlayerCaptions, AbbreviateTheLevelAsTheLanguageDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {{"en", "L3"}, {"fr", "N3"}, {"ru", "У3"}};
+    for (const auto& [language, caption] : cases) {
+        GameDriver game = GameDriver::Generated(GameLogicKind::Ring, {.settings = [&](GameSettings& settings) {
+                                                    settings.CurrentGameLevel = 3;
+                                                    settings.LanguageCode = language;
+                                                }});
+        EXPECT_EQ(game.TextOf("LevelExpressionZone"), caption) << language;
+    }
+}
+
 TEST(PlayerCaptions, ExplainThemselvesOneAtATime) {
     GameDriver game = GameDriver::Generated(
         GameLogicKind::Ring, {.settings = [](GameSettings& settings) { settings.CurrentGameLevel = 3; }});

@@ -85,7 +85,7 @@ void TournamentJoinPresenter::BuildInviteBody(DialogBodyBuilder& body, const Tou
     if (!invite.PrizeName().empty()) {
         body.AddPrizeRow({invite.prize_image_url, invite.prize_collectible_code}, invite.PrizeName());
     }
-    body.AddText(HexLocalization::Get("tournament.join.code") + ": " + code_);
+    body.AddText(HexLocalization::Format("tournament.invite_code", {{"code", code_}}));
     if (invite.subscribed) body.AddKeyText("tournament.join.already_member");
 }
 

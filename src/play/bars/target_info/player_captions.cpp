@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "board/numbers/allowed_numbers.h"
+#include "localization/hex_localization.h"
 #include "play/bars/target_info/target_info_bar_layout.h"
 #include "play/game_controller_script.h"
 #include "scene/button.h"
@@ -67,7 +68,7 @@ void PlayerCaptions::Refresh() {
     const NumberSystem& numbers = logic.Numbers();
 
     levelZone_.SetActive(game_.CurrentFieldSessionMode() == FieldSessionMode::GeneratedPlay);
-    levelLabel_.SetText("L" + std::to_string(CurrentGameLevel()));
+    levelLabel_.SetText(HexLocalization::Format("game.level_short", {{"level", CurrentGameLevel()}}));
     allowedNumbersLabel_.SetText(numbers.Set().Code);
     appModeIcon_.SetSprite(
         Sprite::Load("UpperMenu/mode_" + GameLogicKindInfo::CodeOf(logic.CurrentGame().LogicKind())));
