@@ -147,12 +147,14 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     EXPECT_TRUE(chunked->HasAnswered(kPatienceMs));
     EXPECT_THAT(chunked->Answer(), IsRefused(413, "Request too large"));
     EXPECT_TRUE(service.Seen().empty());
+    EXPECT_TRUE(Logged("body size"));
 }
 
 TEST_F(ListenerTest, HeaderLinesAreCappedInNumberAndSize) {
     std::string many = Get("/now");
     for (int i = 0; i < 200; ++i) many.insert(many.size() - 2, "X-Line: 1\r\n");
     EXPECT_THAT(Ask(many)->Answer(), IsRefused(431, "Header lines too large"));
+    EXPECT_TRUE(Logged("head size"));
 
     // The refusal comes, and the connection ends, before more than a sliver of the flood is sent.
     constexpr std::size_t kFloodBytes = std::size_t{24} << 20;
@@ -194,15 +196,14 @@ TEST_F(SlowClients, DoNotDelayTheEndOfTheServerProgram) {
 
     SlowCrowd crowd(port);
     kill(id, SIGTERM);
-    const auto asked = std::chrono::steady_clock::now();
+    // Waited for no longer than the server gives a head to arrive, so that a server which waits for the crowd to be
+    // cut never ends in time.
     std::optional<std::string> line;
-    for (int i = 0; i < kPatienceMs / 100 && !line; ++i) {
+    for (int i = 0; i < 50 && !line; ++i) {
         crowd.Trickle();
         line = program.ReadLine(100);
     }
     EXPECT_EQ(line, "exit 0");
-    // Bounded generously here; the promise is a few seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(kPatienceMs / 2));
 }
 
 }  // namespace

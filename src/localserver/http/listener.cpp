@@ -215,12 +215,20 @@ private:
         exchange.clientKey = LimitKey(request.clientAddress);
         exchange.body.key = exchange.clientKey;
         watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
-        if (std::optional<Response> refusal = Screen(connection, request, method)) return Refuse(exchange, *refusal);
+        if (std::optional<Response> refusal = Screen(connection, request, method)) {
+            if (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge) {
+                Note("head size", exchange.clientKey);
+            }
+            return Refuse(exchange, *refusal);
+        }
 
         exchange.traits = service_->TraitsOf(request.method, request.path);
         exchange.declaredLength = FramingOf(connection).declaredLength;
         const std::optional<std::size_t>& declared = exchange.declaredLength;
-        if (declared && *declared > exchange.traits.maxBodyBytes) return Refuse(exchange, TooLarge());
+        if (declared && *declared > exchange.traits.maxBodyBytes) {
+            Note("body size", exchange.clientKey);
+            return Refuse(exchange, TooLarge());
+        }
         if (declared && *declared > budget_.PerClient()) {
             Note("memory for bodies", exchange.clientKey);
             return Refuse(exchange, TooManyLarge());
@@ -233,7 +241,10 @@ private:
     MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
         std::string& body = exchange.request.body;
         const std::size_t grown = body.size() + *size;
-        if (grown > exchange.traits.maxBodyBytes) return Cut(exchange, TooLarge());
+        if (grown > exchange.traits.maxBodyBytes) {
+            Note("body size", exchange.clientKey);
+            return Cut(exchange, TooLarge());
+        }
         if (grown > body.capacity()) {
             const std::size_t ceiling =
                 std::min(exchange.declaredLength.value_or(SIZE_MAX), exchange.traits.maxBodyBytes);
