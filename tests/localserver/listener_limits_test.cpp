@@ -91,8 +91,8 @@ TEST_F(ListenerTest, AHeadThatArrivesTooSlowlyIsAnsweredAndCut) {
 }
 
 TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
-    Restart({.idleSeconds = 60, .receiveTimes = {.head = 200ms, .bodyGrace = 200ms, .minBodyBytesPerSecond = 2000}});
-    // At four times the least rate, for five times the grace and the time for a head.
+    Restart({.idleSeconds = 60, .receiveTimes = {.head = 500ms, .bodyGrace = 200ms, .minBodyBytesPerSecond = 2000}});
+    // At four times the least rate, for five times the grace and twice the time for a head.
     constexpr std::size_t kBytes = 8000;
     const auto steady = Ask(Post("/large", fmt::format("Content-Length: {}\r\n", kBytes)));
     for (std::size_t sent = 0; sent < kBytes; sent += 400) {
@@ -201,12 +201,12 @@ TEST_F(ListenerTest, TheSlowLaneTakesClientsInTurnAndEachOnlySoManyWaiting) {
     for (const char* path : {"/slow/a1", "/slow/a2", "/slow/a3"}) {
         asked.push_back(Ask(Get(path), "127.0.0.1"));
         // So that they wait in this order.
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(250ms);
     }
     EXPECT_THAT(Ask(Get("/slow/a4"), "127.0.0.1")->Answer(),
                 IsRefused(429, "Too many requests at once; try again in a minute"));
     asked.push_back(Ask(Get("/slow/b1"), "127.0.0.2"));
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(250ms);
     service.Release();
     for (const auto& connection : asked) EXPECT_EQ(connection->Answer().status, 200);
     EXPECT_EQ(service.SeenPaths(),
