@@ -94,8 +94,8 @@ public:
     Server(int socket, ListenerOptions options)
         : socket_(socket),
           options_(std::move(options)),
-          connections_(ConnectionBound(options_.maxConnections), options_.maxConnectionsPerClient),
           connectionBound_(ConnectionBound(options_.maxConnections)),
+          connections_(connectionBound_, options_.maxConnectionsPerClient),
           budget_(options_.memoryBytes, options_.memoryBytesPerClient, options_.smallBodyBytes) {}
 
     ~Server() {
@@ -332,8 +332,8 @@ private:
 
     const int socket_;
     const ListenerOptions options_;
-    ConnectionCounts connections_;
     const unsigned connectionBound_;
+    ConnectionCounts connections_;
     MemoryBudget budget_;
     LingeringClose lingering_;
     Service* service_ = nullptr;
