@@ -78,12 +78,12 @@ void ReceiveWatch::Watch() {
 /// buffer; what does not fit at once is dropped. Shutting the socket down makes the library see the end of the stream
 /// and close it on its own thread.
 void ReceiveWatch::Cut(Entry& entry) {
+    if (limitLog_ != nullptr) limitLog_->Note(entry.receivingHead ? "head time" : "body rate", entry.clientKey);
     const std::string answer = BareAnswer(Response::Error(Status::RequestTimeout, "The request arrived too slowly"));
     send(entry.socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     shutdown(entry.socket, SHUT_RDWR);
     entry.deadline.reset();
     entry.cut = true;
-    if (limitLog_ != nullptr) limitLog_->Note(entry.receivingHead ? "head time" : "body rate", entry.clientKey);
 }
 
 }  // namespace vintaro::localserver
