@@ -1,331 +1,102 @@
+// The listener's facade over the library: starts and stops the daemon and routes its callbacks to the connection
+// bounds, the receive watch, the memory budget, the lanes and the sending of answers, each in a file of its own.
 #include "localserver/http/listener.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
-#include <vector>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <microhttpd.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <sched.h>
-#include <strings.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "base/bytes.h"
-#include "base/text.h"
+#include "localserver/http/connection_counts.h"
+#include "localserver/http/exchange.h"
+#include "localserver/http/lane_workers.h"
+#include "localserver/http/lingering_close.h"
+#include "localserver/http/listen_socket.h"
+#include "localserver/http/request_head.h"
+#include "localserver/http/sending.h"
 
 namespace vintaro::localserver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kMaxPathBytes = 512;
-/// A longer address is refused with advice, since a browser shows it for the share link of a long list.
-constexpr std::size_t kMaxTargetBytes = 8192;
-constexpr const char* kLongAddressAdvice =
-    "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
 /// All that one connection may hold of the request line, the header lines and its read buffer. A request
 /// whose head does not fit is refused, and its connection closed, before the rest is read.
 constexpr std::size_t kConnectionMemoryBytes = std::size_t{64} << 10;
-constexpr std::size_t kMaxHeaderLines = 100;
-/// With the request line.
-constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
-/// Each may hold its memory above, and a small body.
-constexpr unsigned kMaxConnections = 2048;
-/// A body up to this size is left out of the bound below, since the number of connections bounds those.
-constexpr std::size_t kSmallBodyBytes = std::size_t{64} << 10;
-/// What the larger bodies may hold at once, from the head that declares one until its answer has left, so that many
-/// large uploads together cannot exhaust the memory. One address may hold half of it.
-constexpr std::size_t kMaxLargeBodyBytes = std::size_t{512} << 20;
-constexpr std::size_t kMaxLargeBodyBytesPerAddress = kMaxLargeBodyBytes / 2;
-/// So that one address cannot take them all, yet a household behind one router, or a proxy, has room.
-constexpr unsigned kMaxConnectionsPerAddress = kMaxConnections / 2;
-/// A connection that sends nothing for so long is closed.
-constexpr unsigned kIdleSeconds = 10;
-/// From the first byte of a request to its last, however steadily it trickles in.
-constexpr auto kMaxReceiveTime = std::chrono::seconds(30);
-constexpr auto kWatchInterval = std::chrono::milliseconds(250);
+/// The library's own bound lies above the listener's, since past it the library stops accepting and connections wait
+/// in the kernel's queue instead of being refused; the slack covers connections that it has yet to clean up.
+constexpr unsigned kLibraryConnectionSlack = 256;
+/// File descriptors left to the database, the files being sent and the log.
+constexpr rlim_t kSpareDescriptors = 256;
 /// On shutdown, how long the answers already made may take to leave.
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
-/// Long enough that a lane which is merely between requests keeps what it holds for the next one.
-constexpr std::chrono::seconds kRestAfter{2};
 
-/// The methods passed on to the service; the router refuses those it does not serve.
-constexpr std::array<std::string_view, 8> kKnownMethods{"GET",   "HEAD",   "POST",    "PUT",
-                                                        "PATCH", "DELETE", "OPTIONS", "TRACE"};
+/// The listener's own bound on connections, within what the process may have open.
+unsigned ConnectionBound(unsigned wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+    const rlim_t room =
+        limit.rlim_cur > 2 * kSpareDescriptors ? limit.rlim_cur - kSpareDescriptors : limit.rlim_cur / 2;
+    return static_cast<unsigned>(std::min<rlim_t>(wanted, room));
+}
 
-/// One request, from its request line to the end of its answer.
-struct Exchange {
-    /// Set once the head has been read.
-    MHD_Connection* connection = nullptr;
-    Request request;
-    RequestTraits traits;
-    /// Answered before its body was read; whatever else arrives is dropped.
-    bool answered = false;
-    /// With the workers of its lane, its connection suspended.
-    bool handedOver = false;
-    /// Left by a worker for the network thread.
-    std::optional<Response> answer;
-    /// Counted against the bound on large bodies.
-    std::size_t largeBodyBytes = 0;
+/// What the listener keeps for one connection.
+struct ConnectionContext {
+    /// What it counts against in the bound on connections; empty for a trusted proxy, counted only in all.
+    std::string countedKey;
+    ReceiveWatch::Entry* watch = nullptr;
+    /// Refused before its request had fully arrived.
+    bool linger = false;
 };
-
-/// One connection, for the bound on how long a request may take to arrive.
-struct Watch {
-    int socket = -1;
-    /// Until the request being received is complete; none while it is with the workers.
-    std::optional<Clock::time_point> deadline;
-};
-
-/// Threads that carry out the requests of one lane in order of arrival.
-class Workers {
-public:
-    Workers(std::size_t count, Service& service) : service_(service) {
-        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
-    }
-
-    ~Workers() { Stop(); }
-
-    /// Suspends the connection and queues the request; false once stopping, with nothing done.
-    bool Take(Exchange& exchange) {
-        const std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        // Before it is queued, since a worker resumes it.
-        MHD_suspend_connection(exchange.connection);
-        queue_.push_back(&exchange);
-        wake_.notify_one();
-        return true;
-    }
-
-    /// Ends the threads once the requests under way are carried out, and returns those never begun.
-    std::deque<Exchange*> Stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) {
-            if (thread.joinable()) thread.join();
-        }
-        return std::exchange(queue_, {});
-    }
-
-private:
-    void Work() {
-        bool rested = true;
-        const auto ready = [this] { return stopping_ || !queue_.empty(); };
-        for (;;) {
-            Exchange* exchange = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                if (!rested && !wake_.wait_for(lock, kRestAfter, ready)) {
-                    lock.unlock();
-                    service_.Rest();
-                    rested = true;
-                    continue;
-                }
-                wake_.wait(lock, ready);
-                if (stopping_) return;
-                exchange = queue_.front();
-                queue_.pop_front();
-            }
-            // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
-            const Request& request = exchange->request;
-            exchange->answer =
-                request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
-            MHD_resume_connection(exchange->connection);
-            rested = false;
-        }
-    }
-
-    Service& service_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Exchange*> queue_;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
-};
-
-std::string Header(MHD_Connection* connection, const char* name) {
-    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-/// Every X-Forwarded-For line, joined as one list: a proxy that adds a line of its own behind the client's must
-/// not have the client's read in place of its own.
-std::string ForwardedFor(MHD_Connection* connection) {
-    std::string list;
-    MHD_get_connection_values(
-        connection, MHD_HEADER_KIND,
-        [](void* joined, MHD_ValueKind, const char* name, const char* value) {
-            if (value != nullptr && strcasecmp(name, "X-Forwarded-For") == 0) {
-                auto& text = *static_cast<std::string*>(joined);
-                text += text.empty() ? value : std::string(", ") + value;
-            }
-            return MHD_YES;
-        },
-        &list);
-    return list;
-}
-
-std::size_t HeaderLineCount(MHD_Connection* connection) {
-    const int count = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
-    return count < 0 ? 0 : static_cast<std::size_t>(count);
-}
-
-std::string ClientAddressOf(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    std::array<char, INET6_ADDRSTRLEN> text{};
-    if (info == nullptr || info->client_addr == nullptr) return {};
-    const sockaddr* address = info->client_addr;
-    const void* bytes = nullptr;
-    if (address->sa_family == AF_INET) bytes = &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
-    if (address->sa_family == AF_INET6) bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
-    if (bytes == nullptr || inet_ntop(address->sa_family, bytes, text.data(), text.size()) == nullptr) return {};
-    return text.data();
-}
 
 int SocketOf(MHD_Connection* connection) {
     return MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd;
 }
 
-Watch& WatchOf(MHD_Connection* connection) {
-    return *static_cast<Watch*>(
+ConnectionContext& ContextOf(MHD_Connection* connection) {
+    return *static_cast<ConnectionContext*>(
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
 }
 
-/// Without waiting: whether the peer has closed its side or the connection has failed.
+/// Without waiting: whether the connection has failed or been reset. A peer that has closed only its sending side
+/// may still be reading, and is not gone.
 bool PeerHasGone(int socket) {
     char byte = 0;
     const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
-/// The path unescaped, and the query's parameters with "+" for a space; the first of repeated names counts.
-void ReadTarget(Request& request) {
-    const std::string_view target = request.target;
-    const std::size_t queryStart = target.find('?');
-    request.path = UnescapeUriComponent(target.substr(0, queryStart));
-    if (queryStart == std::string_view::npos) return;
-    for (const std::string& pair : Split(target.substr(queryStart + 1), "&", EmptyPieces::Drop)) {
-        const std::size_t equals = pair.find('=');
-        const auto decode = [](std::string_view text) { return UnescapeUriComponent(ReplaceAll(text, "+", " ")); };
-        request.query.emplace(decode(std::string_view(pair).substr(0, equals)),
-                              equals == std::string::npos ? std::string() : decode(pair.substr(equals + 1)));
-    }
+Response TooLarge() {
+    return Response::Error(Status::PayloadTooLarge, "Request too large");
 }
 
-/// Refusals that need nothing of the service, in the order in which they are found.
-std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method) {
-    if (method == "PRI") return Response::Error(Status::MethodNotAllowed, "Method not allowed");
-    if (std::find(kKnownMethods.begin(), kKnownMethods.end(), method) == kKnownMethods.end()) {
-        return Response::Error(Status::BadRequest, "Malformed request");
-    }
-    if (request.target.size() > kMaxTargetBytes) return Response::Error(Status::UriTooLong, kLongAddressAdvice);
-    if (request.path.size() > kMaxPathBytes) return Response::Error(Status::UriTooLong, "Path too long");
-    const MHD_ConnectionInfo* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
-    if (HeaderLineCount(connection) > kMaxHeaderLines || (head != nullptr && head->header_size > kMaxHeaderBytes)) {
-        return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
-    }
-    if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||
-        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Encoding") != nullptr) {
-        return Response::Error(Status::UnsupportedMediaType, "Unsupported body format");
-    }
-    return std::nullopt;
-}
-
-std::optional<std::uint64_t> DeclaredLength(MHD_Connection* connection) {
-    const std::string text = Header(connection, "Content-Length");
-    std::uint64_t length = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return length;
-}
-
-void DeleteText(void* text) {
-    delete static_cast<std::string*>(text);
-}
-
-/// Without byte ranges or compression; every connection serves one request.
-MHD_Result Send(MHD_Connection* connection, Response response) {
-    auto* body = new std::string(std::move(response.body));
-    MHD_Response* answer =
-        MHD_create_response_from_buffer_with_free_callback_cls(body->size(), body->data(), DeleteText, body);
-    if (answer == nullptr) {
-        delete body;
-        return MHD_NO;
-    }
-    if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
-    if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
-    MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
-    MHD_add_response_header(answer, "Connection", "close");
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
-    MHD_destroy_response(answer);
-    return queued;
-}
-
-addrinfo* Resolve(const std::string& host, int port) {
-    const addrinfo hints{.ai_flags = AI_PASSIVE | AI_NUMERICSERV, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.empty() ? nullptr : host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return nullptr;
-    }
-    return found;
-}
-
-/// Listening, or -1. SO_REUSEADDR and not SO_REUSEPORT, which would let a second server share the port unnoticed.
-int Listen(const std::string& host, int port) {
-    addrinfo* const found = Resolve(host, port);
-    int listening = -1;
-    for (const addrinfo* address = found; address != nullptr && listening < 0; address = address->ai_next) {
-        const int candidate = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (candidate < 0) continue;
-        const int on = 1;
-        setsockopt(candidate, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        // The full backlog, so that a burst of picture downloads does not wait for a TCP retry.
-        if (bind(candidate, address->ai_addr, address->ai_addrlen) == 0 && ::listen(candidate, SOMAXCONN) == 0) {
-            listening = candidate;
-        } else {
-            close(candidate);
-        }
-    }
-    if (found != nullptr) freeaddrinfo(found);
-    return listening;
-}
-
-int BoundPort(int socket) {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+/// The same body fits once others have been carried out.
+Response TooManyLarge() {
+    return Response::Error(Status::Unavailable, "Request too large");
 }
 
 }  // namespace
 
 class Listener::Server {
 public:
-    Server(int socket, ListenerOptions options) : socket_(socket), options_(std::move(options)) {}
+    Server(int socket, ListenerOptions options)
+        : socket_(socket),
+          options_(std::move(options)),
+          connectionBound_(ConnectionBound(options_.maxConnections)),
+          connections_(connectionBound_, options_.maxConnectionsPerClient),
+          budget_(options_.memoryBytes, options_.memoryBytesPerClient, options_.smallBodyBytes) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -333,13 +104,8 @@ public:
             return;
         }
         MHD_quiesce_daemon(daemon_);
-        {
-            const std::lock_guard lock(watchMutex_);
-            stopping_ = true;
-        }
-        watchWake_.notify_all();
-        watchdog_.join();
-        for (Workers* workers : {ordinary_.get(), slow_.get()}) {
+        watch_->Stop();
+        for (LaneWorkers* workers : {ordinary_.get(), slow_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
                 waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
                 MHD_resume_connection(waiting->connection);
@@ -353,20 +119,67 @@ public:
 
     void Start(Service& service) {
         service_ = &service;
-        ordinary_ = std::make_unique<Workers>(kOrdinaryWorkers, service);
-        slow_ = std::make_unique<Workers>(SlowLaneWorkers(), service);
-        daemon_ = MHD_start_daemon(
-            MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &Server::OnRequest, this,
-            MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
-            MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, kMaxConnectionsPerAddress,
-            MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_URI_LOG_CALLBACK, &Server::OnRequestLine, this,
-            MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
-            &Server::OnConnection, this, MHD_OPTION_END);
+        watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
+        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service);
+        slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service);
+        daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, &Server::OnAccept, this,
+                                   &Server::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, socket_,
+                                   MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
+                                   MHD_OPTION_CONNECTION_LIMIT, connectionBound_ + kLibraryConnectionSlack,
+                                   MHD_OPTION_CONNECTION_TIMEOUT, options_.idleSeconds, MHD_OPTION_URI_LOG_CALLBACK,
+                                   &Server::OnRequestLine, this, MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted,
+                                   this, MHD_OPTION_NOTIFY_CONNECTION, &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
-        watchdog_ = std::thread([this] { WatchReceiving(); });
     }
 
 private:
+    void Note(std::string_view limit, std::string_view key) const {
+        if (options_.limitLog != nullptr) options_.limitLog->Note(limit, key);
+    }
+
+    /// What a connection from `peer` counts against: a trusted proxy's only the total.
+    std::string CountedKey(std::string_view peer) const {
+        return options_.trustedProxies.Contains(peer) ? std::string() : LimitKey(peer);
+    }
+
+    /// Each accepted connection, before the library takes it; refused ones are closed at once. Like all that follows
+    /// but the workers, on the network thread.
+    static MHD_Result OnAccept(void* self, const sockaddr* address, socklen_t /*length*/) {
+        auto& server = *static_cast<Server*>(self);
+        const std::string peer = PeerAddressOf(address);
+        const std::string key = server.CountedKey(peer);
+        switch (server.connections_.Check(key)) {
+            case ConnectionCounts::Verdict::Admitted:
+                return MHD_YES;
+            case ConnectionCounts::Verdict::PastTotal:
+                server.Note("connections in all", peer);
+                return MHD_NO;
+            case ConnectionCounts::Verdict::PastClient:
+                server.Note("connections per address", key);
+                return MHD_NO;
+        }
+        return MHD_NO;
+    }
+
+    static void OnConnection(void* self, MHD_Connection* connection, void** context,
+                             MHD_ConnectionNotificationCode event) {
+        auto& server = *static_cast<Server*>(self);
+        if (event == MHD_CONNECTION_NOTIFY_STARTED) {
+            const std::string peer = PeerAddressOf(connection);
+            auto* counted = new ConnectionContext{.countedKey = server.CountedKey(peer)};
+            server.connections_.Add(counted->countedKey);
+            counted->watch = server.watch_->Add(SocketOf(connection), LimitKey(peer));
+            *context = counted;
+        } else {
+            auto* counted = static_cast<ConnectionContext*>(*context);
+            if (counted->linger) server.lingering_.Take(SocketOf(connection));
+            server.connections_.Remove(counted->countedKey);
+            server.watch_->Remove(counted->watch);
+            delete counted;
+            *context = nullptr;
+        }
+    }
+
     /// Once the request line is read. Keeps the target as sent: the handler is given it unescaped and cut at a NUL.
     static void* OnRequestLine(void* /*self*/, const char* target, MHD_Connection* /*connection*/) {
         auto* exchange = new Exchange;
@@ -384,7 +197,7 @@ private:
             return MHD_YES;
         }
         if (*size != 0) return server.Receive(exchange, data, size);
-        if (exchange.answer) return Send(connection, *std::exchange(exchange.answer, std::nullopt));
+        if (exchange.answer) return server.Send(exchange, *std::exchange(exchange.answer, std::nullopt));
         return server.Dispatch(exchange);
     }
 
@@ -397,145 +210,138 @@ private:
         request.authorization = Header(connection, "Authorization");
         request.host = Header(connection, "Host");
         request.acceptLanguage = Header(connection, "Accept-Language");
-        request.clientAddress = options_.trustedProxies.ClientOf(ClientAddressOf(connection), ForwardedFor(connection));
-        if (std::optional<Response> refusal = Screen(connection, request, method)) return Refuse(exchange, *refusal);
+        request.clientAddress =
+            options_.trustedProxies.ClientOf(PeerAddressOf(connection), Header(connection, "X-Forwarded-For"));
+        exchange.clientKey = LimitKey(request.clientAddress);
+        exchange.body.key = exchange.clientKey;
+        watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
+        if (std::optional<Response> refusal = Screen(connection, request, method)) {
+            if (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge) {
+                Note("head size", exchange.clientKey);
+            }
+            return Refuse(exchange, *refusal);
+        }
 
         exchange.traits = service_->TraitsOf(request.method, request.path);
-        const std::optional<std::uint64_t> declared = DeclaredLength(connection);
-        if (declared && *declared > exchange.traits.maxBodyBytes) return Refuse(exchange, TooLarge());
-        if (declared && !HoldBody(exchange, *declared)) return Refuse(exchange, TooManyLarge());
-        if (declared) request.body.reserve(*declared);
+        exchange.declaredLength = FramingOf(connection).declaredLength;
+        const std::optional<std::size_t>& declared = exchange.declaredLength;
+        if (declared && *declared > exchange.traits.maxBodyBytes) {
+            Note("body size", exchange.clientKey);
+            return Refuse(exchange, TooLarge());
+        }
+        if (declared && *declared > budget_.PerClient()) {
+            Note("memory for bodies", exchange.clientKey);
+            return Refuse(exchange, TooManyLarge());
+        }
         return MHD_YES;
     }
 
+    /// The body's buffer grows by doubling as the body arrives, and what it holds counts in the memory budget, so that
+    /// a declared length holds nothing until it has been sent.
     MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
-        const std::size_t grown = exchange.request.body.size() + *size;
-        if (grown > exchange.traits.maxBodyBytes || !HoldBody(exchange, grown)) {
-            *size = 0;
-            return Refuse(exchange, grown > exchange.traits.maxBodyBytes ? TooLarge() : TooManyLarge());
+        std::string& body = exchange.request.body;
+        const std::size_t grown = body.size() + *size;
+        if (grown > exchange.traits.maxBodyBytes) {
+            Note("body size", exchange.clientKey);
+            return Cut(exchange, TooLarge());
         }
-        exchange.request.body.append(data, *size);
+        if (grown > body.capacity()) {
+            const std::size_t ceiling =
+                std::min(exchange.declaredLength.value_or(SIZE_MAX), exchange.traits.maxBodyBytes);
+            std::size_t wanted = std::max(grown, std::min(ceiling, std::max(body.capacity() * 2, budget_.Small())));
+            if (!budget_.Grow(exchange.body, wanted)) wanted = grown;
+            if (!budget_.Grow(exchange.body, wanted)) {
+                Note("memory for bodies", exchange.clientKey);
+                return Cut(exchange, TooManyLarge());
+            }
+            // A fresh buffer, since growing one in place may take more than was counted.
+            std::string larger;
+            larger.reserve(wanted);
+            larger.append(body);
+            body.swap(larger);
+        }
+        body.append(data, *size);
         *size = 0;
+        watch_->BodyGrew(ContextOf(exchange.connection).watch, body.size());
         return MHD_YES;
     }
 
     /// The whole request is read.
     MHD_Result Dispatch(Exchange& exchange) {
-        if (exchange.traits.lane == Lane::Immediate)
-            return Send(exchange.connection, service_->Handle(exchange.request));
+        if (!watch_->Claim(ContextOf(exchange.connection).watch)) return MHD_NO;
+        if (exchange.traits.lane == Lane::Immediate) return Send(exchange, service_->Handle(exchange.request));
 
         const int socket = SocketOf(exchange.connection);
         exchange.request.clientGone = [socket] { return PeerHasGone(socket); };
-        Workers& workers = exchange.traits.lane == Lane::Slow ? *slow_ : *ordinary_;
+        LaneWorkers& workers = exchange.traits.lane == Lane::Slow ? *slow_ : *ordinary_;
         // Marked first, since a worker may finish before this returns.
         exchange.handedOver = true;
         ++handedOver_;
-        SetDeadline(exchange.connection, std::nullopt);
-        if (!workers.Take(exchange)) {
-            exchange.handedOver = false;
-            --handedOver_;
-            return Send(exchange.connection, Response::Error(Status::Unavailable, "The server is stopping"));
+        const LaneWorkers::Taken taken = workers.Take(exchange);
+        if (taken == LaneWorkers::Taken::Queued) return MHD_YES;
+        exchange.handedOver = false;
+        --handedOver_;
+        if (taken == LaneWorkers::Taken::Stopping) {
+            return Send(exchange, Response::Error(Status::Unavailable, "The server is stopping"));
         }
-        return MHD_YES;
+        Note("waiting requests per address", exchange.clientKey);
+        return Send(exchange,
+                    Response::Error(Status::TooManyRequests, "Too many requests at once; try again in a minute"));
     }
 
-    static MHD_Result Refuse(Exchange& exchange, Response refusal) {
+    MHD_Result Send(Exchange& exchange, Response response) {
+        return localserver::Send(exchange.connection, std::move(response), budget_, exchange.clientKey,
+                                 options_.limitLog);
+    }
+
+    /// Before the body is read; unless the receive watch has already cut the request.
+    MHD_Result Refuse(Exchange& exchange, Response refusal) {
         exchange.answered = true;
-        return Send(exchange.connection, std::move(refusal));
+        ConnectionContext& context = ContextOf(exchange.connection);
+        if (!watch_->Claim(context.watch)) return MHD_NO;
+        context.linger = true;
+        return Send(exchange, std::move(refusal));
     }
 
-    static Response TooLarge() { return Response::Error(Status::PayloadTooLarge, "Request too large"); }
-    /// For now: the same body fits once others have been carried out.
-    static Response TooManyLarge() { return Response::Error(Status::Unavailable, "Request too large"); }
-
-    /// Counts a body of `bytes` against the bounds on large bodies; false, counting nothing, when it would pass one.
-    /// Like all that follows, on the network thread only.
-    bool HoldBody(Exchange& exchange, std::size_t bytes) {
-        if (bytes <= kSmallBodyBytes || bytes <= exchange.largeBodyBytes) return true;
-        const std::size_t more = bytes - exchange.largeBodyBytes;
-        const std::string& address = exchange.request.clientAddress;
-        std::size_t& ofAddress = largeBodyBytesByAddress_[address];
-        if (largeBodyBytes_ + more > kMaxLargeBodyBytes || ofAddress + more > kMaxLargeBodyBytesPerAddress) {
-            if (ofAddress == 0) largeBodyBytesByAddress_.erase(address);
-            return false;
-        }
-        largeBodyBytes_ += more;
-        ofAddress += more;
-        exchange.largeBodyBytes = bytes;
-        return true;
+    /// While the body arrives. The library sends no answer queued then, so the listener writes it to the socket
+    /// itself, which is safe since the library writes nothing while a body arrives, and has the library close the
+    /// connection.
+    MHD_Result Cut(Exchange& exchange, const Response& refusal) {
+        exchange.answered = true;
+        ConnectionContext& context = ContextOf(exchange.connection);
+        if (!watch_->Claim(context.watch)) return MHD_NO;
+        const std::string bare = BareAnswer(refusal);
+        const int socket = SocketOf(exchange.connection);
+        send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        shutdown(socket, SHUT_WR);
+        context.linger = true;
+        return MHD_NO;
     }
 
-    void ReleaseBody(const Exchange& exchange) {
-        if (exchange.largeBodyBytes == 0) return;
-        largeBodyBytes_ -= exchange.largeBodyBytes;
-        const auto ofAddress = largeBodyBytesByAddress_.find(exchange.request.clientAddress);
-        ofAddress->second -= exchange.largeBodyBytes;
-        if (ofAddress->second == 0) largeBodyBytesByAddress_.erase(ofAddress);
-    }
-
-    static void OnCompleted(void* self, MHD_Connection* connection, void** context,
-                            MHD_RequestTerminationCode /*reason*/) {
+    static void OnCompleted(void* self, MHD_Connection* /*connection*/, void** context,
+                            MHD_RequestTerminationCode reason) {
         auto& server = *static_cast<Server*>(self);
         auto* exchange = static_cast<Exchange*>(*context);
-        if (exchange != nullptr && exchange->handedOver) --server.handedOver_;
-        if (exchange != nullptr) server.ReleaseBody(*exchange);
+        if (exchange == nullptr) return;
+        if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
+        if (exchange->handedOver) --server.handedOver_;
+        server.budget_.Release(exchange->body);
         delete exchange;
         *context = nullptr;
-        server.SetDeadline(connection, Clock::now() + kMaxReceiveTime);
-    }
-
-    static void OnConnection(void* self, MHD_Connection* connection, void** context,
-                             MHD_ConnectionNotificationCode event) {
-        auto& server = *static_cast<Server*>(self);
-        const std::lock_guard lock(server.watchMutex_);
-        if (event == MHD_CONNECTION_NOTIFY_STARTED) {
-            auto* watch = new Watch{SocketOf(connection), Clock::now() + kMaxReceiveTime};
-            server.watches_.insert(watch);
-            *context = watch;
-        } else {
-            // Before MHD closes the socket, so that the watchdog never shuts one that has been handed out again.
-            auto* watch = static_cast<Watch*>(*context);
-            server.watches_.erase(watch);
-            delete watch;
-            *context = nullptr;
-        }
-    }
-
-    void SetDeadline(MHD_Connection* connection, std::optional<Clock::time_point> deadline) {
-        const std::lock_guard lock(watchMutex_);
-        WatchOf(connection).deadline = deadline;
-    }
-
-    /// Ends the connections whose request takes too long to arrive: shutting the socket down makes MHD see the end
-    /// of the stream and close it on its own thread.
-    void WatchReceiving() {
-        std::unique_lock lock(watchMutex_);
-        while (!watchWake_.wait_for(lock, kWatchInterval, [this] { return stopping_; })) {
-            const Clock::time_point now = Clock::now();
-            for (Watch* watch : watches_) {
-                if (watch->deadline && *watch->deadline < now) {
-                    shutdown(watch->socket, SHUT_RDWR);
-                    watch->deadline.reset();
-                }
-            }
-        }
     }
 
     const int socket_;
     const ListenerOptions options_;
+    const unsigned connectionBound_;
+    ConnectionCounts connections_;
+    MemoryBudget budget_;
+    LingeringClose lingering_;
     Service* service_ = nullptr;
-    std::unique_ptr<Workers> ordinary_;
-    std::unique_ptr<Workers> slow_;
+    std::unique_ptr<ReceiveWatch> watch_;
+    std::unique_ptr<LaneWorkers> ordinary_;
+    std::unique_ptr<LaneWorkers> slow_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
-    /// Held by large bodies, in all and by client address.
-    std::size_t largeBodyBytes_ = 0;
-    std::unordered_map<std::string, std::size_t> largeBodyBytesByAddress_;
-    std::mutex watchMutex_;
-    std::condition_variable watchWake_;
-    std::unordered_set<Watch*> watches_;
-    bool stopping_ = false;
-    std::thread watchdog_;
     MHD_Daemon* daemon_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "localserver/http/client_address.h"
 #include "localserver/http/limit_log.h"
 #include "localserver/http/message.h"
+#include "localserver/http/receive_watch.h"
 
 namespace vintaro::localserver {
 
@@ -35,12 +36,28 @@ public:
     virtual void Rest() {}
 };
 
-/// How the listener is set up beyond its address.
+/// How the listener is set up beyond its address. The figures are the server's; tests make them small.
 struct ListenerOptions {
     /// Whose forwarded header names the client.
     TrustedProxies trustedProxies;
     /// Where refusals and cuts by a limit are logged; must outlive the listener.
     LimitLog* limitLog = nullptr;
+    /// Connections at once in all, and from one client (by `LimitKey`; a trusted proxy's count only in all). More are
+    /// closed as soon as they are accepted. Each may hold 64 KiB of head and buffer, and a small body.
+    unsigned maxConnections = 16384;
+    unsigned maxConnectionsPerClient = 64;
+    /// A connection through which nothing passes for so long is closed.
+    unsigned idleSeconds = 10;
+    /// How long a request's head and body may take to arrive; see `ReceiveTimes`.
+    ReceiveTimes receiveTimes;
+    /// What the bodies and answers above `smallBodyBytes` may hold at once, from the first byte that does not fit the
+    /// small size until the answer has left, in all and for one client. One client's share takes the largest body.
+    std::size_t memoryBytes = std::size_t{512} << 20;
+    std::size_t memoryBytesPerClient = kMaxBodyBytes;
+    std::size_t smallBodyBytes = std::size_t{64} << 10;
+    /// Workers of the slow lane, and how many requests of one client may wait for them.
+    std::size_t slowWorkers = SlowLaneWorkers();
+    std::size_t maxSlowWaitingPerClient = 8;
 };
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,

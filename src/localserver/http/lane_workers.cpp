@@ -1,0 +1,95 @@
+#include "localserver/http/lane_workers.h"
+
+#include <chrono>
+#include <utility>
+
+#include <microhttpd.h>
+
+#include "localserver/http/listener.h"
+
+namespace vintaro::localserver {
+namespace {
+
+/// Long enough that a lane which is merely between requests keeps what it holds for the next one.
+constexpr std::chrono::seconds kRestAfter{2};
+
+}  // namespace
+
+LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service)
+    : service_(service), maxWaitingPerClient_(maxWaitingPerClient) {
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+LaneWorkers::Taken LaneWorkers::Take(Exchange& exchange) {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return Taken::Stopping;
+    std::deque<Exchange*>& waiting = waitingByClient_[exchange.clientKey];
+    if (waiting.size() >= maxWaitingPerClient_) {
+        if (waiting.empty()) waitingByClient_.erase(exchange.clientKey);
+        return Taken::PastClientCap;
+    }
+    if (waiting.empty()) turns_.push_back(exchange.clientKey);
+    // Before it is queued, since a worker resumes it.
+    MHD_suspend_connection(exchange.connection);
+    waiting.push_back(&exchange);
+    wake_.notify_one();
+    return Taken::Queued;
+}
+
+std::vector<Exchange*> LaneWorkers::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+    std::vector<Exchange*> neverBegun;
+    for (auto& [key, waiting] : std::exchange(waitingByClient_, {}))
+        neverBegun.insert(neverBegun.end(), waiting.begin(), waiting.end());
+    turns_.clear();
+    return neverBegun;
+}
+
+Exchange* LaneWorkers::Next() {
+    std::string key = std::move(turns_.front());
+    turns_.pop_front();
+    const auto waiting = waitingByClient_.find(key);
+    Exchange* const next = waiting->second.front();
+    waiting->second.pop_front();
+    if (waiting->second.empty()) {
+        waitingByClient_.erase(waiting);
+    } else {
+        turns_.push_back(std::move(key));
+    }
+    return next;
+}
+
+void LaneWorkers::Work() {
+    bool rested = true;
+    const auto ready = [this] { return stopping_ || !turns_.empty(); };
+    for (;;) {
+        Exchange* exchange = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            if (!rested && !wake_.wait_for(lock, kRestAfter, ready)) {
+                lock.unlock();
+                service_.Rest();
+                rested = true;
+                continue;
+            }
+            wake_.wait(lock, ready);
+            if (stopping_) return;
+            exchange = Next();
+        }
+        // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
+        const Request& request = exchange->request;
+        exchange->answer =
+            request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
+        MHD_resume_connection(exchange->connection);
+        rested = false;
+    }
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,53 @@
+// Threads that carry out the requests of one lane. Clients take turns (round-robin by their key), so that one with many
+// requests waiting delays another's by at most one of its own each, and one client may have only so many waiting.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "localserver/http/exchange.h"
+
+namespace vintaro::localserver {
+
+class Service;
+
+class LaneWorkers {
+public:
+    enum class Taken { Queued, PastClientCap, Stopping };
+
+    /// `maxWaitingPerClient` counts the requests of one client that wait and are not yet begun.
+    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service);
+    ~LaneWorkers() { Stop(); }
+    LaneWorkers(const LaneWorkers&) = delete;
+    LaneWorkers& operator=(const LaneWorkers&) = delete;
+
+    /// Suspends the connection and queues the request, unless its client already has its fill waiting or the lane
+    /// is stopping; then nothing is done.
+    Taken Take(Exchange& exchange);
+
+    /// Ends the threads once the requests under way are carried out, and returns those never begun.
+    std::vector<Exchange*> Stop();
+
+private:
+    void Work();
+    /// The next client's oldest request. Under the lock, with one waiting.
+    Exchange* Next();
+
+    Service& service_;
+    const std::size_t maxWaitingPerClient_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::unordered_map<std::string, std::deque<Exchange*>> waitingByClient_;
+    /// The clients with requests waiting, each once, in the order of their turns.
+    std::deque<std::string> turns_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace vintaro::localserver

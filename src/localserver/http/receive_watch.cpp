@@ -1,0 +1,89 @@
+#include "localserver/http/receive_watch.h"
+
+#include <sys/socket.h>
+
+#include "localserver/http/limit_log.h"
+#include "localserver/http/sending.h"
+
+namespace vintaro::localserver {
+namespace {
+
+constexpr auto kWatchInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+ReceiveWatch::ReceiveWatch(ReceiveTimes times, LimitLog* limitLog) : times_(times), limitLog_(limitLog) {
+    thread_ = std::thread([this] { Watch(); });
+}
+
+ReceiveWatch::Entry* ReceiveWatch::Add(int socket, std::string clientKey) {
+    auto* entry =
+        new Entry{.socket = socket, .clientKey = std::move(clientKey), .deadline = Clock::now() + times_.head};
+    const std::lock_guard lock(mutex_);
+    entries_.insert(entry);
+    return entry;
+}
+
+void ReceiveWatch::Remove(Entry* entry) {
+    {
+        const std::lock_guard lock(mutex_);
+        entries_.erase(entry);
+    }
+    delete entry;
+}
+
+void ReceiveWatch::BodyBegins(Entry* entry, std::string clientKey) {
+    const std::lock_guard lock(mutex_);
+    if (entry->cut) return;
+    entry->clientKey = std::move(clientKey);
+    entry->receivingHead = false;
+    entry->bodyStart = Clock::now();
+    entry->deadline = entry->bodyStart + times_.bodyGrace;
+}
+
+void ReceiveWatch::BodyGrew(Entry* entry, std::size_t received) {
+    const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        static_cast<double>(received) / static_cast<double>(times_.minBodyBytesPerSecond)));
+    const std::lock_guard lock(mutex_);
+    if (entry->deadline) entry->deadline = entry->bodyStart + times_.bodyGrace + earned;
+}
+
+bool ReceiveWatch::Claim(Entry* entry) {
+    const std::lock_guard lock(mutex_);
+    entry->deadline.reset();
+    return !entry->cut;
+}
+
+void ReceiveWatch::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void ReceiveWatch::Watch() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, kWatchInterval, [this] { return stopping_; })) {
+        const Clock::time_point now = Clock::now();
+        for (Entry* entry : entries_) {
+            if (entry->deadline && *entry->deadline < now) Cut(*entry);
+        }
+    }
+}
+
+/// Under the lock, which the listener takes before it answers: so the library has written nothing of an answer, and
+/// while the head or body is still arriving it writes nothing at all. The answer is small enough for the socket's
+/// buffer; what does not fit at once is dropped. Shutting the socket down makes the library see the end of the stream
+/// and close it on its own thread.
+void ReceiveWatch::Cut(Entry& entry) {
+    if (limitLog_ != nullptr) limitLog_->Note(entry.receivingHead ? "head time" : "body rate", entry.clientKey);
+    const std::string answer = BareAnswer(Response::Error(Status::RequestTimeout, "The request arrived too slowly"));
+    send(entry.socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    shutdown(entry.socket, SHUT_RDWR);
+    entry.deadline.reset();
+    entry.cut = true;
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,71 @@
+// Bounds how long a request may take to arrive: its head within a fixed time of the connection's start, its body at
+// a least rate once a grace has passed. A request that falls behind is answered 408 on its socket, which is then shut,
+// from a thread of its own, since the library wakes for nothing while a client sends nothing.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_set>
+
+namespace vintaro::localserver {
+
+class LimitLog;
+
+struct ReceiveTimes {
+    std::chrono::milliseconds head{10'000};
+    std::chrono::milliseconds bodyGrace{10'000};
+    std::size_t minBodyBytesPerSecond = std::size_t{16} << 10;
+};
+
+/// Safe across threads.
+class ReceiveWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+    /// One connection's watch; the listener keeps it as the connection's context.
+    struct Entry {
+        int socket = -1;
+        /// What the limits count its client by.
+        std::string clientKey;
+        std::optional<Clock::time_point> deadline;
+        Clock::time_point bodyStart;
+        /// Whether its deadline is the head's rather than the body's.
+        bool receivingHead = true;
+        /// Answered by the watch and shut; the listener must not answer it too.
+        bool cut = false;
+    };
+
+    ReceiveWatch(ReceiveTimes times, LimitLog* limitLog);
+    ~ReceiveWatch() { Stop(); }
+    ReceiveWatch(const ReceiveWatch&) = delete;
+    ReceiveWatch& operator=(const ReceiveWatch&) = delete;
+
+    Entry* Add(int socket, std::string clientKey);
+    /// Before the socket is closed, so that the watch never shuts one that has been handed out again.
+    void Remove(Entry* entry);
+    /// The head has arrived; from now on the body's rate counts, under the client's own key.
+    void BodyBegins(Entry* entry, std::string clientKey);
+    /// `received` bytes of the body have arrived in all.
+    void BodyGrew(Entry* entry, std::size_t received);
+    /// Stops watching so that the listener may answer; false once the watch has cut the connection.
+    bool Claim(Entry* entry);
+    void Stop();
+
+private:
+    void Watch();
+    void Cut(Entry& entry);
+
+    const ReceiveTimes times_;
+    LimitLog* const limitLog_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::unordered_set<Entry*> entries_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,139 @@
+#include "localserver/http/request_head.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include "base/bytes.h"
+#include "base/text.h"
+
+namespace vintaro::localserver {
+namespace {
+
+constexpr std::size_t kMaxPathBytes = 512;
+/// A longer address is refused with advice, since a browser shows it for the share link of a long list.
+constexpr std::size_t kMaxTargetBytes = 8192;
+constexpr const char* kLongAddressAdvice =
+    "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
+constexpr std::size_t kMaxHeaderLines = 100;
+/// With the request line.
+constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
+
+/// The methods passed on to the service; the router refuses those it does not serve.
+constexpr std::array<std::string_view, 8> kKnownMethods{"GET",   "HEAD",   "POST",    "PUT",
+                                                        "PATCH", "DELETE", "OPTIONS", "TRACE"};
+
+struct Lookup {
+    const char* name;
+    std::string joined;
+    int lines = 0;
+};
+
+MHD_Result Gather(void* context, MHD_ValueKind /*kind*/, const char* key, const char* value) {
+    auto& lookup = *static_cast<Lookup*>(context);
+    if (key == nullptr || !EqualsIgnoreCase(key, lookup.name)) return MHD_YES;
+    if (lookup.lines++ > 0) lookup.joined += ", ";
+    lookup.joined += value == nullptr ? "" : value;
+    return MHD_YES;
+}
+
+Lookup Find(MHD_Connection* connection, const char* name) {
+    Lookup lookup{.name = name};
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &Gather, &lookup);
+    return lookup;
+}
+
+std::size_t HeaderLineCount(MHD_Connection* connection) {
+    const int count = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+/// Digits only, no sign, no list, no overflow.
+std::optional<std::uint64_t> PlainNumber(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+std::string Header(MHD_Connection* connection, const char* name) {
+    return Find(connection, name).joined;
+}
+
+std::string PeerAddressOf(const sockaddr* address) {
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (address == nullptr) return {};
+    const void* bytes = nullptr;
+    if (address->sa_family == AF_INET) bytes = &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    if (address->sa_family == AF_INET6) bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    if (bytes == nullptr || inet_ntop(address->sa_family, bytes, text.data(), text.size()) == nullptr) return {};
+    return text.data();
+}
+
+std::string PeerAddressOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info == nullptr ? std::string() : PeerAddressOf(info->client_addr);
+}
+
+void ReadTarget(Request& request) {
+    const std::string_view target = request.target;
+    const std::size_t queryStart = target.find('?');
+    request.path = UnescapeUriComponent(target.substr(0, queryStart));
+    if (queryStart == std::string_view::npos) return;
+    for (const std::string& pair : Split(target.substr(queryStart + 1), "&", EmptyPieces::Drop)) {
+        const std::size_t equals = pair.find('=');
+        const auto decode = [](std::string_view text) { return UnescapeUriComponent(ReplaceAll(text, "+", " ")); };
+        request.query.emplace(decode(std::string_view(pair).substr(0, equals)),
+                              equals == std::string::npos ? std::string() : decode(pair.substr(equals + 1)));
+    }
+}
+
+Framing FramingOf(MHD_Connection* connection) {
+    struct Lengths {
+        std::optional<std::uint64_t> value;
+        bool malformed = false;
+        bool chunked = false;
+    } lengths;
+    const auto look = [](void* context, MHD_ValueKind /*kind*/, const char* key, const char* value) -> MHD_Result {
+        auto& found = *static_cast<Lengths*>(context);
+        if (key == nullptr) return MHD_YES;
+        if (EqualsIgnoreCase(key, "Transfer-Encoding")) found.chunked = true;
+        if (!EqualsIgnoreCase(key, "Content-Length")) return MHD_YES;
+        const std::optional<std::uint64_t> length = PlainNumber(Trim(value == nullptr ? "" : value));
+        if (!length || (found.value && *found.value != *length)) found.malformed = true;
+        found.value = length;
+        return MHD_YES;
+    };
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, look, &lengths);
+    if (lengths.malformed || (lengths.value && lengths.chunked)) return {.malformed = true};
+    return {.declaredLength = lengths.value};
+}
+
+std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method) {
+    if (method == "PRI") return Response::Error(Status::MethodNotAllowed, "Method not allowed");
+    if (std::find(kKnownMethods.begin(), kKnownMethods.end(), method) == kKnownMethods.end()) {
+        return Response::Error(Status::BadRequest, "Malformed request");
+    }
+    if (request.target.size() > kMaxTargetBytes) return Response::Error(Status::UriTooLong, kLongAddressAdvice);
+    if (request.path.size() > kMaxPathBytes) return Response::Error(Status::UriTooLong, "Path too long");
+    const MHD_ConnectionInfo* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    if (HeaderLineCount(connection) > kMaxHeaderLines || (head != nullptr && head->header_size > kMaxHeaderBytes)) {
+        return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
+    }
+    if (FramingOf(connection).malformed) return Response::Error(Status::BadRequest, "Malformed request");
+    if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||
+        Find(connection, "Content-Encoding").lines > 0) {
+        return Response::Error(Status::UnsupportedMediaType, "Unsupported body format");
+    }
+    return std::nullopt;
+}
+
+}  // namespace vintaro::localserver

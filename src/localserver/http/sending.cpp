@@ -1,0 +1,81 @@
+#include "localserver/http/sending.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "localserver/http/limit_log.h"
+
+namespace vintaro::localserver {
+namespace {
+
+/// An answer's text and what it holds of the budget, freed by the library once the answer has left.
+struct HeldBody {
+    std::string text;
+    MemoryBudget* budget = nullptr;
+    MemoryBudget::Claim claim;
+};
+
+void FreeHeldBody(void* context) {
+    auto* held = static_cast<HeldBody*>(context);
+    held->budget->Release(held->claim);
+    delete held;
+}
+
+MHD_Response* FromMemory(Response& response, MemoryBudget& budget, const std::string& clientKey, LimitLog* limitLog) {
+    auto* held = new HeldBody{.text = std::move(response.body), .budget = &budget, .claim = {.key = clientKey}};
+    if (!budget.Grow(held->claim, held->text.size())) {
+        if (limitLog != nullptr) limitLog->Note("memory for answers", clientKey);
+        response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+        held->text = std::move(response.body);
+    }
+    MHD_Response* answer = MHD_create_response_from_buffer_with_free_callback_cls(held->text.size(), held->text.data(),
+                                                                                  FreeHeldBody, held);
+    if (answer == nullptr) FreeHeldBody(held);
+    return answer;
+}
+
+/// The library reads the file as it sends it and closes it with the answer.
+MHD_Response* FromFile(Response& response) {
+    const int file = open(response.filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status{};
+    if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        MHD_Response* answer = MHD_create_response_from_fd(static_cast<std::uint64_t>(status.st_size), file);
+        if (answer != nullptr) return answer;
+    }
+    if (file >= 0) close(file);
+    return nullptr;
+}
+
+}  // namespace
+
+MHD_Result Send(MHD_Connection* connection, Response response, MemoryBudget& budget, const std::string& clientKey,
+                LimitLog* limitLog) {
+    MHD_Response* answer = nullptr;
+    if (!response.filePath.empty()) {
+        answer = FromFile(response);
+        // Gone since the route found it.
+        if (answer == nullptr) response = Response::Error(Status::NotFound, "Not found");
+    }
+    if (answer == nullptr) answer = FromMemory(response, budget, clientKey, limitLog);
+    if (answer == nullptr) return MHD_NO;
+    if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
+    if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
+    MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
+    MHD_add_response_header(answer, "Connection", "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
+    MHD_destroy_response(answer);
+    return queued;
+}
+
+std::string BareAnswer(const Response& response) {
+    const auto status = static_cast<unsigned>(response.status);
+    return fmt::format(
+        "HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: close\r\n"
+        "X-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n\r\n{}",
+        status, MHD_get_reason_phrase_for(status), response.contentType, response.body.size(), response.body);
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,259 @@
+// The listener's limits, each made small so that a hostile client passes it at once: connections, the time a request
+// may take to arrive, the memory that bodies and answers hold, the slow lane's queue, and the framing of a body.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/files.h"
+#include "localserver/listener_fixture.h"
+#include "support/temp_dir.h"
+
+namespace vintaro::test {
+namespace {
+
+using namespace std::chrono_literals;
+using localserver::ListenerOptions;
+using localserver::ReceiveTimes;
+
+constexpr ReceiveTimes kPatientReceiving{.head = 60s, .bodyGrace = 60s};
+
+/// Sends `piece` every `everyMs` until the server answers or closes; then its answer.
+ServerAnswer TrickleUntilAnswered(Connection& connection, std::string_view piece, int everyMs) {
+    for (int waited = 0; waited < kPatienceMs; waited += everyMs) {
+        if (connection.HasAnswered(everyMs)) return connection.Answer();
+        if (!connection.Send(piece)) return connection.Answer();
+    }
+    return {};
+}
+
+/// Retries a little while the server closes the connections that a test has just closed.
+bool AnswersOnceFreed(int port, const char* from) {
+    for (int i = 0; i < 100; ++i) {
+        Connection connection(port, from);
+        connection.Send(Get("/now"));
+        if (connection.Answer().status == 200) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+std::string Chunk(std::size_t bytes) {
+    return fmt::format("{:x}\r\n{}\r\n", bytes, std::string(bytes, 'x'));
+}
+
+TEST_F(ListenerTest, AConnectionPastItsClientsShareOrTheTotalIsClosedAtOnce) {
+    localserver::ListenerOptions options{.trustedProxies = localserver::TrustedProxies({"127.0.0.4"}),
+                                         .maxConnections = 8,
+                                         .maxConnectionsPerClient = 3,
+                                         .idleSeconds = 60,
+                                         .receiveTimes = kPatientReceiving};
+    Restart(std::move(options));
+    const int port = listener->Port();
+    std::vector<std::unique_ptr<Connection>> held;
+    const auto hold = [&](const char* from, int count) {
+        for (int i = 0; i < count; ++i) held.push_back(std::make_unique<Connection>(port, from));
+    };
+    hold("127.0.0.1", 3);
+    EXPECT_TRUE(Connection(port, "127.0.0.1").ClosedUnanswered()) << "past the client's share";
+    // A trusted proxy's connections count only in the total.
+    hold("127.0.0.4", 4);
+    hold("127.0.0.2", 1);
+    EXPECT_TRUE(Connection(port, "127.0.0.3").ClosedUnanswered()) << "past the total";
+
+    // Those held were taken, not left waiting.
+    for (const auto& connection : held) {
+        connection->Send(Get("/now"));
+        EXPECT_EQ(connection->Answer().status, 200);
+    }
+    held.clear();
+    EXPECT_TRUE(AnswersOnceFreed(port, "127.0.0.1"));
+    EXPECT_TRUE(AnswersOnceFreed(port, "127.0.0.3"));
+    EXPECT_TRUE(Logged("connections per address"));
+    EXPECT_TRUE(Logged("connections in all"));
+}
+
+TEST_F(ListenerTest, ManyConnectionsFromOneClientLeaveRoomForOthers) {
+    std::vector<std::unique_ptr<Connection>> crowd;
+    for (int i = 0; i < 300; ++i) crowd.push_back(std::make_unique<Connection>(listener->Port(), "127.0.0.1"));
+    EXPECT_EQ(Ask(Get("/now"), "127.0.0.2")->Answer().status, 200);
+    int refused = 0;
+    for (const auto& connection : crowd) refused += connection->ClosedUnanswered(0) ? 1 : 0;
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(ListenerTest, AHeadThatArrivesTooSlowlyIsAnsweredAndCut) {
+    Restart({.idleSeconds = 60, .receiveTimes = {.head = 300ms, .bodyGrace = 60s}});
+    const auto trickler = Ask("GET /now HTTP/1.1\r\nX-Slow: ");
+    EXPECT_THAT(TrickleUntilAnswered(*trickler, "x", 50), IsRefused(408, "The request arrived too slowly"));
+    EXPECT_TRUE(Logged("head time"));
+}
+
+TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
+    Restart({.idleSeconds = 60, .receiveTimes = {.head = 500ms, .bodyGrace = 200ms, .minBodyBytesPerSecond = 2000}});
+    // At four times the least rate, for five times the grace and twice the time for a head.
+    constexpr std::size_t kBytes = 8000;
+    const auto steady = Ask(Post("/large", fmt::format("Content-Length: {}\r\n", kBytes)));
+    for (std::size_t sent = 0; sent < kBytes; sent += 400) {
+        std::this_thread::sleep_for(50ms);
+        steady->Send(std::string(400, 'x'));
+    }
+    const ServerAnswer arrived = steady->Answer();
+    EXPECT_EQ(arrived.status, 200);
+    EXPECT_EQ(arrived.json["bytes"].AsInt(), static_cast<int>(kBytes));
+
+    // One that stalls is cut with an answer, declared or chunked.
+    for (const std::string& stalled : {Post("/large", "Content-Length: 100000\r\n", "0123456789"),
+                                       Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(10))}) {
+        EXPECT_THAT(Ask(stalled)->Answer(), IsRefused(408, "The request arrived too slowly")) << stalled;
+    }
+    EXPECT_TRUE(Logged("body rate"));
+}
+
+TEST_F(ListenerTest, AConnectionThroughWhichNothingPassesIsClosed) {
+    Restart({.idleSeconds = 1, .receiveTimes = kPatientReceiving});
+    EXPECT_TRUE(Connection(listener->Port()).ClosedUnanswered());
+}
+
+TEST_F(ListenerTest, LargeBodiesCountAsTheyGrowAndOneClientHoldsOnlyItsShare) {
+    Restart({.receiveTimes = kPatientReceiving,
+             .memoryBytes = 96 << 10,
+             .memoryBytesPerClient = 40 << 10,
+             .smallBodyBytes = 4 << 10});
+    const auto begin = [&](const char* from) {
+        auto connection = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"), from);
+        for (int i = 0; i < 30; ++i) connection->Send(Chunk(1024));
+        return connection;
+    };
+    // Two clients' uploads stall, each within its share.
+    const auto first = begin("127.0.0.1");
+    const auto second = begin("127.0.0.2");
+    EXPECT_FALSE(first->HasAnswered(200));
+    EXPECT_FALSE(second->HasAnswered(0));
+    // The first client's next body passes its share as it grows; another client's fits.
+    const auto more = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"), "127.0.0.1");
+    EXPECT_THAT(TrickleUntilAnswered(*more, Chunk(1024), 20), IsRefused(503, "Request too large"));
+    const ServerAnswer other =
+        Ask(Post("/large", "Content-Length: 20000\r\n", std::string(20000, 'x')), "127.0.0.3")->Answer();
+    EXPECT_EQ(other.status, 200);
+    EXPECT_EQ(other.json["bytes"].AsInt(), 20000);
+    // A declared length past the share is refused before it is read.
+    EXPECT_THAT(Ask(Post("/large", "Content-Length: 50000\r\n"), "127.0.0.3")->Answer(),
+                IsRefused(503, "Request too large"));
+    EXPECT_TRUE(Logged("memory for bodies"));
+
+    // Room comes back once a stalled one has gone.
+    first->Close();
+    bool fits = false;
+    for (int i = 0; i < 100 && !fits; ++i) {
+        fits = Ask(Post("/large", "Content-Length: 30000\r\n", std::string(30000, 'x')), "127.0.0.1")->Answer().Ok();
+        if (!fits) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, AnswersHoldTheirMemoryUntilTheyHaveLeftButFilesHoldNone) {
+    Restart({.memoryBytes = 20 << 20, .memoryBytesPerClient = 12 << 20});
+    const int port = listener->Port();
+    // Slow readers: all but a sliver of the answer stays with the server.
+    const auto reader = [&](const char* path, const char* from) {
+        auto connection = std::make_unique<Connection>(port, from, 4096);
+        connection->Send(Get(path));
+        EXPECT_TRUE(connection->HasAnswered(kPatienceMs));
+        return connection;
+    };
+    const auto first = reader("/big", "127.0.0.1");
+    EXPECT_THAT(reader("/big", "127.0.0.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute"))
+        << "past the client's share";
+    const auto second = reader("/big", "127.0.0.2");
+    EXPECT_EQ(reader("/big", "127.0.0.3")->Answer().status, 503) << "past the total";
+    EXPECT_TRUE(Logged("memory for answers"));
+
+    const TempDir folder;
+    const std::string picture = JoinPath(folder.Path(), "picture");
+    ASSERT_TRUE(TryWriteFile(picture, std::string(kBigAnswerBytes, 'p')));
+    service.ServeFile(picture);
+    std::vector<std::unique_ptr<Connection>> fileReaders;
+    for (int i = 0; i < 3; ++i) fileReaders.push_back(reader("/file", "127.0.0.3"));
+    for (const auto& connection : fileReaders) {
+        const ServerAnswer answer = connection->Answer();
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, std::string(kBigAnswerBytes, 'p'));
+    }
+
+    const ServerAnswer read = first->Answer();
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body.size(), kBigAnswerBytes);
+    bool fits = false;
+    for (int i = 0; i < 100 && !fits; ++i) {
+        fits = reader("/big", "127.0.0.3")->Answer().Ok();
+        if (!fits) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, TheSlowLaneTakesClientsInTurnAndEachOnlySoManyWaiting) {
+    Restart({.slowWorkers = 1, .maxSlowWaitingPerClient = 3});
+    std::vector<std::unique_ptr<Connection>> asked;
+    asked.push_back(Ask(Get("/slow/held"), "127.0.0.1"));
+    ASSERT_TRUE(service.AwaitHeld(1));
+    for (const char* path : {"/slow/a1", "/slow/a2", "/slow/a3"}) {
+        asked.push_back(Ask(Get(path), "127.0.0.1"));
+        // So that they wait in this order.
+        std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_THAT(Ask(Get("/slow/a4"), "127.0.0.1")->Answer(),
+                IsRefused(429, "Too many requests at once; try again in a minute"));
+    asked.push_back(Ask(Get("/slow/b1"), "127.0.0.2"));
+    std::this_thread::sleep_for(250ms);
+    service.Release();
+    for (const auto& connection : asked) EXPECT_EQ(connection->Answer().status, 200);
+    EXPECT_EQ(service.SeenPaths(),
+              (std::vector<std::string>{"/slow/held", "/slow/a1", "/slow/b1", "/slow/a2", "/slow/a3"}));
+    EXPECT_TRUE(Logged("waiting requests per address"));
+}
+
+TEST_F(ListenerTest, AClientThatHalfClosesIsAnsweredAndItsRequestCarriedOut) {
+    for (const std::string& request :
+         {Get("/now"), Get("/ordinary"), Get("/slow/x"), Post("/ordinary/body", "Content-Length: 2\r\n", "{}")}) {
+        const auto connection = Ask(request);
+        connection->HalfClose();
+        EXPECT_EQ(connection->Answer().status, 200) << request;
+    }
+    EXPECT_EQ(service.SeenPaths(), (std::vector<std::string>{"/now", "/ordinary", "/slow/x", "/ordinary/body"}));
+    EXPECT_EQ(service.Gone(), std::vector<bool>(4, false));
+}
+
+/// Framings whose end of body would be a guess. The library refuses on its own a length that is not a number or does
+/// not fit in 64 bits, before the listener sees the request; the listener refuses the rest.
+struct UncertainFraming {
+    const char* lines;
+    int status;
+    bool seenByTheListener;
+};
+constexpr UncertainFraming kUncertainFramings[]{
+    {"Content-Length: 2\r\nContent-Length: 3\r\n", 400, true},
+    {"Content-Length: 2\r\nTransfer-Encoding: chunked\r\n", 400, true},
+    {"Transfer-Encoding: chunked\r\nContent-Length: 2\r\n", 400, true},
+    {"Content-Length: -1\r\n", 400, false},
+    {"Content-Length: +2\r\n", 400, false},
+    {"Content-Length: 0x2\r\n", 400, false},
+    {"Content-Length: 2, 2\r\n", 400, false},
+    {"Content-Length: 18446744073709551616\r\n", 413, false},
+};
+
+TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
+    for (const auto& [lines, status, seenByTheListener] : kUncertainFramings) {
+        const std::string text = Ask(Post("/ordinary", lines, "{}"))->Text();
+        EXPECT_TRUE(text.starts_with(fmt::format("HTTP/1.1 {} ", status))) << lines << text;
+        if (!seenByTheListener) continue;
+        EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
+        EXPECT_NE(text.find(R"({"detail":"Malformed request"})"), std::string::npos) << lines << text;
+    }
+    EXPECT_EQ(Ask(Post("/ordinary", "Content-Length: 2\r\nContent-Length: 2\r\n", "{}"))->Answer().status, 200);
+    EXPECT_EQ(service.SeenPaths(), std::vector<std::string>{"/ordinary"});
+}
+
+}  // namespace
+}  // namespace vintaro::test
