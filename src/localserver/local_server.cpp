@@ -58,8 +58,8 @@ public:
                     {.trustedProxies = TrustedProxies(options.trustedProxies), .limitLog = &limitLog_}) {
         InitializeSecrets();
         const PasswordCost cost = options.disposable ? PasswordCost::Minimal : PasswordCost::Standard;
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost),
-                 &limitLog_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), cost, UnmatchableHash(cost), &limitLog_,
+                 &allowances_};
         listener_.Start(*this);
     }
 
@@ -110,6 +110,7 @@ private:
     Outbox outbox_;
     LoginAttempts loginAttempts_;
     LimitLog limitLog_;
+    AddressAllowances allowances_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;
 };

@@ -10,8 +10,12 @@
 namespace vintaro::localserver {
 namespace {
 
+/// A player registers once or twice; a household or a classroom behind one address a few dozen times.
+constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
+
 /// Hashes outside the turn, so a name taken meanwhile is only found inside it.
 Response Register(const Outside& call) {
+    SpendAllowance(call, kRegistrations, call.request.body.size());
     const Fields body(call.request);
     const std::string username = ReadUsername(body);
     const std::string email = ReadEmail(body);
