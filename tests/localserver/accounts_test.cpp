@@ -170,6 +170,13 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "DROP TABLE mailed_codes",
                  "ALTER TABLE old_codes RENAME TO mailed_codes",
                  "DROP TABLE mail_sent",
+                 "DROP TRIGGER sync_nodes_added",
+                 "DROP TRIGGER sync_nodes_changed",
+                 "DROP TRIGGER sync_nodes_removed",
+                 "DROP TRIGGER sync_settings_added",
+                 "DROP TRIGGER sync_settings_changed",
+                 "DROP TRIGGER sync_settings_removed",
+                 "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "PRAGMA user_version = 1",
              }) {
             db.Run(step);

@@ -65,6 +65,8 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
+/// Large bodies are parsed a core each, and take short turns in between.
+constexpr std::size_t kBulkWorkers = 2;
 /// Long enough that a lane which is merely between requests keeps what it holds for the next one.
 constexpr std::chrono::seconds kRestAfter{2};
 
@@ -320,7 +322,7 @@ public:
         }
         watchWake_.notify_all();
         watchdog_.join();
-        for (Workers* workers : {ordinary_.get(), slow_.get()}) {
+        for (Workers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
                 waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
                 MHD_resume_connection(waiting->connection);
@@ -336,6 +338,7 @@ public:
         service_ = &service;
         ordinary_ = std::make_unique<Workers>(kOrdinaryWorkers, service);
         slow_ = std::make_unique<Workers>(SlowLaneWorkers(), service);
+        bulk_ = std::make_unique<Workers>(kBulkWorkers, service);
         daemon_ = MHD_start_daemon(
             MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &Server::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, socket_, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
@@ -407,7 +410,9 @@ private:
 
         const int socket = SocketOf(exchange.connection);
         exchange.request.clientGone = [socket] { return PeerHasGone(socket); };
-        Workers& workers = exchange.traits.lane == Lane::Slow ? *slow_ : *ordinary_;
+        Workers& workers = exchange.traits.lane == Lane::Slow   ? *slow_
+                           : exchange.traits.lane == Lane::Bulk ? *bulk_
+                                                                : *ordinary_;
         // Marked first, since a worker may finish before this returns.
         exchange.handedOver = true;
         ++handedOver_;
@@ -506,6 +511,7 @@ private:
     Service* service_ = nullptr;
     std::unique_ptr<Workers> ordinary_;
     std::unique_ptr<Workers> slow_;
+    std::unique_ptr<Workers> bulk_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
     /// Held by large bodies, in all and by client address.
