@@ -72,8 +72,8 @@ void Spend(const Request& request, const Site& site, UnixMs now, const Allowance
     const Spent spent = site.allowances->Spend(allowance, key, static_cast<std::int64_t>(bytes), now);
     if (spent == Spent::Yes) return;
     if (site.limitLog != nullptr) site.limitLog->Note(allowance.name, request.clientAddress);
-    throw Refusal(Status::TooManyRequests,
-                  spent == Spent::TooOften ? "Too many requests from your address" : "Too much from your address");
+    if (spent == Spent::TooOften) throw Refusal(Status::TooManyRequests, "Too many requests from your address");
+    throw Refusal(Status::TooManyRequests, "Too much from your address");
 }
 
 }  // namespace
