@@ -177,6 +177,10 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "DROP TRIGGER sync_settings_changed",
                  "DROP TRIGGER sync_settings_removed",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
+                 "ALTER TABLE accounts DROP COLUMN seen_ops",
+                 "DROP TABLE sync_seen_ops",
+                 R"(CREATE TABLE sync_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+                        op_id TEXT NOT NULL, PRIMARY KEY (account_id, op_id)) WITHOUT ROWID)",
                  "PRAGMA user_version = 1",
              }) {
             db.Run(step);

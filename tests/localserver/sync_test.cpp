@@ -186,14 +186,28 @@ TEST_F(ServerSync, TheLibraryIsBoundedBySizeYetCanAlwaysShrink) {
     EXPECT_EQ(sync({File("c", "", 5, third)})["applied"], 1) << "a tombstone gave back its bytes";
 }
 
+TEST_F(ServerSync, AnAccountRemembersItsLatestOperationsOnly) {
+    std::vector<Json::ItemList> batches;
+    for (int batch = 0; batch < 25; ++batch) {
+        batches.push_back(Scores(1000));
+        ASSERT_EQ(Sync(batches.back())["applied"], 1000);
+    }
+    localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+    EXPECT_EQ(db.First("SELECT count(*) AS n FROM sync_seen_ops").value().Int("n"), 20'000);
+    EXPECT_EQ(Sync(batches.back())["applied"], 0) << "the latest batch, resent, counts once";
+    EXPECT_EQ(Sync(batches[5])["applied"], 0);
+    EXPECT_EQ(Sync(batches[4])["applied"], 1000) << "the oldest are forgotten";
+}
+
 TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
-    Sync({File("a", "", 1, "12345"), Folder("F", "", 1), Setting("[1]", 1), Delete("F", 2)});
+    const Json::ItemList ops{File("a", "", 1, "12345"), Folder("F", "", 1), Setting("[1]", 1), Delete("F", 2)};
+    Sync(ops);
     const auto libraryBytes = [&] {
         localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
         return db.First("SELECT library_bytes FROM accounts").value().Int("library_bytes");
     };
-    // "a" and "12345", "Level" and "[1]".
-    constexpr std::int64_t kStored = 1 + 5 + 5 + 3;
+    // "a", "a" and "12345"; the tombstone's "F"; "Level" and "[1]".
+    constexpr std::int64_t kStored = 1 + 1 + 5 + 1 + 5 + 3;
     ASSERT_EQ(libraryBytes(), kStored);
     server.Stop();
     {
@@ -202,13 +216,24 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
                                     "sync_settings_added", "sync_settings_changed", "sync_settings_removed"}) {
             db.Run(fmt::format("DROP TRIGGER {}", trigger).c_str());
         }
-        db.Run("ALTER TABLE accounts DROP COLUMN library_bytes");
-        db.Run("PRAGMA user_version = 2");
+        for (const char* step : {
+                 "ALTER TABLE accounts DROP COLUMN library_bytes",
+                 "ALTER TABLE accounts DROP COLUMN seen_ops",
+                 R"(CREATE TABLE old_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+                        op_id TEXT NOT NULL, PRIMARY KEY (account_id, op_id)) WITHOUT ROWID)",
+                 "INSERT INTO old_seen_ops SELECT account_id, op_id FROM sync_seen_ops",
+                 "DROP TABLE sync_seen_ops",
+                 "ALTER TABLE old_seen_ops RENAME TO sync_seen_ops",
+                 "PRAGMA user_version = 2",
+             }) {
+            db.Run(step);
+        }
     }
     server.Start();
     EXPECT_EQ(libraryBytes(), kStored);
     Sync({File("b", "", 3, "123")});
-    EXPECT_EQ(libraryBytes(), kStored + 4) << "and keeps counting";
+    EXPECT_EQ(libraryBytes(), kStored + 5) << "and keeps counting";
+    EXPECT_EQ(Sync(ops)["applied"], 0) << "the operations seen before are still known";
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ constexpr std::int64_t kRowsPerTurn = 500;
 /// Names, contents and settings of one account. The game's library holds at most 10,000 nodes, and its largest games
 /// weigh a few KiB, so no player comes near this.
 constexpr std::int64_t kMaxLibraryBytes = std::int64_t{32} << 20;
+/// The game sends an operation again only while its answer is missing, and then before any later one, so an account
+/// need only remember its latest: forty full batches. The oldest are forgotten a few thousand at a time.
+constexpr std::int64_t kKeptOpIds = 20'000;
+constexpr std::int64_t kForgetAtOnce = 5'000;
 
 /// The operations of one request, which all get the same new version. Each reads all its members before it writes,
 /// so that a malformed one leaves no trace.
@@ -158,12 +162,21 @@ Json SettingsSince(Database& db, PlayerId account, std::int64_t since) {
     return settings;
 }
 
+void ForgetOldOperations(Database& db, PlayerId account, std::int64_t seen) {
+    if (seen < kKeptOpIds + kForgetAtOnce) return;
+    const std::int64_t forgotten = seen - kKeptOpIds;
+    db.Run(R"(DELETE FROM sync_seen_ops WHERE seq IN
+                  (SELECT seq FROM sync_seen_ops WHERE account_id = ?1 ORDER BY seq LIMIT ?2))",
+           {account, forgotten});
+    db.Run("UPDATE accounts SET seen_ops = seen_ops - ? WHERE id = ?", {forgotten, account});
+}
+
 /// Applies the operations under a version of their own. A library that they take past its bound refuses them, and
 /// they leave no trace.
 int ApplyInTurn(const Call& call, std::span<const Json> operations) {
     const PlayerId account = RequireSessionForSync(call).account;
     const Row before =
-        call.db.First("SELECT sync_version, library_bytes FROM accounts WHERE id = ?", {account}).value();
+        call.db.First("SELECT sync_version, library_bytes, seen_ops FROM accounts WHERE id = ?", {account}).value();
     const std::int64_t version = before.Int("sync_version") + 1;
     Batch batch(call.db, account, version);
     int applied = 0;
@@ -179,7 +192,9 @@ int ApplyInTurn(const Call& call, std::span<const Json> operations) {
         call.site.limitLog->Note("library per account", call.request.clientAddress);
         throw Refusal(Status::PayloadTooLarge, "Library full");
     }
-    call.db.Run("UPDATE accounts SET sync_version = ? WHERE id = ?", {version, account});
+    call.db.Run("UPDATE accounts SET sync_version = ?, seen_ops = seen_ops + ? WHERE id = ?",
+                {version, applied, account});
+    ForgetOldOperations(call.db, account, before.Int("seen_ops") + applied);
     NoteActivity(call, account);
     return applied;
 }
