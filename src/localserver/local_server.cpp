@@ -65,7 +65,7 @@ public:
           passwords_(PasswordsFor(options)),
           listener_(options.host, options.port,
                     {.trustedProxies = TrustedProxies(options.trustedProxies), .limitLog = &limitLog_}) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_};
         listener_.Start(*this);
     }
 
@@ -121,6 +121,7 @@ private:
     LoginAttempts loginAttempts_{&limitLog_};
     AccountGuards accountGuards_{*passwords_, loginAttempts_};
     const Router router_ = AllRoutes(accountGuards_);
+    AddressAllowances allowances_;
     Site site_;
     /// Last, so that its threads end before anything they use.
     Listener listener_;

@@ -14,6 +14,7 @@
 #include "base/random.h"
 #include "localserver/http/limit_log.h"
 #include "localserver/http/message.h"
+#include "localserver/storage/allowances.h"
 #include "localserver/storage/database.h"
 #include "localserver/storage/secrets.h"
 
@@ -30,6 +31,8 @@ struct Site {
     std::string address;
     /// Where a route notes that one of its limits refused a request.
     LimitLog* limitLog = nullptr;
+    /// What each client address may still store without an account.
+    AddressAllowances* allowances = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.

@@ -39,6 +39,8 @@ namespace HttpStatus {
 inline constexpr int kUnauthorized = 401;
 inline constexpr int kForbidden = 403;
 inline constexpr int kNotFound = 404;
+inline constexpr int kPayloadTooLarge = 413;
+inline constexpr int kTooManyRequests = 429;
 }  // namespace HttpStatus
 
 }  // namespace vintaro

@@ -67,6 +67,11 @@ constexpr std::array kKnownDetails{
     KnownDetail{"The competition was cancelled", "server.competition_cancelled"},
     KnownDetail{"This is not the current task", "server.not_current_task"},
     KnownDetail{"Wrong solution", "server.wrong_solution"},
+    // Sync, and what anyone may store.
+    KnownDetail{"Library full", "server.library_full"},
+    KnownDetail{"Too many operations", "server.request_too_large"},
+    KnownDetail{"Too many requests from your address", "server.too_many_requests"},
+    KnownDetail{"Too much from your address", "server.too_much_stored"},
     // Any request.
     KnownDetail{"Request too large", "server.request_too_large"},
     KnownDetail{"The server is busy; try again in a minute", "server.request_too_large"},

@@ -232,6 +232,17 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "DROP TABLE mailed_codes",
                  "ALTER TABLE old_codes RENAME TO mailed_codes",
                  "DROP TABLE mail_sent",
+                 "DROP TRIGGER sync_nodes_added",
+                 "DROP TRIGGER sync_nodes_changed",
+                 "DROP TRIGGER sync_nodes_removed",
+                 "DROP TRIGGER sync_settings_added",
+                 "DROP TRIGGER sync_settings_changed",
+                 "DROP TRIGGER sync_settings_removed",
+                 "ALTER TABLE accounts DROP COLUMN library_bytes",
+                 "ALTER TABLE accounts DROP COLUMN seen_ops",
+                 "DROP TABLE sync_seen_ops",
+                 R"(CREATE TABLE sync_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+                        op_id TEXT NOT NULL, PRIMARY KEY (account_id, op_id)) WITHOUT ROWID)",
                  "PRAGMA user_version = 1",
              }) {
             db.Run(step);

@@ -1,4 +1,8 @@
+#include "base/files.h"
+#include "localserver/http/listener.h"
+#include "localserver/local_server.h"
 #include "localserver/server_test.h"
+#include "localserver/storage/database.h"
 
 namespace vintaro::test {
 namespace {
@@ -28,11 +32,21 @@ protected:
     }
     Json Score(int64_t delta) { return Op(J("{{'kind':'add_score','delta':{}}}", delta)); }
 
+    static Json Body(Json::ItemList ops, Json since = 0) {
+        return Json::Object({{"since_version", std::move(since)}, {"ops", Json::Array(std::move(ops))}});
+    }
+    ServerAnswer Send(Json::ItemList ops, Json since = 0) {
+        return ann.Post("/users/me/sync?app=vintaro", Body(std::move(ops), std::move(since)));
+    }
     Json Sync(Json::ItemList ops, Json since = 0) {
-        const Json request = Json::Object({{"since_version", std::move(since)}, {"ops", Json::Array(std::move(ops))}});
-        const ServerAnswer answer = ann.Post("/users/me/sync?app=vintaro", request);
+        const ServerAnswer answer = Send(std::move(ops), std::move(since));
         EXPECT_EQ(answer.status, 200) << answer.body;
         return answer.json;
+    }
+    Json::ItemList Scores(int count) {
+        Json::ItemList ops;
+        for (int i = 0; i < count; ++i) ops.push_back(Score(1));
+        return ops;
     }
 
     /// "id=content" for each node that is alive, "-id" for each tombstone.
@@ -125,6 +139,101 @@ TEST_F(ServerSync, AFullBatchOfLargeListsFits) {
     const Json answer = Sync(std::move(batch));
     ASSERT_EQ(answer["nodes"].Items().size(), 500u);
     EXPECT_EQ(answer["nodes"].Items().back()["content"].Text(), list);
+}
+
+TEST_F(ServerSync, ABatchIsAppliedInShortTurnsAndACutOneResumesWhereItStopped) {
+    const Json::ItemList ops = Scores(300);
+    // The first turn finds the session, the second applies the first operations; the client is gone after that.
+    int turns = 0;
+    localserver::Request request{.method = "POST",
+                                 .path = "/api/v1/users/me/sync",
+                                 .authorization = "Bearer " + ann.login.accessToken,
+                                 .clientAddress = "10.0.0.1",
+                                 .body = Body(ops).Dump(),
+                                 .clientGone = [&] { return ++turns > 2; }};
+    request.target = request.path;
+    EXPECT_EQ(server.Direct().Handle(request).status, localserver::Status::BadRequest);
+
+    const Json resent = Sync(ops);
+    EXPECT_EQ(resent["applied"], 200);
+    EXPECT_EQ(resent["total_score"], 300);
+}
+
+TEST_F(ServerSync, MoreOperationsThanTheGameSendsAreRefusedWhole) {
+    EXPECT_EQ(Sync(Scores(1000))["applied"], 1000);
+    EXPECT_THAT(Send(Scores(1001)), IsRefused(413, "Too many operations"));
+    EXPECT_EQ(Sync({})["total_score"], 1000);
+    EXPECT_TRUE(log.Contains("\"operations per sync\" refused"));
+}
+
+TEST_F(ServerSync, TheLibraryIsBoundedBySizeYetCanAlwaysShrink) {
+    const std::string third(11 << 20, 'x');
+    // Each answer only brings what changed since the one before.
+    Json version = Sync({File("a", "", 1, third), File("b", "", 1, third)})["version"];
+    const auto sync = [&](Json::ItemList ops) {
+        const Json answer = Sync(std::move(ops), version);
+        version = answer["version"];
+        return answer;
+    };
+    sync({File("a", "", 2, std::string(third.size(), 'y'))});
+    EXPECT_THAT(Send({File("c", "", 3, third), Score(5)}, version), IsRefused(413, "Library full"));
+    EXPECT_TRUE(log.Contains("\"library per account\" refused"));
+    const Json unchanged = sync({});
+    EXPECT_THAT(Nodes(unchanged), IsEmpty()) << "a change replaces its bytes, and the refused batch left no trace";
+    EXPECT_EQ(unchanged["total_score"], 0);
+
+    sync({Delete("a", 4)});
+    EXPECT_EQ(sync({File("c", "", 5, third)})["applied"], 1) << "a tombstone gave back its bytes";
+}
+
+TEST_F(ServerSync, AnAccountRemembersItsLatestOperationsOnly) {
+    std::vector<Json::ItemList> batches;
+    for (int batch = 0; batch < 25; ++batch) {
+        batches.push_back(Scores(1000));
+        ASSERT_EQ(Sync(batches.back())["applied"], 1000);
+    }
+    localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+    EXPECT_EQ(db.First("SELECT count(*) AS n FROM sync_seen_ops").value().Int("n"), 20'000);
+    EXPECT_EQ(Sync(batches.back())["applied"], 0) << "the latest batch, resent, counts once";
+    EXPECT_EQ(Sync(batches[5])["applied"], 0);
+    EXPECT_EQ(Sync(batches[4])["applied"], 1000) << "the oldest are forgotten";
+}
+
+TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
+    const Json::ItemList ops{File("a", "", 1, "12345"), Folder("F", "", 1), Setting("[1]", 1), Delete("F", 2)};
+    Sync(ops);
+    const auto libraryBytes = [&] {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        return db.First("SELECT library_bytes FROM accounts").value().Int("library_bytes");
+    };
+    // "a", "a" and "12345"; the tombstone's "F"; "Level" and "[1]".
+    constexpr std::int64_t kStored = 1 + 1 + 5 + 1 + 5 + 3;
+    ASSERT_EQ(libraryBytes(), kStored);
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        for (const char* trigger : {"sync_nodes_added", "sync_nodes_changed", "sync_nodes_removed",
+                                    "sync_settings_added", "sync_settings_changed", "sync_settings_removed"}) {
+            db.Run(fmt::format("DROP TRIGGER {}", trigger).c_str());
+        }
+        for (const char* step : {
+                 "ALTER TABLE accounts DROP COLUMN library_bytes",
+                 "ALTER TABLE accounts DROP COLUMN seen_ops",
+                 R"(CREATE TABLE old_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+                        op_id TEXT NOT NULL, PRIMARY KEY (account_id, op_id)) WITHOUT ROWID)",
+                 "INSERT INTO old_seen_ops SELECT account_id, op_id FROM sync_seen_ops",
+                 "DROP TABLE sync_seen_ops",
+                 "ALTER TABLE old_seen_ops RENAME TO sync_seen_ops",
+                 "PRAGMA user_version = 2",
+             }) {
+            db.Run(step);
+        }
+    }
+    server.Start();
+    EXPECT_EQ(libraryBytes(), kStored);
+    Sync({File("b", "", 3, "123")});
+    EXPECT_EQ(libraryBytes(), kStored + 5) << "and keeps counting";
+    EXPECT_EQ(Sync(ops)["applied"], 0) << "the operations seen before are still known";
 }
 
 }  // namespace

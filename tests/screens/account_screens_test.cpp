@@ -1,6 +1,7 @@
 // Pictures of the first-run overlays and of every panel of the account screen.
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
 #include "server/account/login_profile_controller_script.h"
@@ -94,6 +95,19 @@ TEST_F(AccountScreens, SignedIn) {
     scene.Shoot("account-profile");
     Press("auth_delete_account");
     scene.Shoot("account-delete");
+}
+
+TEST_F(AccountScreens, SyncRefused) {
+    server.CreateAccount("ada");
+    scene.platform.http.script = [](const HttpRequest& request) {
+        if (Contains(request.url, "/sync")) return HttpFate::Answer(413, R"({"detail":"Library full"})");
+        return HttpFate::Forward();
+    };
+    OpenAccountScreen();
+    scene.Enter("auth_field_login", "ada");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    Press("auth_login");
+    scene.Shoot("account-sync-refused");
 }
 
 }  // namespace

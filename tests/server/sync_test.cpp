@@ -3,6 +3,7 @@
 
 #include "base/files.h"
 #include "client_fixture.h"
+#include "localization/hex_localization.h"
 #include "server/player_score.h"
 #include "server/sync/user_games_change_recorder.h"
 #include "server/sync/user_games_flat_tree.h"
@@ -266,6 +267,70 @@ TEST_F(SyncWithServer, ClosingInTheMiddleOfAPeriodicPassDoesNotBlockTheNextSessi
     game->fates.clear();
     UserSyncService::OpenForCurrentUser();
     EXPECT_TRUE(game->Sync());
+}
+
+TEST_F(SyncWithServer, ABatchRefusedForTheLibraryWaitsForAChangeAndSaysWhy) {
+    game->GoOnline();
+    game->fates["/sync"] = HttpFate::Answer(413, R"({"detail":"Library full"})");
+    SaveFile("x", "1");
+    EXPECT_FALSE(game->Sync());
+    EXPECT_EQ(UserSyncService::RefusalText(), HexLocalization::Get("server.library_full"));
+    game->RunFor(3 * UserSyncService::PeriodicSeconds);
+    EXPECT_FALSE(game->Sync());
+    EXPECT_EQ(game->Requests("/sync"), 1) << "the same queue is not sent again";
+
+    game->fates.clear();
+    SaveFile("y", "2");
+    game->RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(game->Requests("/sync"), 2);
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+    EXPECT_EQ(UserSyncService::RefusalText(), "");
+}
+
+TEST_F(SyncWithServer, ABatchTooLargeForTheServerGoesInSmallerOnesAndOneOperationTooLargeWaits) {
+    // As a server that takes 100 operations a request, or none.
+    int maxOps = 100;
+    game->platform.http.script = [&](const HttpRequest& request) {
+        int ops = 0;
+        for (size_t at = request.body.find("op_id"); at != std::string::npos; at = request.body.find("op_id", at + 1)) {
+            ++ops;
+        }
+        if (Contains(request.url, "/sync") && ops > maxOps) {
+            return HttpFate::Answer(413, R"({"detail":"Request too large"})");
+        }
+        return HttpFate::Forward();
+    };
+    for (int file = 0; file < 300; ++file) Library().Save(fmt::format("F/{}", file), "game");
+    UserConf::Instance().SaveUserGames();
+    EXPECT_TRUE(game->Sync());
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+
+    maxOps = 0;
+    game->GoOnline();
+    SaveFile("F/big", "game");
+    game->RunFor(3 * UserSyncService::PeriodicSeconds);
+    const int sent = game->Requests("/sync");
+    game->RunFor(3 * UserSyncService::PeriodicSeconds);
+    EXPECT_EQ(game->Requests("/sync"), sent) << "one operation that is too large is not sent again";
+    EXPECT_EQ(UserSyncService::RefusalText(), HexLocalization::Get("server.request_too_large"));
+
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("F/299"), "game");
+}
+
+TEST_F(SyncWithServer, ASyncRefusedForComingTooOftenWaitsLongerEachTime) {
+    game->GoOnline();
+    game->fates["/sync"] = HttpFate::Answer(429, R"({"detail":"Too many requests from your address"})");
+    SaveFile("x", "1");
+    game->RunFor(UserSyncService::LastBackOffSeconds);
+    EXPECT_EQ(UserSyncService::RefusalText(), HexLocalization::Get("server.too_many_requests"));
+    // 2, 4, 8, 16 and 32 minutes, where a pass a minute would have sent 60.
+    EXPECT_LE(game->Requests("/sync"), 6);
+
+    game->fates.clear();
+    game->RunFor(UserSyncService::LastBackOffSeconds + UserSyncService::PeriodicSeconds);
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+    EXPECT_EQ(UserSyncService::RefusalText(), "");
 }
 
 }  // namespace

@@ -1,4 +1,11 @@
 // Sync of an account's library, settings and score: the device sends operations and gets back what has changed.
+// The body is read outside the database's turn, and the operations applied and the answer gathered in short turns of
+// their own. Each operation is applied once, so a request cut short between turns is simply sent again.
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <span>
+
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
@@ -9,6 +16,18 @@ namespace {
 constexpr Length kParentIdLength{0, kIdLength.max};
 /// The game drops an operation once it was sent, so nothing that fits the request is refused for its size.
 constexpr Length kAnyLength{0, kMaxBodyBytes};
+/// The game sends 500 at most.
+constexpr std::size_t kMaxOpsPerRequest = 1000;
+/// Operations applied in one turn, and rows of the answer read in one: other requests get the turn in between.
+constexpr std::size_t kOpsPerTurn = 100;
+constexpr std::int64_t kRowsPerTurn = 500;
+/// Names, contents and settings of one account. The game's library holds at most 10,000 nodes, and its largest games
+/// weigh a few KiB, so no player comes near this.
+constexpr std::int64_t kMaxLibraryBytes = std::int64_t{32} << 20;
+/// The game sends an operation again only while its answer is missing, and then before any later one, so an account
+/// need only remember its latest: forty full batches. The oldest are forgotten a few thousand at a time.
+constexpr std::int64_t kKeptOpIds = 20'000;
+constexpr std::int64_t kForgetAtOnce = 5'000;
 
 /// The operations of one request, which all get the same new version. Each reads all its members before it writes,
 /// so that a malformed one leaves no trace.
@@ -77,8 +96,10 @@ private:
                        UNION
                        SELECT child.node_id FROM doomed CROSS JOIN sync_nodes child
                        WHERE child.account_id = ?1 AND child.parent_id = doomed.node_id)
-                   REPLACE INTO sync_nodes (account_id, node_id, deleted, changed_at, version)
-                   SELECT ?1, node_id, 1, ?3, ?4 FROM doomed)",
+                   INSERT INTO sync_nodes (account_id, node_id, deleted, changed_at, version)
+                   SELECT ?1, node_id, 1, ?3, ?4 FROM doomed WHERE true
+                   ON CONFLICT DO UPDATE SET parent_id = '', name = '', is_folder = 0, deleted = 1, content = NULL,
+                                             changed_at = ?3, version = ?4)",
                 {account_, node, changedAt, version_});
     }
 
@@ -94,12 +115,23 @@ private:
     std::int64_t version_;
 };
 
-Json NodesSince(Database& db, PlayerId account, std::int64_t since) {
-    Json nodes = Json::Array();
-    for (const Row& node :
-         db.Query("SELECT * FROM sync_nodes WHERE account_id = ? AND version > ? ORDER BY version, rowid",
-                  {account, since})) {
-        nodes.Push(Json::Object({
+/// One page of the nodes changed since `since`, from the key of the last one read; a node changed meanwhile has a new
+/// version and comes later, so it is not missed.
+struct NodePage {
+    Json::ItemList nodes;
+    std::int64_t lastVersion = 0;
+    std::int64_t lastRow = 0;
+    bool more = false;
+};
+
+NodePage NodesAfter(Database& db, PlayerId account, std::int64_t version, std::int64_t row) {
+    NodePage page{.lastVersion = version, .lastRow = row};
+    const auto rows = db.Query(
+        R"(SELECT rowid, * FROM sync_nodes WHERE account_id = ?1 AND (version > ?2 OR (version = ?2 AND rowid > ?3))
+           ORDER BY version, rowid LIMIT ?4)",
+        {account, version, row, kRowsPerTurn});
+    for (const Row& node : rows) {
+        page.nodes.push_back(Json::Object({
             {"node_id", node.Text("node_id")},
             {"parent_id", node.Text("parent_id")},
             {"name", node.Text("name")},
@@ -109,8 +141,11 @@ Json NodesSince(Database& db, PlayerId account, std::int64_t since) {
             {"changed_at", node.Int("changed_at")},
             {"version", node.Int("version")},
         }));
+        page.lastVersion = node.Int("version");
+        page.lastRow = node.Int("rowid");
     }
-    return nodes;
+    page.more = static_cast<std::int64_t>(rows.size()) == kRowsPerTurn;
+    return page;
 }
 
 Json SettingsSince(Database& db, PlayerId account, std::int64_t since) {
@@ -127,40 +162,93 @@ Json SettingsSince(Database& db, PlayerId account, std::int64_t since) {
     return settings;
 }
 
-Response Sync(const Call& call) {
-    const Session session = RequireSessionForSync(call);
-    const PlayerId account = session.account;
-    const Fields body(call.request, BodySize::Large);
-    const std::int64_t since = body.Int("since_version", 0);
+void ForgetOldOperations(Database& db, PlayerId account, std::int64_t seen) {
+    if (seen < kKeptOpIds + kForgetAtOnce) return;
+    const std::int64_t forgotten = seen - kKeptOpIds;
+    db.Run(R"(DELETE FROM sync_seen_ops WHERE seq IN
+                  (SELECT seq FROM sync_seen_ops WHERE account_id = ?1 ORDER BY seq LIMIT ?2))",
+           {account, forgotten});
+    db.Run("UPDATE accounts SET seen_ops = seen_ops - ? WHERE id = ?", {forgotten, account});
+}
 
-    std::int64_t version =
-        call.db.First("SELECT sync_version FROM accounts WHERE id = ?", {account}).value().Int("sync_version");
-    Batch batch(call.db, account, version + 1);
+/// Applies the operations under a version of their own. A library that they take past its bound refuses them, and
+/// they leave no trace.
+int ApplyInTurn(const Call& call, std::span<const Json> operations) {
+    const PlayerId account = RequireSessionForSync(call).account;
+    const Row before =
+        call.db.First("SELECT sync_version, library_bytes, seen_ops FROM accounts WHERE id = ?", {account}).value();
+    const std::int64_t version = before.Int("sync_version") + 1;
+    Batch batch(call.db, account, version);
     int applied = 0;
-    for (const Json& operation : body.List("ops")) {
+    for (const Json& operation : operations) {
         if (batch.Apply(operation)) ++applied;
     }
-    if (applied > 0) {
-        ++version;
-        call.db.Run("UPDATE accounts SET sync_version = ? WHERE id = ?", {version, account});
-        NoteActivity(call, account);
+    if (applied == 0) return 0;
+
+    const std::int64_t libraryBytes =
+        call.db.First("SELECT library_bytes FROM accounts WHERE id = ?", {account}).value().Int("library_bytes");
+    // One that is past the bound can still shrink.
+    if (libraryBytes > kMaxLibraryBytes && libraryBytes > before.Int("library_bytes")) {
+        call.site.limitLog->Note("library per account", call.request.clientAddress);
+        throw Refusal(Status::PayloadTooLarge, "Library full");
+    }
+    call.db.Run("UPDATE accounts SET sync_version = ?, seen_ops = seen_ops + ? WHERE id = ?",
+                {version, applied, account});
+    ForgetOldOperations(call.db, account, before.Int("seen_ops") + applied);
+    NoteActivity(call, account);
+    return applied;
+}
+
+Response Sync(const Outside& call) {
+    // The caller is known before its body is read.
+    call.InTurn([](const Call& turn) { RequireSessionForSync(turn); });
+    const Fields body(call.request, BodySize::Large);
+    const std::int64_t since = body.Int("since_version", 0);
+    const Json::ItemList& operations = body.List("ops");
+    if (operations.size() > kMaxOpsPerRequest) {
+        call.site.limitLog->Note("operations per sync", call.request.clientAddress);
+        throw Refusal(Status::PayloadTooLarge, "Too many operations");
     }
 
-    Json answer = Json::Object({{"applied", applied}, {"session_taken_over", session.takenOver}});
-    // A displaced device may still hand in changes, but no longer sees the account.
-    if (!session.takenOver) {
-        answer.Set("version", version);
-        answer.Set("nodes", NodesSince(call.db, account, since));
-        answer.Set("settings", SettingsSince(call.db, account, since));
-        answer.Set("total_score", TotalScore(call.db, account));
+    int applied = 0;
+    const std::span<const Json> all(operations);
+    for (std::size_t start = 0; start < all.size(); start += kOpsPerTurn) {
+        const std::span<const Json> part = all.subspan(start, std::min(kOpsPerTurn, all.size() - start));
+        applied += call.InTurn([&](const Call& turn) { return ApplyInTurn(turn, part); });
     }
+
+    bool takenOver = false;
+    Json answer = call.InTurn([&](const Call& turn) {
+        const Session session = RequireSessionForSync(turn);
+        takenOver = session.takenOver;
+        Json head = Json::Object({{"applied", applied}, {"session_taken_over", session.takenOver}});
+        // A displaced device may still hand in changes, but no longer sees the account.
+        if (session.takenOver) return head;
+        const Row account = turn.db.First("SELECT sync_version FROM accounts WHERE id = ?", {session.account}).value();
+        head.Set("version", account.Int("sync_version"));
+        head.Set("settings", SettingsSince(turn.db, session.account, since));
+        head.Set("total_score", TotalScore(turn.db, session.account));
+        return head;
+    });
+    if (takenOver) return Response::Of(answer);
+
+    Json::ItemList nodes;
+    // Past every row of the version the caller has.
+    NodePage page{.lastVersion = since, .lastRow = std::numeric_limits<std::int64_t>::max(), .more = true};
+    while (page.more) {
+        page = call.InTurn([&](const Call& turn) {
+            return NodesAfter(turn.db, RequireSessionForSync(turn).account, page.lastVersion, page.lastRow);
+        });
+        std::ranges::move(page.nodes, std::back_inserter(nodes));
+    }
+    answer.Set("nodes", Json::Array(std::move(nodes)));
     return Response::Of(answer);
 }
 
 }  // namespace
 
 void AddSyncRoutes(Router& router) {
-    router.AddApi("POST", "/users/me/sync", Sync, kMaxBodyBytes);
+    router.AddApi("POST", "/users/me/sync", Sync, Lane::Bulk, kMaxBodyBytes);
 }
 
 }  // namespace vintaro::localserver

@@ -16,6 +16,11 @@ constexpr Length kTargetLength{1, 512 * 1024};
 constexpr std::size_t kShortIdLength = 10;
 /// Room for the longest target in plain letters; one that needs escapes or other scripts is shorter.
 constexpr std::size_t kMaxShortLinkBytes = std::size_t{1} << 20;
+/// A player shares a few links an hour, most of them a few hundred bytes; a flood from one address stores 8 MiB an
+/// hour at most.
+constexpr Allowance kNewShortLinks{"short links per address", 60, std::int64_t{8} << 20, kMsPerHour};
+/// Every solve of every player behind one address, and a classroom solves a few hundred games an hour.
+constexpr Allowance kArchiveSolves{"archive solves per address", 600, std::int64_t{16} << 20, kMsPerHour};
 
 Response ShortLink(std::string_view id, std::string_view target) {
     return Response::Of(Json::Object({{"short_id", id}, {"target", target}}));
@@ -28,6 +33,7 @@ Response CreateShortLink(const Call& call) {
     if (const auto known = call.db.First("SELECT short_id FROM short_links WHERE target_hash = ?", {hash})) {
         return ShortLink(known->Text("short_id"), target);
     }
+    SpendAllowance(call, kNewShortLinks, target.size());
     const std::string id = NewCode(kShortIdLength);
     call.db.Run("INSERT INTO short_links (short_id, target_hash, target) VALUES (?, ?, ?)", {id, hash, target});
     return ShortLink(id, target);
@@ -73,6 +79,7 @@ Response GetHostedList(const Outside& call) {
 
 /// An upload does not name its number set or kind, so its solution cannot be checked.
 Response ArchiveSolve(const Call& call) {
+    SpendAllowance(call, kArchiveSolves, call.request.body.size());
     const Fields body(call.request);
     const Fields task(body.Object("task"));
     const Json taskJson = Json::Object({{"t", Json::Array(task.List("t"))}, {"s", Json::Array(task.List("s"))}});

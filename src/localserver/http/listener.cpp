@@ -42,6 +42,8 @@ constexpr rlim_t kSpareDescriptors = 256;
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
+/// Large bodies are parsed a core each, and take short turns in between.
+constexpr std::size_t kBulkWorkers = 2;
 
 /// The listener's own bound on connections, within what the process may have open.
 unsigned ConnectionBound(unsigned wanted) {
@@ -105,7 +107,7 @@ public:
         }
         MHD_quiesce_daemon(daemon_);
         watch_->Stop();
-        for (LaneWorkers* workers : {ordinary_.get(), slow_.get()}) {
+        for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
                 waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
                 MHD_resume_connection(waiting->connection);
@@ -122,6 +124,8 @@ public:
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
         ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service);
         slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service);
+        // What one client may have waiting here is bounded by its share of the memory for large bodies.
+        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service);
         daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, &Server::OnAccept, this,
                                    &Server::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, socket_,
                                    MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
@@ -273,7 +277,9 @@ private:
 
         const int socket = SocketOf(exchange.connection);
         exchange.request.clientGone = [socket] { return PeerHasGone(socket); };
-        LaneWorkers& workers = exchange.traits.lane == Lane::Slow ? *slow_ : *ordinary_;
+        LaneWorkers& workers = exchange.traits.lane == Lane::Slow   ? *slow_
+                               : exchange.traits.lane == Lane::Bulk ? *bulk_
+                                                                    : *ordinary_;
         // Marked first, since a worker may finish before this returns.
         exchange.handedOver = true;
         ++handedOver_;
@@ -340,6 +346,7 @@ private:
     std::unique_ptr<ReceiveWatch> watch_;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
+    std::unique_ptr<LaneWorkers> bulk_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;

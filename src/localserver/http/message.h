@@ -24,6 +24,8 @@ enum class Lane {
     Ordinary,
     /// Hashes a password, or does other slow work outside the database's turn.
     Slow,
+    /// Reads a large body outside the database's turn, so that a few large ones hold up no short request.
+    Bulk,
 };
 
 /// What the listener must know of a request before it reads the body.

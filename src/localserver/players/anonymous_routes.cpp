@@ -12,6 +12,8 @@ namespace {
 
 constexpr Length kShortNameLength{1, 20};
 constexpr std::u32string_view kShortNameExtras = U"_-@.";
+/// Each installation registers once; a household or a classroom behind one address has a few dozen.
+constexpr Allowance kNewAnonymousPlayers{"anonymous players per address", 30, std::int64_t{1} << 20, kMsPerHour};
 
 std::string ReadShortName(const Fields& body) {
     const std::string& name = body.Text("short_name", kShortNameLength);
@@ -46,6 +48,7 @@ Response Register(const Call& call) {
     const std::string shortName = ReadShortName(body);
 
     const auto known = call.db.First("SELECT id FROM anonymous_players WHERE installation_id = ?", {installationId});
+    if (!known) SpendAllowance(call, kNewAnonymousPlayers, call.request.body.size());
     const PlayerId player = known ? known->Int("id") : CreatePlayer(call, shortName);
     call.db.Run("REPLACE INTO anonymous_players (id, installation_id, short_name) VALUES (?, ?, ?)",
                 {player, installationId, shortName});

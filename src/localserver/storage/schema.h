@@ -6,6 +6,39 @@
 
 namespace vintaro::localserver {
 
+/// Shared by the schema and the migration that brought them.
+#define VINTARO_LIBRARY_SIZE_TRIGGERS R"sql(
+-- library_bytes counts the ids, names, contents and settings that an account stores, tombstones included, so that
+-- each sync can hold it to its bound without reading the library. A tombstone is an update, since REPLACE would not
+-- run the triggers.
+CREATE TRIGGER sync_nodes_added AFTER INSERT ON sync_nodes BEGIN
+    UPDATE accounts SET library_bytes = library_bytes + length(CAST(NEW.node_id AS BLOB))
+        + length(CAST(NEW.name AS BLOB)) + coalesce(length(CAST(NEW.content AS BLOB)), 0) WHERE id = NEW.account_id;
+END;
+CREATE TRIGGER sync_nodes_changed AFTER UPDATE ON sync_nodes BEGIN
+    UPDATE accounts SET library_bytes = library_bytes - length(CAST(OLD.name AS BLOB))
+        - coalesce(length(CAST(OLD.content AS BLOB)), 0) + length(CAST(NEW.name AS BLOB))
+        + coalesce(length(CAST(NEW.content AS BLOB)), 0) WHERE id = NEW.account_id;
+END;
+CREATE TRIGGER sync_nodes_removed AFTER DELETE ON sync_nodes BEGIN
+    UPDATE accounts SET library_bytes = library_bytes - length(CAST(OLD.node_id AS BLOB))
+        - length(CAST(OLD.name AS BLOB)) - coalesce(length(CAST(OLD.content AS BLOB)), 0) WHERE id = OLD.account_id;
+END;
+CREATE TRIGGER sync_settings_added AFTER INSERT ON sync_settings BEGIN
+    UPDATE accounts SET library_bytes = library_bytes + length(CAST(NEW.key AS BLOB))
+        + length(CAST(NEW.value_json AS BLOB)) WHERE id = NEW.account_id;
+END;
+CREATE TRIGGER sync_settings_changed AFTER UPDATE ON sync_settings BEGIN
+    UPDATE accounts SET library_bytes = library_bytes - length(CAST(OLD.key AS BLOB))
+        - length(CAST(OLD.value_json AS BLOB)) + length(CAST(NEW.key AS BLOB))
+        + length(CAST(NEW.value_json AS BLOB)) WHERE id = NEW.account_id;
+END;
+CREATE TRIGGER sync_settings_removed AFTER DELETE ON sync_settings BEGIN
+    UPDATE accounts SET library_bytes = library_bytes - length(CAST(OLD.key AS BLOB))
+        - length(CAST(OLD.value_json AS BLOB)) WHERE id = OLD.account_id;
+END;
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -32,7 +65,9 @@ CREATE TABLE accounts (
     terms_version TEXT,
     terms_accepted_at INTEGER,
     newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
-    sync_version INTEGER NOT NULL DEFAULT 0
+    sync_version INTEGER NOT NULL DEFAULT 0,
+    library_bytes INTEGER NOT NULL DEFAULT 0,
+    seen_ops INTEGER NOT NULL DEFAULT 0
 );
 -- An account can have several live codes of one purpose, so that asking for another does not void the last.
 CREATE TABLE mailed_codes (
@@ -88,11 +123,15 @@ CREATE TABLE sync_settings (
     version INTEGER NOT NULL,
     PRIMARY KEY (account_id, key)
 );
+)sql" VINTARO_LIBRARY_SIZE_TRIGGERS R"sql(
+-- The latest operations of each account, oldest first by seq; accounts.seen_ops counts them.
 CREATE TABLE sync_seen_ops (
+    seq INTEGER PRIMARY KEY,
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
     op_id TEXT NOT NULL,
-    PRIMARY KEY (account_id, op_id)
-) WITHOUT ROWID;
+    UNIQUE (account_id, op_id)
+);
+CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
 
 CREATE TABLE short_links (
     short_id TEXT PRIMARY KEY,
@@ -219,7 +258,30 @@ CREATE TABLE mail_sent (
 ) WITHOUT ROWID;
 CREATE INDEX mail_sent_by_time ON mail_sent (sent_at);
 )sql",
+    R"sql(
+ALTER TABLE accounts ADD COLUMN library_bytes INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN seen_ops INTEGER NOT NULL DEFAULT 0;
+UPDATE accounts SET library_bytes =
+    coalesce((SELECT sum(length(CAST(node_id AS BLOB)) + length(CAST(name AS BLOB))
+                         + coalesce(length(CAST(content AS BLOB)), 0))
+              FROM sync_nodes WHERE account_id = accounts.id), 0)
+    + coalesce((SELECT sum(length(CAST(key AS BLOB)) + length(CAST(value_json AS BLOB)))
+                FROM sync_settings WHERE account_id = accounts.id), 0);
+CREATE TABLE new_sync_seen_ops (
+    seq INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    op_id TEXT NOT NULL,
+    UNIQUE (account_id, op_id)
+);
+INSERT INTO new_sync_seen_ops (account_id, op_id) SELECT account_id, op_id FROM sync_seen_ops;
+DROP TABLE sync_seen_ops;
+ALTER TABLE new_sync_seen_ops RENAME TO sync_seen_ops;
+CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
+UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account_id = accounts.id);
+)sql" VINTARO_LIBRARY_SIZE_TRIGGERS,
 };
+
+#undef VINTARO_LIBRARY_SIZE_TRIGGERS
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));

@@ -151,8 +151,7 @@ Response GetPicture(const Call& call) {
         call.db.First("SELECT code, png FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
     if (!image) throw Refusal(Status::NotFound, "Picture not found");
     if (!image->IsNull("png")) return {Status::Ok, "image/png", image->Text("png")};
-    return {Status::Ok, "image/png",
-            ReadFile(JoinPath(Resources::Folder(), "Server/prizes/" + image->Text("code") + ".png"))};
+    return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + image->Text("code") + ".png"), "image/png");
 }
 
 }  // namespace

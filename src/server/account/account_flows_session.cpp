@@ -73,7 +73,13 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
 
     RefreshAwardsForCurrentPlayer();
     AuthRuntime::Host().RefreshLevelInfo();
-    state_.ShowStatus(synced ? "auth.status_logged_in" : "auth.error_sync_failed");
+    if (synced) {
+        state_.ShowStatus("auth.status_logged_in");
+    } else if (const std::string refusal = UserSyncService::RefusalText(); !refusal.empty()) {
+        state_.ShowStatus("auth.error_sync_refused", refusal);
+    } else {
+        state_.ShowStatus("auth.error_sync_failed");
+    }
     loggedIn.Fire();
 }
 

@@ -1,5 +1,8 @@
 #include "server/sync/user_sync_service.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/app_constants.h"
 #include "base/log.h"
 #include "base/runtime.h"
@@ -10,14 +13,31 @@
 #include "server/auth_session.h"
 #include "server/halden_api_client.h"
 #include "server/halden_connectivity_service.h"
+#include "server/refusal_texts.h"
 #include "server/sync/user_sync_session.h"
 #include "settings/user_conf.h"
 
 namespace vintaro::UserSyncService {
 namespace {
 
+/// The queue as a refusal left it: any change of the player's adds or replaces an operation at its end.
+struct QueueMark {
+    int count = 0;
+    std::string first;
+    std::string last;
+
+    bool operator==(const QueueMark&) const = default;
+};
+
 struct State {
     bool inFlight = false;
+    /// Halved while the server finds a batch too large, and whole again once the queue is empty.
+    int batchSize = MaxOpsPerRequest;
+    /// Set while a refused queue waits for a change.
+    std::optional<QueueMark> heldQueue;
+    double retryAt = 0;
+    double backOff = 0;
+    std::optional<ApiResult> refusal;
     RoutineHandle debounceRoutine;
     RoutineHandle periodicRoutine;
     double debounceAt = 0;
@@ -25,7 +45,7 @@ struct State {
     Event<> sessionTakenOver;
 };
 
-enum class Round { Failed, Applied, MoreToSend, TakenOver, SessionClosed };
+enum class Round { Failed, Refused, Applied, MoreToSend, TakenOver, SessionClosed };
 
 State& GetState() {
     return Runtime::Service<State>();
@@ -69,16 +89,69 @@ Round Apply(UserSyncSession& session, const SyncResponseDto& answer, const SyncR
     }
 }
 
+QueueMark MarkOf(const UserSyncSession& session) {
+    const std::vector<SyncOp>& queue = session.Pending();
+    if (queue.empty()) return {};
+    return {session.PendingCount(), queue.front().OpId, queue.back().OpId};
+}
+
+/// Whether a refused queue still waits: for a change of its own, or for the end of its back-off.
+bool IsHeld(const UserSyncSession& session) {
+    State& state = GetState();
+    if (state.heldQueue && *state.heldQueue != MarkOf(session)) {
+        state.heldQueue.reset();
+        state.batchSize = MaxOpsPerRequest;
+    }
+    return state.heldQueue || Now::Seconds() < state.retryAt;
+}
+
+/// Decides what a refusal means for the next requests. MoreToSend when a smaller batch may pass at once.
+Round Refuse(const UserSyncSession& session, const ApiResult& result, int sent) {
+    State& state = GetState();
+    state.refusal = result;
+    if (result.StatusCode == HttpStatus::kTooManyRequests) {
+        state.backOff = std::clamp(state.backOff * 2, FirstBackOffSeconds, LastBackOffSeconds);
+        state.retryAt = Now::Seconds() + state.backOff;
+        return Round::Refused;
+    }
+    if (result.ErrorDetail == "Request too large" && sent > 1) {
+        state.batchSize = std::max(1, sent / 2);
+        return Round::MoreToSend;
+    }
+    state.heldQueue = MarkOf(session);
+    return Round::Refused;
+}
+
+bool IsRefusal(const ApiResult& result) {
+    return result.StatusCode == HttpStatus::kPayloadTooLarge || result.StatusCode == HttpStatus::kTooManyRequests;
+}
+
+void NoteAccepted(const UserSyncSession& session) {
+    State& state = GetState();
+    state.refusal.reset();
+    state.backOff = 0;
+    state.retryAt = 0;
+    if (session.PendingCount() == 0) state.batchSize = MaxOpsPerRequest;
+}
+
 Routine<Round> SendBatch(Weak<UserSyncSession> session) {
     if (!session) co_return Round::SessionClosed;
     const SyncRequestDto request{.DeviceId = AnonymousUserService::EnsureInstallationId(),
                                  .SinceVersion = session->SinceVersion(),
-                                 .Ops = session->TakeBatch(MaxOpsPerRequest)};
+                                 .Ops = session->TakeBatch(GetState().batchSize)};
     const ApiResult result = co_await HaldenAPIClient::PostJson("/users/me/sync?" + HaldenAPIClient::AppQuery(),
                                                                 request.ToJson().Dump(), UseAuth::Yes);
     if (!session) co_return Round::SessionClosed;
+    if (IsRefusal(result)) {
+        Log::Warning("USER_SYNC: the server refused {} operations. {} {}", request.Ops.size(), result.StatusCode,
+                     result.DetailText());
+        co_return Refuse(*session, result, static_cast<int>(request.Ops.size()));
+    }
     const std::optional<SyncResponseDto> answer = ReadAnswer(result);
-    co_return answer ? Apply(*session, *answer, request) : Round::Failed;
+    if (!answer) co_return Round::Failed;
+    const Round round = Apply(*session, *answer, request);
+    if (round != Round::Failed) NoteAccepted(*session);
+    co_return round;
 }
 
 /// Gives the outcome of the last request that was not overtaken by the closing of the session.
@@ -137,8 +210,15 @@ UserSyncSession* OpenForCurrentUser() {
 }
 
 void CloseSession(SyncData data) {
-    std::exchange(GetState().debounceRoutine, {}).Stop();
-    std::exchange(GetState().periodicRoutine, {}).Stop();
+    State& state = GetState();
+    std::exchange(state.debounceRoutine, {}).Stop();
+    std::exchange(state.periodicRoutine, {}).Stop();
+    // The next session starts afresh, whoever it is of.
+    state.batchSize = MaxOpsPerRequest;
+    state.heldQueue.reset();
+    state.retryAt = 0;
+    state.backOff = 0;
+    state.refusal.reset();
     const UserSyncSession* session = UserSyncSession::Current();
     if (session != nullptr && data == SyncData::Delete) session->Store().Delete();
     UserSyncSession::Close();
@@ -171,9 +251,15 @@ void SyncInBackground() {
 Routine<bool> SyncNowRoutine() {
     co_await WaitUntil([] { return !GetState().inFlight; });
     if (UserSyncSession::Current() == nullptr || !CanUseServer()) co_return false;
+    if (IsHeld(*UserSyncSession::Current())) co_return false;
     const Round last = co_await SendQueue(UserSyncSession::Current());
     if (last == Round::TakenOver) RaiseSessionTakenOver();
-    co_return last != Round::Failed;
+    co_return last != Round::Failed&& last != Round::Refused;
+}
+
+std::string RefusalText() {
+    const std::optional<ApiResult>& refusal = GetState().refusal;
+    return refusal ? RefusalTexts::ShownDetail(*refusal) : std::string();
 }
 
 }  // namespace vintaro::UserSyncService

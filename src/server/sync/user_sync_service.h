@@ -1,6 +1,8 @@
 // Drives sync for the signed-in account: opens its session, decides when to send, and reports what came back.
 #pragma once
 
+#include <string>
+
 #include "base/event.h"
 #include "base/routine.h"
 
@@ -17,6 +19,9 @@ inline constexpr double DebounceSeconds = 2;
 inline constexpr double PeriodicSeconds = 60;
 inline constexpr int MaxOpsPerRequest = 500;
 inline constexpr int MaxRoundsPerSync = 10;
+/// After the server says it is asked too often: the first wait, doubled on each refusal up to the last.
+inline constexpr double FirstBackOffSeconds = 120;
+inline constexpr double LastBackOffSeconds = 3600;
 
 /// Settings, score and library in `UserConf` have been replaced by the account's.
 Event<>& ViewApplied();
@@ -39,6 +44,10 @@ void RequestSoon();
 void SyncInBackground();
 /// One pass, after any that is under way. True when its last request was answered and applied.
 Routine<bool> SyncNowRoutine();
+
+/// Why the server refused the last batch, in the player's language; empty once one is accepted. A batch refused for
+/// its size or the library's is not sent again until the queue changes; one refused for coming too often waits.
+std::string RefusalText();
 
 }  // namespace UserSyncService
 }  // namespace vintaro
