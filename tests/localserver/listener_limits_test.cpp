@@ -103,10 +103,12 @@ TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
     EXPECT_EQ(arrived.status, 200);
     EXPECT_EQ(arrived.json["bytes"].AsInt(), static_cast<int>(kBytes));
 
-    // One that stalls is cut with an answer, declared or chunked.
+    // One that stalls is cut with an answer, declared or chunked, and so is one that stalls after a fast start,
+    // which earns no more than the grace.
     for (const std::string& stalled : {Post("/large", "Content-Length: 100000\r\n", "0123456789"),
-                                       Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(10))}) {
-        EXPECT_THAT(Ask(stalled)->Answer(), IsRefused(408, "The request arrived too slowly")) << stalled;
+                                       Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(10)),
+                                       Post("/large", "Content-Length: 100000\r\n", std::string(60000, 'x'))}) {
+        EXPECT_THAT(Ask(stalled)->Answer(), IsRefused(408, "The request arrived too slowly")) << stalled.substr(0, 80);
     }
     EXPECT_TRUE(Logged("body rate"));
 }

@@ -1,5 +1,7 @@
 #include "localserver/http/receive_watch.h"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 #include "localserver/http/limit_log.h"
@@ -37,15 +39,17 @@ void ReceiveWatch::BodyBegins(Entry* entry, std::string clientKey) {
     if (entry->cut) return;
     entry->clientKey = std::move(clientKey);
     entry->receivingHead = false;
-    entry->bodyStart = Clock::now();
-    entry->deadline = entry->bodyStart + times_.bodyGrace;
+    entry->deadline = Clock::now() + times_.bodyGrace;
 }
 
 void ReceiveWatch::BodyGrew(Entry* entry, std::size_t received) {
-    const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-        static_cast<double>(received) / static_cast<double>(times_.minBodyBytesPerSecond)));
+    const Clock::time_point now = Clock::now();
     const std::lock_guard lock(mutex_);
-    if (entry->deadline) entry->deadline = entry->bodyStart + times_.bodyGrace + earned;
+    const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        static_cast<double>(received - entry->received) / static_cast<double>(times_.minBodyBytesPerSecond)));
+    entry->received = received;
+    // Bytes that come early earn no more than the grace, so a body that starts fast cannot stall for long.
+    if (entry->deadline) entry->deadline = std::min(*entry->deadline + earned, now + times_.bodyGrace);
 }
 
 bool ReceiveWatch::Claim(Entry* entry) {

@@ -1,6 +1,6 @@
 // Bounds how long a request may take to arrive: its head within a fixed time of the connection's start, its body at
-// a least rate once a grace has passed. A request that falls behind is answered 408 on its socket, which is then shut,
-// from a thread of its own, since the library wakes for nothing while a client sends nothing.
+// a least rate, falling behind it by no more than a grace. A request that falls behind is answered 408 on its socket,
+// which is then shut, from a thread of its own, since the library wakes for nothing while a client sends nothing.
 #pragma once
 
 #include <chrono>
@@ -16,6 +16,8 @@ namespace vintaro::localserver {
 
 class LimitLog;
 
+/// The head arrives within `head`; the body at `minBodyBytesPerSecond`, falling behind that rate by `bodyGrace` at
+/// most, however far ahead of it it was before.
 struct ReceiveTimes {
     std::chrono::milliseconds head{10'000};
     std::chrono::milliseconds bodyGrace{10'000};
@@ -32,7 +34,8 @@ public:
         /// What the limits count its client by.
         std::string clientKey;
         std::optional<Clock::time_point> deadline;
-        Clock::time_point bodyStart;
+        /// Of the body, so far.
+        std::size_t received = 0;
         /// Whether its deadline is the head's rather than the body's.
         bool receivingHead = true;
         /// Answered by the watch and shut; the listener must not answer it too.
