@@ -1,4 +1,8 @@
+#include <filesystem>
+
 #include "base/bytes.h"
+#include "base/files.h"
+#include "localserver/http/listener.h"
 #include "localserver/server_test.h"
 #include "localserver/tournaments/periods.h"
 
@@ -352,6 +356,12 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
     const std::string asPrize = "'prize_collectible_id':" + image["id"].Dump();
     const auto download = [&] { return server.SendText("GET", image["image_url"].Text()); };
     EXPECT_TRUE(download().body == png);
+    // Every picture goes out from a file, so that many slow readers of a large one hold no copy of it in memory.
+    for (const std::string& url : {builtIn[0], image["image_url"].Text()}) {
+        localserver::Request request{.method = "GET", .path = url, .target = url, .clientAddress = "10.0.0.1"};
+        const localserver::Response sent = server.Direct().Handle(request);
+        EXPECT_TRUE(sent.body.empty() && ReadFile(sent.filePath) == png) << url;
+    }
 
     EXPECT_EQ(other.Get("/prize-images").json["items"].Items().size(), builtIn.size());
     EXPECT_EQ(other.Send("PATCH", path, J("{'name':'Theirs'}")).status, 403);
@@ -371,6 +381,9 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
     EXPECT_EQ(download().status, 200) << "it is on an award";
     ASSERT_TRUE(other.Send("DELETE", "/users/me").Ok());
     EXPECT_EQ(download().status, 404);
+    EXPECT_FALSE(
+        std::filesystem::exists(JoinPath(JoinPath(server.DataFolder(), "pictures"), image["code"].Text() + ".png")))
+        << "its file is gone with it";
 }
 
 }  // namespace

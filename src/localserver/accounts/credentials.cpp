@@ -14,7 +14,7 @@ constexpr UnixMs kUnverifiedLifetime = 7 * kMsPerDay;
 bool Keeps(const Call& call, const std::optional<Row>& holder, PlayerId except) {
     if (!holder || holder->Int("id") == except) return false;
     if (holder->Bool("email_verified") || call.now - holder->Int("last_activity_at") < kUnverifiedLifetime) return true;
-    DeletePlayer(call.db, holder->Int("id"));
+    DeletePlayer(call, holder->Int("id"));
     return false;
 }
 

@@ -66,7 +66,7 @@ Response UpdateProfile(const Call& call) {
 }
 
 Response DeleteAccount(const Call& call) {
-    DeletePlayer(call.db, RequireSession(call).account);
+    DeletePlayer(call, RequireSession(call).account);
     return Response::Done();
 }
 

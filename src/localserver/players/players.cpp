@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/files.h"
 #include "localserver/accounts/sessions.h"
 
 namespace vintaro::localserver {
@@ -16,9 +17,9 @@ PlayerId CreatePlayer(const Call& call, std::string_view name) {
     return player;
 }
 
-void DeletePlayer(Database& db, PlayerId player) {
-    db.Run("DELETE FROM players WHERE id = ?", {player});
-    DeleteAbandonedPrizeImages(db);
+void DeletePlayer(const Call& call, PlayerId player) {
+    call.db.Run("DELETE FROM players WHERE id = ?", {player});
+    DeleteAbandonedPrizeImages(call);
 }
 
 std::int64_t TotalScore(Database& db, PlayerId player) {
@@ -69,9 +70,22 @@ void MergePlayer(Database& db, PlayerId from, PlayerId into) {
            {from});
 }
 
-void DeleteAbandonedPrizeImages(Database& db) {
-    db.Run(R"(DELETE FROM prize_images
-              WHERE owner_id IS NULL AND png IS NOT NULL AND id NOT IN (SELECT prize_image_id FROM awards))");
+void DeleteAbandonedPrizeImages(const Call& call) {
+    // A file removed for a turn that is then rolled back is made again when the picture is next asked for.
+    for (const Row& image : call.db.Query(R"(DELETE FROM prize_images
+                                            WHERE owner_id IS NULL AND png IS NOT NULL
+                                              AND id NOT IN (SELECT prize_image_id FROM awards)
+                                            RETURNING code)")) {
+        RemovePath(UploadedPictureFile(call.site, image.Text("code")));
+    }
+}
+
+std::string UploadedPictureFolder(const Site& site) {
+    return JoinPath(site.dataFolder, "pictures");
+}
+
+std::string UploadedPictureFile(const Site& site, std::string_view code) {
+    return JoinPath(UploadedPictureFolder(site), std::string(code) + ".png");
 }
 
 }  // namespace vintaro::localserver

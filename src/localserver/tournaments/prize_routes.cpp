@@ -141,17 +141,26 @@ Response DeleteImage(const Call& call) {
     const PlayerId owner = RequireImageOwner(call);
     if (IsInUse(call.db, call.Id(), owner)) throw Refusal(Status::Conflict, "The image is a tournament's prize");
     call.db.Run("UPDATE prize_images SET owner_id = NULL WHERE id = ?", {call.Id()});
-    DeleteAbandonedPrizeImages(call.db);
+    DeleteAbandonedPrizeImages(call);
     return Response::Done();
 }
 
-/// Open to everyone, since the game downloads pictures without its token.
+/// Open to everyone, since the game downloads pictures without its token. An uploaded one is written to its file when
+/// first asked for, so that it too goes out from its file and a crowd of slow readers holds no copy of it in memory.
 Response GetPicture(const Call& call) {
-    const auto image =
-        call.db.First("SELECT code, png FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
+    const auto image = call.db.First(
+        "SELECT code, png IS NOT NULL AS uploaded FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
     if (!image) throw Refusal(Status::NotFound, "Picture not found");
-    if (!image->IsNull("png")) return {Status::Ok, "image/png", image->Text("png")};
-    return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + image->Text("code") + ".png"), "image/png");
+    const std::string& code = image->Text("code");
+    if (!image->Bool("uploaded")) {
+        return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + code + ".png"), "image/png");
+    }
+    const std::string file = UploadedPictureFile(call.site, code);
+    if (!FileExists(file)) {
+        CreateFolder(UploadedPictureFolder(call.site));
+        WriteFileAtomically(file, call.db.First("SELECT png FROM prize_images WHERE code = ?", {code})->Text("png"));
+    }
+    return Response::File(file, "image/png");
 }
 
 }  // namespace
