@@ -25,6 +25,12 @@ public:
     std::optional<size_t> position;
 };
 
+/// Text that may be well formed but passes a count of `JsonLimits`.
+class JsonTooLarge : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+
 /// What the reader accepts at most. All text from outside is read under such caps.
 struct JsonLimits {
     size_t maxDepth = 128;

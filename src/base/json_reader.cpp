@@ -85,7 +85,7 @@ public:
 private:
     /// `depth` counts the arrays and objects around the value.
     Json ReadValue(size_t depth) {
-        if (++values_ > limits_.maxValues) throw JsonError("JSON has too many values");
+        if (++values_ > limits_.maxValues) throw JsonTooLarge("JSON has too many values");
         SkipSpace();
         const char first = Peek();
         if (first == '{' || first == '[') {
@@ -253,7 +253,7 @@ private:
 }  // namespace
 
 Json Json::Parse(std::string_view text, const JsonLimits& limits) {
-    if (text.size() > limits.maxBytes) throw JsonError("JSON text is too long");
+    if (text.size() > limits.maxBytes) throw JsonTooLarge("JSON text is too long");
     return Reader(text, limits).ReadDocument();
 }
 

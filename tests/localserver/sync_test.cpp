@@ -164,6 +164,14 @@ TEST_F(ServerSync, MoreOperationsThanTheGameSendsAreRefusedWhole) {
     EXPECT_THAT(Send(Scores(1001)), IsRefused(413, "Too many operations"));
     EXPECT_EQ(Sync({})["total_score"], 1000);
     EXPECT_TRUE(log.Contains("\"operations per sync\" refused"));
+
+    // A body of far more values than such a batch holds is refused while it is read, before it takes the memory of
+    // all its values: many small operations, or one with a huge value.
+    const Json huge = Setting(Json::Array(Json::ItemList(150'000, Json(0))).Dump(), 5);
+    for (const Json::ItemList& ops : {Json::ItemList(150'000, Json::Object()), Json::ItemList{huge}}) {
+        EXPECT_THAT(Send(ops), IsRefused(413, "Request too large"));
+    }
+    EXPECT_TRUE(Sync({})["settings"].Items().empty());
 }
 
 TEST_F(ServerSync, TheLibraryIsBoundedBySizeYetCanAlwaysShrink) {

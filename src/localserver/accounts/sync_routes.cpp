@@ -18,6 +18,9 @@ constexpr Length kParentIdLength{0, kIdLength.max};
 constexpr Length kAnyLength{0, kMaxBodyBytes};
 /// The game sends 500 at most.
 constexpr std::size_t kMaxOpsPerRequest = 1000;
+/// The JSON values of a request: an operation has a dozen, and a setting's value a few more. Past this the body is
+/// refused while it is read, since the values of a large body weigh several times its text.
+constexpr std::size_t kMaxValuesPerRequest = kMaxOpsPerRequest * 100;
 /// Operations applied in one turn, and rows of the answer read in one: other requests get the turn in between.
 constexpr std::size_t kOpsPerTurn = 100;
 constexpr std::int64_t kRowsPerTurn = 500;
@@ -202,7 +205,7 @@ int ApplyInTurn(const Call& call, std::span<const Json> operations) {
 Response Sync(const Outside& call) {
     // The caller is known before its body is read.
     call.InTurn([](const Call& turn) { RequireSessionForSync(turn); });
-    const Fields body(call.request, BodySize::Large);
+    const Fields body(call.request, BodySize::Large, kMaxValuesPerRequest);
     const std::int64_t since = body.Int("since_version", 0);
     const Json::ItemList& operations = body.List("ops");
     if (operations.size() > kMaxOpsPerRequest) {

@@ -13,13 +13,17 @@ constexpr std::size_t kOrdinaryBodyBytes = std::size_t{1} << 20;
 /// Below what the game reads, since a stored value comes back inside a deeper answer.
 constexpr std::size_t kMaxDepth = 32;
 
-Json ParseBody(const Request& request, BodySize size) {
+Json ParseBody(const Request& request, BodySize size, std::size_t maxValues) {
     if (size == BodySize::Ordinary && request.body.size() > kOrdinaryBodyBytes) {
         throw Refusal(Status::PayloadTooLarge, "Request too large");
     }
-    std::optional<Json> body = Json::TryParse(request.body, {.maxDepth = kMaxDepth, .maxBytes = kMaxBodyBytes});
-    if (!body) throw Refusal(Status::BadRequest, "The body is not valid JSON");
-    return std::move(*body);
+    try {
+        return Json::Parse(request.body, {.maxDepth = kMaxDepth, .maxValues = maxValues, .maxBytes = kMaxBodyBytes});
+    } catch (const JsonTooLarge&) {
+        throw Refusal(Status::PayloadTooLarge, "Request too large");
+    } catch (const JsonError&) {
+        throw Refusal(Status::BadRequest, "The body is not valid JSON");
+    }
 }
 
 void CheckLength(std::string_view name, std::string_view text, Length length) {
@@ -36,7 +40,8 @@ void CheckLength(std::string_view name, std::string_view text, Length length) {
 
 }  // namespace
 
-Fields::Fields(const Request& request, BodySize size) : Fields(ParseBody(request, size)) {}
+Fields::Fields(const Request& request, BodySize size, std::size_t maxValues)
+    : Fields(ParseBody(request, size, maxValues)) {}
 
 Fields::Fields(Json object) : object_(std::move(object)) {
     if (!object_.IsObject()) throw Refusal(Status::BadRequest, "Expected a JSON object");

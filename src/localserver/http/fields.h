@@ -25,8 +25,10 @@ inline constexpr Length kIdLength{1, 128};
 
 class Fields {
 public:
-    /// The body of a request. Allow a large one only once the caller is known.
-    explicit Fields(const Request& request, BodySize size = BodySize::Ordinary);
+    /// The body of a request. Allow a large one only once the caller is known. A body of more than `maxValues` JSON
+    /// values is refused with 413 as soon as the reader counts them, before they take the memory of all of them.
+    explicit Fields(const Request& request, BodySize size = BodySize::Ordinary,
+                    std::size_t maxValues = JsonLimits{}.maxValues);
     explicit Fields(Json object);
 
     /// Present and not null.
