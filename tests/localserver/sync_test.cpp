@@ -172,6 +172,7 @@ TEST_F(ServerSync, MoreOperationsThanTheGameSendsAreRefusedWhole) {
         EXPECT_THAT(Send(ops), IsRefused(413, "Request too large"));
     }
     EXPECT_TRUE(Sync({})["settings"].Items().empty());
+    EXPECT_TRUE(log.Contains("\"values per sync\" refused"));
 }
 
 TEST_F(ServerSync, TheLibraryIsBoundedBySizeYetCanAlwaysShrink) {

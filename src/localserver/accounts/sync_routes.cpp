@@ -202,10 +202,21 @@ int ApplyInTurn(const Call& call, std::span<const Json> operations) {
     return applied;
 }
 
+Fields ReadBatch(const Outside& call) {
+    try {
+        return Fields(call.request, BodySize::Large, kMaxValuesPerRequest);
+    } catch (const Refusal& refusal) {
+        if (refusal.ToResponse().status == Status::PayloadTooLarge) {
+            call.site.limitLog->Note("values per sync", call.request.clientAddress);
+        }
+        throw;
+    }
+}
+
 Response Sync(const Outside& call) {
     // The caller is known before its body is read.
     call.InTurn([](const Call& turn) { RequireSessionForSync(turn); });
-    const Fields body(call.request, BodySize::Large, kMaxValuesPerRequest);
+    const Fields body = ReadBatch(call);
     const std::int64_t since = body.Int("since_version", 0);
     const Json::ItemList& operations = body.List("ops");
     if (operations.size() > kMaxOpsPerRequest) {
