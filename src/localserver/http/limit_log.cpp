@@ -1,6 +1,7 @@
 #include "localserver/http/limit_log.h"
 
 #include "base/log.h"
+#include "localserver/http/client_address.h"
 
 namespace vintaro::localserver {
 
@@ -19,7 +20,8 @@ void LimitLog::Note(std::string_view limit, std::string_view address) {
         if (lastLogged_.size() >= kSweepAt) {
             std::erase_if(lastLogged_, [&](const auto& entry) { return now - entry.second >= kQuietTime; });
         }
-        auto key = std::make_pair(std::string(limit), std::string(address));
+        // By what the limits count, so that a client with many addresses of one subnet is logged once too.
+        auto key = std::make_pair(std::string(limit), LimitKey(address));
         const auto found = lastLogged_.find(key);
         if (found != lastLogged_.end() && now - found->second < kQuietTime) return;
         lastLogged_.insert_or_assign(std::move(key), now);
