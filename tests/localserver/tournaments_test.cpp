@@ -386,5 +386,25 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
         << "its file is gone with it";
 }
 
+TEST_F(ServerTournaments, WhatAnAccountKeepsOfUploadedPicturesIsBounded) {
+    const Caller owner = Account("owner");
+    const std::string builtIn = owner.Get("/prize-images").json["items"].Items().front()["image_url"].Text();
+    // A picture of the largest size, which the server checks only by its head.
+    std::string large = server.SendText("GET", builtIn).body;
+    large.resize(std::size_t{8} << 20, 'x');
+    const auto upload = [&] {
+        return owner.Post("/prize-images", J("{{'name':'Large','data_base64':'{}'}}", EncodeBase64(large)));
+    };
+    std::vector<std::string> kept;
+    for (int i = 0; i < 4; ++i) kept.push_back("/prize-images/" + upload().json["id"].Dump());
+    EXPECT_THAT(upload(), IsRefused(413, "Too many pictures"));
+    EXPECT_TRUE(log.Contains("\"pictures per account\" refused"));
+    ASSERT_TRUE(owner.Send("DELETE", kept.back()).Ok());
+    EXPECT_EQ(upload().status, 201) << "room again once one is deleted";
+    EXPECT_EQ(
+        Account("other").Post("/prize-images", J("{{'name':'Theirs','data_base64':'{}'}}", EncodeBase64(large))).status,
+        201);
+}
+
 }  // namespace
 }  // namespace vintaro::test

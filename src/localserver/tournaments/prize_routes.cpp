@@ -18,6 +18,9 @@ constexpr std::size_t kMaxImageBytes = std::size_t{8} << 20;
 constexpr std::uint32_t kMaxImageSide = 4096;
 /// The largest picture in base64, and its name.
 constexpr std::size_t kMaxUploadBytes = kMaxImageBytes / 3 * 4 + (std::size_t{64} << 10);
+/// The uploaded pictures that one account keeps: four of the largest, or a hundred of the few hundred KiB that a prize
+/// picture usually weighs. Those on someone's award after their owner let go of them no longer count.
+constexpr std::int64_t kMaxPictureBytesPerAccount = std::int64_t{32} << 20;
 
 Json SourcesOf(const Call& call, PlayerId player, std::int64_t image) {
     // Beside max(), SQLite takes the other columns from the row that holds the maximum: the latest name.
@@ -117,6 +120,13 @@ Response UploadImage(const Call& call) {
     const auto png = DecodeBase64(body.Text("data_base64", {1, kMaxUploadBytes}));
     if (!png || !IsAcceptablePng(*png)) {
         throw Invalid("data_base64", "must be a PNG of at most 8 MiB and 4096 pixels a side");
+    }
+    const std::int64_t kept =
+        call.db.First("SELECT coalesce(sum(length(png)), 0) AS bytes FROM prize_images WHERE owner_id = ?", {owner})
+            ->Int("bytes");
+    if (kept + static_cast<std::int64_t>(png->size()) > kMaxPictureBytesPerAccount) {
+        call.site.limitLog->Note("pictures per account", call.request.clientAddress);
+        throw Refusal(Status::PayloadTooLarge, "Too many pictures");
     }
     const std::int64_t id =
         call.db.Insert("INSERT INTO prize_images (code, name, owner_id, png) VALUES (?, ?, ?, ?)",
