@@ -38,7 +38,7 @@ bool CompetitionSessionController::IsCompetitionFinished(const SolveResult& solv
 
 Routine<> CompetitionSessionController::StartCompetitionRoutine(int competitionId) {
     const Ticket start = starts_.Renew();
-    noForeignGame_ = host_.NewGameTicket();
+    noForeignGame_ = host_.ClaimBoard();
     auto [result, started] = co_await CompetitionApi::Start(competitionId);
     if (!started || !started->game || !started->game->task) {
         Log::Warning("Competition start failed: {}", TextOr(result.DetailText(), "unknown"));

@@ -49,6 +49,9 @@ public:
     /// Does now what the next frame would.
     void BuildPendingGame();
     Ticket NewGameTicket() const { return flow_.NewGameTicket(); }
+    /// Promises the board to a game in this mode that is still on its way, so that nobody who waits to put an
+    /// ordinary game there does so in the meantime.
+    Ticket ClaimBoard(GameModeType mode);
     /// There is a game in progress to go back to, or one is waiting for the play screen.
     bool HasGameToReturnTo() const;
 

@@ -34,6 +34,11 @@ void GameFlow::RequestNewGame(NewGameRequest request) {
     pendingRequest_ = std::move(request);
 }
 
+Ticket GameFlow::ClaimBoard() {
+    requests_.Renew();
+    return requests_.Current();
+}
+
 GameSeries* GameFlow::ActiveSeries() const {
     return series_ != nullptr && series_->IsActive() ? series_ : nullptr;
 }

@@ -23,8 +23,11 @@ public:
     const std::optional<NewGameRequest>& PendingRequest() const { return pendingRequest_; }
     /// The list play or competition of the latest request, unless that has ended by itself.
     GameSeries* ActiveSeries() const;
-    /// Goes stale with the next request.
+    /// Goes stale with the next request or claim.
     Ticket NewGameTicket() const { return requests_.Current(); }
+    /// For a game that is on its way, e.g. from the server: earlier tickets go stale as at a request, and the game
+    /// must come as a request with the returned ticket still current.
+    Ticket ClaimBoard();
 
     /// True once after state or mode have changed.
     bool ConsumeChange();

@@ -48,6 +48,13 @@ public:
     }
     int Requests(std::string_view part) const { return platform.http.CountRequests(part); }
 
+    /// A lesson on the board, as at the first start: once it is stopped, the start-up goes on a frame later to a
+    /// generated game, unless the board has been asked for or claimed since.
+    void BeginFirstLesson() {
+        lessonBoard_ = newGames_.Current();
+        routines.Start(FinishStartupAfterLessonRoutine());
+    }
+
     /// As the shell does when the player loads a game.
     void LoadOtherGame() {
         newGames_.Renew();
@@ -63,10 +70,11 @@ public:
         ++generatedGames;
     }
     Ticket NewGameTicket() const override { return newGames_.Current(); }
+    Ticket ClaimBoard() override { return newGames_.Renew(); }
     void ShowPlayScreen() override {}
     double VictoryFanfareSeconds() const override { return kFanfareSeconds; }
     void DismissEndOfGameUi() override { ++dismissals; }
-    void AbortTutorial() override {}
+    void AbortTutorial() override { lessonStopped_ = true; }
     void RefreshCompetitionStatus() override { status = session.FormatStatusLine(); }
     void RefreshBarVisibility() override {}
     void OpenTournamentList() override {}
@@ -85,8 +93,16 @@ public:
     RoutineHost routines;
 
 private:
+    Routine<> FinishStartupAfterLessonRoutine() {
+        co_await WaitUntil([this] { return lessonStopped_; });
+        co_await NextFrame();
+        if (lessonBoard_.IsCurrent()) StartGeneratedGame();
+    }
+
     RecordingShell shell_;
     TicketSource newGames_;
+    Ticket lessonBoard_;
+    bool lessonStopped_ = false;
 };
 
 }  // namespace vintaro::test

@@ -50,6 +50,10 @@ Ticket ShellCompetitionHost::NewGameTicket() const {
     return dispatcher_.NewGameTicket();
 }
 
+Ticket ShellCompetitionHost::ClaimBoard() {
+    return dispatcher_.ClaimBoard(GameModeType::Vozerirov);
+}
+
 void ShellCompetitionHost::ShowPlayScreen() {
     dispatcher_.ShowScreen(Screen::Play);
 }

@@ -26,6 +26,7 @@ public:
     void StartCompetitionTask(Game task) override;
     void StartGeneratedGame() override;
     Ticket NewGameTicket() const override;
+    Ticket ClaimBoard() override;
     void ShowPlayScreen() override;
     double VictoryFanfareSeconds() const override;
     void DismissEndOfGameUi() override;
