@@ -224,7 +224,12 @@ Routine<> UserGamesSharing::PasteToField(std::string text) {
 
 Routine<> UserGamesSharing::PasteToFolder(std::string folderPath, std::string name, std::string text) {
     const std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
-    if (record) presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
+    if (!record) co_return;
+    // A draft without targets may be stored, but no game that the board cannot hold.
+    if (const std::optional<RecordRefusal> refusal = FindRefusalToOpen(*record, TargetRule::Optional)) {
+        co_return view_.ShowMessage(RefusalText(*refusal));
+    }
+    presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
 }
 
 void UserGamesSharing::Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders) {
