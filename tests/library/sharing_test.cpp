@@ -73,6 +73,12 @@ TEST_F(Sharing, AShortLinkIsSharedAndOpensAgain) {
     EXPECT_EQ(PasteOntoBoard(ui.platform.clipboard), Get("msg.pasted_successfully"));
     EXPECT_EQ(ui.loaded, GameOrList(ChainGame()));
     EXPECT_EQ(ui.loadedPath, "clipboard");
+
+    // Without the server, the link is not taken for one that leads nowhere.
+    const std::string link = ui.platform.clipboard;
+    server.Stop();
+    EXPECT_EQ(PasteOntoBoard(link), Get("auth.error_offline"));
+    EXPECT_EQ(PasteOntoBoard(Link("?gl=first-steps")), Get("auth.error_offline"));
 }
 
 TEST_F(Sharing, WithoutTheServerTheLongLinkIsSharedButNoQrCodeIsMade) {
