@@ -88,8 +88,14 @@ TEST_F(ServerScreens, TheAgreementIsStoredOnlyByAgreeing) {
     HexLocalization::Initialize("de");
     scene.Step(2);
     const std::string eula = ApplicationSettings::GetEulaUrl("de");
-    scene.TapAt(scene.Get<Label>("BodyScroll").LinkBounds(eula).value().Center());
+    const auto tapLink = [&] { scene.TapAt(scene.Get<Label>("BodyScroll").LinkBounds(eula).value().Center()); };
+    tapLink();
     EXPECT_EQ(scene.platform.openedUrls, std::vector{eula});
+    scene.platform.hasBrowser = false;
+    tapLink();
+    EXPECT_TRUE(scene.ShowsText(HexLocalization::Format("link.no_browser_copied", {{"url", eula}})));
+    scene.PressKey(Key::Escape);
+    EXPECT_TRUE(outcomes.empty()) << "Esc closed only the notice";
 
     scene.PressKey(Key::Escape);
     scene.Tap("auth_login");

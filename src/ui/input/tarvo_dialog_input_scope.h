@@ -45,6 +45,8 @@ public:
     /// The selected control when it is one of this scope's, else the one that the scope focused last; may be null.
     Control* FocusedSelectable() const;
     void FocusFirst();
+    /// For a press on what takes no focus, as a text with links: the focus comes back to where it was.
+    void KeepFocusThroughPress() { pendingRefocus_ = true; }
     /// One Tab step, which also scrolls the control into view.
     void MoveFocus(bool reverse);
     /// What Return does. False when nothing took it.
