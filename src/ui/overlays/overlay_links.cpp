@@ -30,7 +30,7 @@ bool TryCopy(const std::string& address) {
 
 void OpenOnClick(Label& label, OverlayFrame& frame) {
     label.SetRichText(true).SetTakesHits(true);
-    ConfirmDialog& notice = ConfirmDialog::Create(frame.Object(), "LinkNotice");
+    ConfirmDialog& notice = ConfirmDialog::Create(frame.Panel(), "LinkNotice");
     TarvoDialogInputScope& scope = frame.Scope();
     auto& pointer = label.Object().Add<PointerEvents>();
     pointer.pressed.Listen([&scope](const PointerEvent&) { scope.KeepFocusThroughPress(); });
