@@ -57,12 +57,6 @@ void DispatcherScript::RequestNewGame(NewGameRequest request) {
     events_.GameRequested.Fire(GameMode());
 }
 
-Ticket DispatcherScript::ClaimBoard(GameModeType mode) {
-    const Ticket claim = flow_.ClaimBoard();
-    events_.GameRequested.Fire(mode);
-    return claim;
-}
-
 bool DispatcherScript::HasGameToReturnTo() const {
     return MainState() == MainStateType::InGame || MainState() == MainStateType::NewGame;
 }

@@ -25,9 +25,11 @@ public:
     GameSeries* ActiveSeries() const;
     /// Goes stale with the next request or claim.
     Ticket NewGameTicket() const { return requests_.Current(); }
-    /// For a game that is on its way, e.g. from the server: earlier tickets go stale as at a request, and the game
-    /// must come as a request with the returned ticket still current.
+    /// For a game that is on its way, as from the server: earlier tickets go stale as at a request. The claim lasts
+    /// until the next request or claim, or until it is released with its ticket still current.
     Ticket ClaimBoard();
+    void ReleaseBoard(const Ticket& claim);
+    bool IsBoardClaimed() const { return claimed_; }
 
     /// True once after state or mode have changed.
     bool ConsumeChange();
@@ -41,6 +43,7 @@ private:
     std::optional<NewGameRequest> pendingRequest_;
     GameSeries* series_ = nullptr;
     TicketSource requests_;
+    bool claimed_ = false;
 };
 
 }  // namespace vintaro

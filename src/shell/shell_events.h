@@ -19,7 +19,7 @@ struct ShellEvents {
     Event<> ListStatusChanged;
     /// A tutorial wants the message bar and the target info bar out of the way (true), or gives them back.
     Event<bool> TutorialHidesBars;
-    /// Somebody has asked for a new game in this mode, or claimed the board for one that is on its way.
+    /// Somebody has asked for a new game in this mode.
     Event<GameModeType> GameRequested;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
@@ -134,6 +135,23 @@ TEST(CompetitionFlows, ACompetitionTakesOverFromTheLessonHoweverItBegan) {
         EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
         WinTask(game, id, 1);
     }
+}
+
+TEST(CompetitionFlows, AStartThatFailsDuringTheFirstLessonLeavesStartUpItsFirstGame) {
+    GameDriver game;
+    game.PassFirstRunScreens();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+    game.RunFor(1);
+    OpenMailbox(game);
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/start") ? HttpFate::Fail() : HttpFate::Forward();
+    };
+    game.Tap(game.FindText(kDaily));
+    game.RunFor(2);
+    EXPECT_FALSE(IsInCompetition(game));
+    EXPECT_EQ(game.Dispatcher().GameMode(), GameModeType::Vozerirov);
+    game.Solve();
+    EXPECT_TRUE(game.IsWon());
 }
 
 }  // namespace

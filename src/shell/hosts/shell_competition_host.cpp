@@ -51,7 +51,11 @@ Ticket ShellCompetitionHost::NewGameTicket() const {
 }
 
 Ticket ShellCompetitionHost::ClaimBoard() {
-    return dispatcher_.ClaimBoard(GameModeType::Vozerirov);
+    return dispatcher_.ClaimBoard();
+}
+
+void ShellCompetitionHost::ReleaseBoard(const Ticket& claim) {
+    dispatcher_.ReleaseBoard(claim);
 }
 
 void ShellCompetitionHost::ShowPlayScreen() {

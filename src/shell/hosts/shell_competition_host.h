@@ -27,6 +27,7 @@ public:
     void StartGeneratedGame() override;
     Ticket NewGameTicket() const override;
     Ticket ClaimBoard() override;
+    void ReleaseBoard(const Ticket& claim) override;
     void ShowPlayScreen() override;
     double VictoryFanfareSeconds() const override;
     void DismissEndOfGameUi() override;
