@@ -30,8 +30,18 @@ void GameFlow::RequestNewGame(NewGameRequest request) {
     if (previous != nullptr && previous != series_) previous->Clear();
 
     requests_.Renew();
+    claimed_ = false;
     Store(MainStateType::NewGame, request.mode);
     pendingRequest_ = std::move(request);
+}
+
+Ticket GameFlow::ClaimBoard() {
+    claimed_ = true;
+    return requests_.Renew();
+}
+
+void GameFlow::ReleaseBoard(const Ticket& claim) {
+    if (claim.IsCurrent()) claimed_ = false;
 }
 
 GameSeries* GameFlow::ActiveSeries() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
@@ -114,19 +115,43 @@ TEST(CompetitionFlows, TheBarsStayHiddenBehindTheMailboxWhateverIsRefreshed) {
     EXPECT_EQ(shownBars(), 3);
 }
 
-TEST(CompetitionFlows, ACompetitionTakesOverFromTheTutorialAndFromTheMenu) {
-    GameDriver game = GameDriver::Playing();
-    game.Dispatcher().StartNewGame({.mode = GameModeType::Tutorial, .tutorialName = "START"});
-    game.RunFor(1);
-    ASSERT_TRUE(game.Dispatcher().TutorialSession().IsActive());
-    game.TapUpperMenu("MenuButton");
-    game.Dispatcher().Competitions().OpenCompetitionMailbox();
-    game.WaitUntilShown("CompetitionMailboxRoot");
+TEST(CompetitionFlows, ACompetitionTakesOverFromTheLessonHoweverItBegan) {
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "the first start's lesson" : "the lesson from the menu");
+        GameDriver game = firstStart ? GameDriver() : GameDriver::Playing();
+        if (firstStart) {
+            game.PassFirstRunScreens();
+        } else {
+            game.TapUpperMenu("MenuButton");
+            game.Tap("B_Tutorial");
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+        game.RunFor(1);
+        OpenMailbox(game);
 
-    const int id = StartCompetition(game, kDaily);
-    EXPECT_FALSE(game.Dispatcher().TutorialSession().IsActive());
-    EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
-    WinTask(game, id, 1);
+        const int id = StartCompetition(game, kDaily);
+        game.RunFor(1);
+        EXPECT_FALSE(game.Dispatcher().TutorialSession().IsActive());
+        EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+        WinTask(game, id, 1);
+    }
+}
+
+TEST(CompetitionFlows, AStartThatFailsDuringTheFirstLessonLeavesStartUpItsFirstGame) {
+    GameDriver game;
+    game.PassFirstRunScreens();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+    game.RunFor(1);
+    OpenMailbox(game);
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/start") ? HttpFate::Fail() : HttpFate::Forward();
+    };
+    game.Tap(game.FindText(kDaily));
+    game.RunFor(2);
+    EXPECT_FALSE(IsInCompetition(game));
+    EXPECT_EQ(game.Dispatcher().GameMode(), GameModeType::Vozerirov);
+    game.Solve();
+    EXPECT_TRUE(game.IsWon());
 }
 
 }  // namespace

@@ -116,8 +116,10 @@ void DesktopPlatform::SetClipboardText(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) throw std::runtime_error(SDL_GetError());
 }
 
-void DesktopPlatform::OpenBrowser(const std::string& url) {
-    if (!StartDetached({"xdg-open", url})) Log::Warning("Device: xdg-open is not installed, so no page can be opened.");
+bool DesktopPlatform::OpenBrowser(const std::string& url) {
+    if (StartDetached({"xdg-open", url})) return true;
+    Log::Warning("Device: xdg-open is not installed, so no page can be opened.");
+    return false;
 }
 
 bool DesktopPlatform::HasNetwork() const {

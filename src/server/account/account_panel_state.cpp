@@ -8,6 +8,10 @@ namespace vintaro {
 
 using enum AccountField;
 
+bool AccountStatus::IsError() const {
+    return Contains(key, ".error_");
+}
+
 AccountPanel AccountPanelState::VisiblePanel() const {
     if (opened_ == AccountPanel::ChangeName || opened_ == AccountPanel::Verify || opened_ == AccountPanel::Forgot) {
         return opened_;
@@ -122,6 +126,7 @@ void AccountPanelState::DropQuestion() {
 
 void AccountPanelState::Open(AccountPanel panel) {
     opened_ = panel;
+    if (status_.IsError()) status_ = {.number = status_.number + 1};
     changed.Fire();
 }
 

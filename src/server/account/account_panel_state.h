@@ -44,6 +44,8 @@ struct AccountStatus {
     int number = 0;
     /// The fields that an error is about: it goes as soon as one of them is changed.
     std::set<AccountField> fields;
+
+    bool IsError() const;
 };
 
 struct AccountQuestion {
@@ -84,7 +86,8 @@ public:
     bool IsOn(AccountOption option) const { return options_.contains(option); }
     void SetOption(AccountOption option, bool on);
 
-    /// Lasts from one panel and one opening of the screen to the next.
+    /// News lasts from one panel and one opening of the screen to the next; an error goes with the panel it was
+    /// shown on.
     const AccountStatus& Status() const { return status_; }
     void ShowStatus(std::string_view key, std::string detail = {});
     void ShowFieldError(std::string_view key, std::set<AccountField> fields);

@@ -6,6 +6,7 @@
 
 #include "base/routine.h"
 #include "base/weak.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
@@ -38,7 +39,8 @@ private:
     Routine<> ResolveUrlShortIntoPendingRoutine();
     Routine<> ConsumeHostedGameListRoutine();
     /// Over the play screen, which may only come up later.
-    void TellOffBoard();
+    /// Why the game of a link did not open.
+    void Tell(Caption text);
 
     /// `what` names the waiting link in the log.
     Routine<> RequireServer(std::string what);

@@ -1,0 +1,36 @@
+#include "localserver/http/limit_log.h"
+
+#include <gtest/gtest.h>
+
+#include "support/log_capture.h"
+
+namespace vintaro::localserver {
+namespace {
+
+TEST(LimitLog, NotesEachLimitOnceAMinuteForEachClientAsTheLimitsCountIt) {
+    const test::LogCapture log;
+    LimitLog::Clock::time_point now{};
+    LimitLog limits([&] { return now; });
+    // The addresses that the limits count as one client are one line together.
+    for (const char* address : {"2001:db8:5:5::1", "2001:db8:5:5::2", "2001:DB8:5:5:ffff::9", "2001:db8:5:6::1",
+                                "10.0.0.1", "::ffff:10.0.0.1", "10.0.0.2"}) {
+        limits.Note("failed logins per address", address);
+    }
+    limits.Note("mail per address", "10.0.0.1");
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 1);
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:6::/64"), 1);
+    EXPECT_EQ(log.Count("\"failed logins per address\" refused or cut a request from 10.0.0.1"), 1);
+    EXPECT_EQ(log.Count("refused or cut a request from 10.0.0.2"), 1);
+    EXPECT_EQ(log.Count("\"mail per address\" refused or cut a request from 10.0.0.1"), 1);
+    EXPECT_EQ(log.Count("refused or cut"), 5);
+
+    now += LimitLog::kQuietTime - std::chrono::seconds(1);
+    limits.Note("failed logins per address", "2001:db8:5:5::77");
+    EXPECT_EQ(log.Count("refused or cut"), 5);
+    now += std::chrono::seconds(1);
+    limits.Note("failed logins per address", "2001:db8:5:5::77");
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 2);
+}
+
+}  // namespace
+}  // namespace vintaro::localserver
