@@ -1,4 +1,5 @@
 #include "base/bytes.h"
+#include "base/files.h"
 #include "localserver/server_test.h"
 #include "localserver/tournaments/periods.h"
 
@@ -351,6 +352,11 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
     const std::string path = "/prize-images/" + image["id"].Dump();
     const std::string asPrize = "'prize_collectible_id':" + image["id"].Dump();
     const auto download = [&] { return server.SendText("GET", image["image_url"].Text()); };
+    EXPECT_TRUE(download().body == png);
+    // Later downloads go out from the file that the first one wrote, not from a copy of the row in memory.
+    const std::string file = JoinPath(
+        server.DataFolder(), "pictures/" + image["image_url"].Text().substr(image["image_url"].Text().rfind('/') + 1));
+    EXPECT_TRUE(ReadFile(file) == png);
     EXPECT_TRUE(download().body == png);
 
     EXPECT_EQ(other.Get("/prize-images").json["items"].Items().size(), builtIn.size());

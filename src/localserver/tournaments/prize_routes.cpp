@@ -146,12 +146,26 @@ Response DeleteImage(const Call& call) {
 }
 
 /// Open to everyone, since the game downloads pictures without its token.
+/// An uploaded picture never changes, so the file written from its row at the first download serves every later one,
+/// and a crowd of slow readers holds no copy of it in memory.
+std::string UploadedPictureFile(const Call& call, const std::string& code) {
+    std::string file = JoinPath(JoinPath(call.site.dataFolder, "pictures"), code + ".png");
+    if (!FileExists(file)) {
+        const Row row = call.db.First("SELECT png FROM prize_images WHERE code = ?", {code}).value();
+        WriteFileAtomically(file, row.Text("png"));
+    }
+    return file;
+}
+
 Response GetPicture(const Call& call) {
-    const auto image =
-        call.db.First("SELECT code, png FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
+    const auto image = call.db.First("SELECT code, png IS NULL AS bundled FROM prize_images WHERE code || '.png' = ?",
+                                     {call.arguments[0]});
     if (!image) throw Refusal(Status::NotFound, "Picture not found");
-    if (!image->IsNull("png")) return {Status::Ok, "image/png", image->Text("png")};
-    return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + image->Text("code") + ".png"), "image/png");
+    const std::string code = image->Text("code");
+    if (image->Bool("bundled")) {
+        return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + code + ".png"), "image/png");
+    }
+    return Response::File(UploadedPictureFile(call, code), "image/png");
 }
 
 }  // namespace
