@@ -30,18 +30,17 @@ void GameFlow::RequestNewGame(NewGameRequest request) {
     if (previous != nullptr && previous != series_) previous->Clear();
 
     requests_.Renew();
-    claimed_ = false;
     Store(MainStateType::NewGame, request.mode);
     pendingRequest_ = std::move(request);
 }
 
 Ticket GameFlow::ClaimBoard() {
-    claimed_ = true;
-    return requests_.Renew();
+    claim_ = requests_.Renew();
+    return claim_;
 }
 
 void GameFlow::ReleaseBoard(const Ticket& claim) {
-    if (claim.IsCurrent()) claimed_ = false;
+    if (claim.IsCurrent()) claim_ = {};
 }
 
 GameSeries* GameFlow::ActiveSeries() const {

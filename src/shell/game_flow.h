@@ -29,7 +29,7 @@ public:
     /// until the next request or claim, or until it is released with its ticket still current.
     Ticket ClaimBoard();
     void ReleaseBoard(const Ticket& claim);
-    bool IsBoardClaimed() const { return claimed_; }
+    bool IsBoardClaimed() const { return claim_.IsCurrent(); }
 
     /// True once after state or mode have changed.
     bool ConsumeChange();
@@ -43,7 +43,8 @@ private:
     std::optional<NewGameRequest> pendingRequest_;
     GameSeries* series_ = nullptr;
     TicketSource requests_;
-    bool claimed_ = false;
+    /// Current while the latest request is a claim that has not been released.
+    Ticket claim_;
 };
 
 }  // namespace vintaro

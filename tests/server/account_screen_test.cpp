@@ -204,6 +204,37 @@ TEST_F(AccountScreen, AnErrorGoesWithItsFormAndTheNextTapFindsWhatIsDrawn) {
     EXPECT_EQ(scene.TextOf("Status"), "");
 }
 
+TEST_F(AccountScreen, ALateAnswerReportsOnlyOnTheFormItWasAskedFrom) {
+    GoOnline();
+    Open();
+    scene.platform.http.script = [](const HttpRequest&) { return HttpFate::Forward().After(2); };
+    const auto failLoginSlowly = [this] {
+        scene.Enter("auth_field_login", "ann");
+        scene.Enter("LoginForm/auth_field_password", "wrong");
+        scene.Tap("auth_login");
+        scene.RunFor(0.5);
+        ASSERT_EQ(scene.TextOf("Status"), Get("auth.status_working"));
+    };
+    failLoginSlowly();
+    scene.RunFor(3);
+    EXPECT_NE(scene.TextOf("Status"), "") << "the player stayed";
+
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "the screen opened again" : "the next form");
+        failLoginSlowly();
+        if (reopen) {
+            screen.Object().SetActive(false);
+            Open();
+        } else {
+            scene.Tap("auth_show_register");
+        }
+        EXPECT_EQ(scene.TextOf("Status"), "");
+        scene.RunFor(3);
+        EXPECT_EQ(scene.TextOf("Status"), "");
+        if (!reopen) scene.Tap("auth_back_to_login");
+    }
+}
+
 TEST_F(AccountScreen, InStartupItHidesItselfAndReportsOnce) {
     GoOnline();
     std::string reports;

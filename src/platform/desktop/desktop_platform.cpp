@@ -117,8 +117,10 @@ void DesktopPlatform::SetClipboardText(const std::string& text) {
 }
 
 bool DesktopPlatform::OpenBrowser(const std::string& url) {
-    if (StartDetached({"xdg-open", url})) return true;
-    Log::Warning("Device: xdg-open is not installed, so no page can be opened.");
+    // Long enough for xdg-open to find no browser; one that it starts may go on running.
+    constexpr int kGiveUpWaitMs = 500;
+    if (StartDetached({"xdg-open", url}, "/dev/null", kGiveUpWaitMs)) return true;
+    Log::Warning("Device: xdg-open is not installed or found no browser, so the page is not open.");
     return false;
 }
 

@@ -45,8 +45,12 @@ Routine<> LaunchLinkController::ResolveShortLaunchLinkBeforePlay() {
     }
 }
 
-Routine<> LaunchLinkController::HandOffRoutine() {
+Routine<> LaunchLinkController::HandOffRoutine(bool gameChosenSince) {
     RecaptureApplicationUrl();
+    if (gameChosenSince && loader_.HasPendingSharedLink()) {
+        Log::Info("Launch link: the player has turned to another game since it came; its game is not opened.");
+        loader_.DropPendingSharedLink();
+    }
     // Another link may arrive while the invite waits for the server.
     while (HasPendingLaunchLink()) {
         co_await ConsumePendingSharedGameRoutine();

@@ -25,8 +25,9 @@ public:
 
     /// Asks the server what a short link stands for, and leaves that pending.
     Routine<> ResolveShortLaunchLinkBeforePlay();
-    /// Opens what is pending. From its end on, links are applied as they arrive.
-    Routine<> HandOffRoutine();
+    /// Opens what is pending; when the player has turned to another game since the link came, only its invite. From
+    /// its end on, links are applied as they arrive.
+    Routine<> HandOffRoutine(bool gameChosenSince);
 
 private:
     void OnDeepLinkActivated(const std::string& url);
