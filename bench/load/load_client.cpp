@@ -13,10 +13,15 @@
 namespace vintaro::test {
 namespace {
 
-/// Players are numbered from 0; each gets 127.1.X.Y, which Linux routes to the loopback device without any set-up.
+/// Players are numbered from 0; each gets 127.W.X.Y from 127.1.0.1 on, which Linux routes to the loopback device
+/// without any set-up. 127.0.0.X stays free for the callers' own choice.
 std::string SourceOf(int player) {
     constexpr int kHostsPerBlock = 250;
-    return fmt::format("127.1.{}.{}", player / kHostsPerBlock, player % kHostsPerBlock + 1);
+    constexpr int kBlocks = 256;
+    if (player < 0 || player >= LoadClient::kMostPlayers)
+        throw std::out_of_range("No loopback address for that player");
+    const int block = player / kHostsPerBlock;
+    return fmt::format("127.{}.{}.{}", block / kBlocks + 1, block % kBlocks, player % kHostsPerBlock + 1);
 }
 
 }  // namespace

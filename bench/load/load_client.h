@@ -35,6 +35,8 @@ public:
     using Done = std::function<void(LoadAnswer)>;
     /// A request that is not answered within this time fails.
     static constexpr long kTimeoutMs = 60'000;
+    /// Players that `Send` can tell apart by their address.
+    static constexpr int kMostPlayers = 254 * 256 * 250;
 
     /// `address` is "http://HOST:PORT".
     explicit LoadClient(std::string address);

@@ -90,7 +90,9 @@ LoadRequest Verify(const std::string& code) {
 }
 
 MixPlayer::MixPlayer(Level& level, int number)
-    : level_(level), number_(number), firstStep_(GroupStarts().at(number % GroupStarts().size())) {}
+    : level_(level), number_(number), firstStep_(GroupStarts().at(number % GroupStarts().size())) {
+    if (number < 0 || number >= kMostPlayers) throw std::out_of_range("Too many players of the mix");
+}
 
 void MixPlayer::BeginCycle() {
     ++cycle_;
@@ -184,7 +186,7 @@ Kind MixPlayer::KindOfStep() const {
 }
 
 void MixPlayer::Send(Kind kind, LoadRequest request) {
-    level_.client.Send(number_, std::move(request), [this, kind](const LoadAnswer& answer) {
+    level_.client.Send(cycle_ * kMostPlayers + number_, std::move(request), [this, kind](const LoadAnswer& answer) {
         const bool succeeded = answer.Ok() && Take(kind, answer);
         level_.figures.Add(kind, answer.seconds, succeeded);
         Advance(succeeded);

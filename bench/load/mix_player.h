@@ -36,9 +36,15 @@ struct Level {
     double end = 0;
 };
 
-/// One player repeating the mix: as a newly installed game, then as the account it makes.
+/// One player repeating the mix: as a newly installed game, then as the account it makes. Each pass stands for
+/// another player, on a machine of its own: it sends from an address that no other pass uses, so that no address
+/// makes more installations, accounts and links than a real player would. The load client's players below
+/// `kMostPlayers` stay free for the caller's own.
 class MixPlayer {
 public:
+    static constexpr int kMostPlayers = 1000;
+
+    /// `number` below `kMostPlayers`.
     MixPlayer(Level& level, int number);
 
     void Start() { BeginCycle(); }

@@ -14,8 +14,13 @@ public:
     virtual void StartCompetitionTask(Game task) = 0;
     /// Asks for an ordinary new game in player mode.
     virtual void StartGeneratedGame() = 0;
-    /// Goes stale as soon as anybody asks for a new game.
+    /// Goes stale as soon as anybody asks for a new game or claims the board.
     virtual Ticket NewGameTicket() const = 0;
+    /// Keeps the board for a task that the server has still to send: nothing else waiting to start a game takes it
+    /// meanwhile, and a later request or claim overtakes this one.
+    virtual Ticket ClaimBoard() = 0;
+    /// The task of the claim is not coming; an overtaken claim is left alone.
+    virtual void ReleaseBoard(const Ticket& claim) = 0;
     /// Closes whatever screen the mailbox was opened over.
     virtual void ShowPlayScreen() = 0;
 

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/runtime.h"
+#include "base/scope_guard.h"
 #include "competitions/awards/player_awards.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "localization/hex_localization.h"
@@ -38,7 +39,9 @@ bool CompetitionSessionController::IsCompetitionFinished(const SolveResult& solv
 
 Routine<> CompetitionSessionController::StartCompetitionRoutine(int competitionId) {
     const Ticket start = starts_.Renew();
-    noForeignGame_ = host_.NewGameTicket();
+    const Ticket claim = noForeignGame_ = host_.ClaimBoard();
+    // Also when the routine is stopped: whoever waits for the board must not wait for ever.
+    const ScopeExit release([this, claim] { host_.ReleaseBoard(claim); });
     auto [result, started] = co_await CompetitionApi::Start(competitionId);
     if (!started || !started->game || !started->game->task) {
         Log::Warning("Competition start failed: {}", TextOr(result.DetailText(), "unknown"));

@@ -43,6 +43,8 @@ public:
     std::optional<std::string> ConsumePendingShortId();
     std::optional<std::string> TryConsumePendingInviteCode();
 
+    /// Forgets the game or list of the pending link; an invite stays.
+    void DropPendingSharedLink() { pending_.target = {}; }
     /// Ends a competition and list play, and starts the pending game in player mode.
     bool TryConsumePendingGame(LibraryHost& host);
     bool TryConsumePendingList(LibraryHost& host);

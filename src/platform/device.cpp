@@ -78,12 +78,10 @@ Vec2 Device::ScreenSize() {
     return Attached().screenSize;
 }
 
-void Device::OpenUrl(const std::string& url) {
-    if (IsWebUrl(url)) {
-        Get().OpenBrowser(url);
-    } else {
-        Log::Warning("Device: refused to open an address that is neither http nor https.");
-    }
+bool Device::OpenUrl(const std::string& url) {
+    if (IsWebUrl(url)) return Get().OpenBrowser(url);
+    Log::Warning("Device: refused to open an address that is neither http nor https.");
+    return false;
 }
 
 void AppLifecycle::Quit() {

@@ -43,8 +43,8 @@ Preferences& Prefs();
 /// In logical pixels; constant during a frame.
 Vec2 ScreenSize();
 
-/// Opens an http or https address in the browser and refuses any other.
-void OpenUrl(const std::string& url);
+/// Opens an http or https address in the browser and refuses any other. False when it was not opened.
+bool OpenUrl(const std::string& url);
 
 }  // namespace Device
 

@@ -53,8 +53,8 @@ public:
     virtual std::string ClipboardText() = 0;
     /// Throws when the clipboard refuses it.
     virtual void SetClipboardText(const std::string& text) = 0;
-    /// Opens a web address in the browser.
-    virtual void OpenBrowser(const std::string& url) = 0;
+    /// Opens a web address in the browser. False when no browser could be started.
+    virtual bool OpenBrowser(const std::string& url) = 0;
     /// The link that the game was started with; empty when there was none.
     virtual std::string LaunchLink() const = 0;
     virtual bool HasNetwork() const = 0;

@@ -32,8 +32,9 @@ void Toggle::SetMark(Visual& mark) {
 }
 
 bool Toggle::Submit() {
-    if (!IsUsable()) return false;
-    SetOn(!on_ || group_);
+    // A radio that is on already has nothing to do, and leaves Return to the dialog.
+    if (!IsUsable() || (on_ && group_)) return false;
+    SetOn(!on_);
     return true;
 }
 

@@ -67,6 +67,8 @@ constexpr std::array kLengthRefusals{
     LengthRefusal{"string_too_long", R"("current_password")", PasswordTooLongMessage},
     LengthRefusal{"string_too_long", R"("username")", UsernameTooLongMessage},
     LengthRefusal{"string_too_long", R"("email")", EmailTooLongMessage},
+    LengthRefusal{"string_too_long", R"("login")", WrongLoginMessage},
+    LengthRefusal{"string_too_long", R"("token")", WrongCodeMessage},
 };
 
 std::string UnescapeJsonString(std::string_view escaped) {

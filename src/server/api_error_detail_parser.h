@@ -15,6 +15,9 @@ inline constexpr std::string_view PasswordTooLongMessage = "Password must have a
 inline constexpr std::string_view UsernameTooLongMessage = "Username must have at most 64 characters.";
 inline constexpr std::string_view EmailTooLongMessage = "Email must have at most 254 characters.";
 inline constexpr std::string_view EmailMissingMessage = "Email must not be empty.";
+// No login and no code is longer than the server reads, so one that is can only be wrong, and is said to be.
+inline constexpr std::string_view WrongLoginMessage = "Invalid login or password";
+inline constexpr std::string_view WrongCodeMessage = "Invalid or expired code";
 
 /// The first usable entry of a validation array under "detail", else the string under "detail".
 std::optional<std::string> Parse(std::string_view body);

@@ -12,13 +12,13 @@ namespace {
 
 constexpr std::array kKnownDetails{
     // Accounts and sessions.
-    KnownDetail{"Invalid login or password", "server.invalid_login"},
+    KnownDetail{ApiErrorDetailParser::WrongLoginMessage, "server.invalid_login"},
     KnownDetail{"Too many attempts", "server.too_many_attempts"},
     KnownDetail{AccountApi::kEmailNotVerified, "auth.error_email_not_verified"},
     KnownDetail{AccountApi::kUsernameTaken, "auth.error_username_taken"},
     KnownDetail{AccountApi::kEmailTaken, "auth.error_email_taken"},
     KnownDetail{AccountApi::kInvalidCurrentPassword, "auth.error_current_password"},
-    KnownDetail{"Invalid or expired code", "server.invalid_code"},
+    KnownDetail{ApiErrorDetailParser::WrongCodeMessage, "server.invalid_code"},
     KnownDetail{"Invalid or expired token", "server.login_expired"},
     KnownDetail{"Invalid refresh token", "server.login_expired"},
     KnownDetail{"Not authenticated", "server.login_expired"},

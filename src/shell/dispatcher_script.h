@@ -49,6 +49,12 @@ public:
     /// Does now what the next frame would.
     void BuildPendingGame();
     Ticket NewGameTicket() const { return flow_.NewGameTicket(); }
+    /// Promises the board to a game that is still on its way, so that nobody who waits to put an ordinary game there
+    /// does so in the meantime.
+    Ticket ClaimBoard() { return flow_.ClaimBoard(); }
+    /// The game of the claim is not coming after all.
+    void ReleaseBoard(const Ticket& claim) { flow_.ReleaseBoard(claim); }
+    bool IsBoardClaimed() const { return flow_.IsBoardClaimed(); }
     /// There is a game in progress to go back to, or one is waiting for the play screen.
     bool HasGameToReturnTo() const;
 

@@ -34,6 +34,15 @@ void GameFlow::RequestNewGame(NewGameRequest request) {
     pendingRequest_ = std::move(request);
 }
 
+Ticket GameFlow::ClaimBoard() {
+    claim_ = requests_.Renew();
+    return claim_;
+}
+
+void GameFlow::ReleaseBoard(const Ticket& claim) {
+    if (claim.IsCurrent()) claim_ = {};
+}
+
 GameSeries* GameFlow::ActiveSeries() const {
     return series_ != nullptr && series_->IsActive() ? series_ : nullptr;
 }

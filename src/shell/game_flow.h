@@ -23,8 +23,13 @@ public:
     const std::optional<NewGameRequest>& PendingRequest() const { return pendingRequest_; }
     /// The list play or competition of the latest request, unless that has ended by itself.
     GameSeries* ActiveSeries() const;
-    /// Goes stale with the next request.
+    /// Goes stale with the next request or claim.
     Ticket NewGameTicket() const { return requests_.Current(); }
+    /// For a game that is on its way, as from the server: earlier tickets go stale as at a request. The claim lasts
+    /// until the next request or claim, or until it is released with its ticket still current.
+    Ticket ClaimBoard();
+    void ReleaseBoard(const Ticket& claim);
+    bool IsBoardClaimed() const { return claim_.IsCurrent(); }
 
     /// True once after state or mode have changed.
     bool ConsumeChange();
@@ -38,6 +43,8 @@ private:
     std::optional<NewGameRequest> pendingRequest_;
     GameSeries* series_ = nullptr;
     TicketSource requests_;
+    /// Current while the latest request is a claim that has not been released.
+    Ticket claim_;
 };
 
 }  // namespace vintaro

@@ -48,25 +48,39 @@ public:
     }
     int Requests(std::string_view part) const { return platform.http.CountRequests(part); }
 
+    /// A lesson on the board, as at the first start: once it is stopped, the start-up goes on a frame later and,
+    /// when no claim holds the board and no game has been asked for since, starts a generated game.
+    void BeginFirstLesson() {
+        lessonRequests_ = requests_;
+        routines.Start(FinishStartupAfterLessonRoutine());
+    }
+
     /// As the shell does when the player loads a game.
     void LoadOtherGame() {
-        newGames_.Renew();
+        Request();
         session.Clear();
     }
 
     void StartCompetitionTask(Game task) override {
-        newGames_.Renew();
+        Request();
         tasks.push_back(std::move(task));
     }
     void StartGeneratedGame() override {
-        newGames_.Renew();
+        Request();
         ++generatedGames;
     }
     Ticket NewGameTicket() const override { return newGames_.Current(); }
+    Ticket ClaimBoard() override {
+        boardClaimed = true;
+        return newGames_.Renew();
+    }
+    void ReleaseBoard(const Ticket& claim) override {
+        if (claim.IsCurrent()) boardClaimed = false;
+    }
     void ShowPlayScreen() override {}
     double VictoryFanfareSeconds() const override { return kFanfareSeconds; }
     void DismissEndOfGameUi() override { ++dismissals; }
-    void AbortTutorial() override {}
+    void AbortTutorial() override { lessonStopped_ = true; }
     void RefreshCompetitionStatus() override { status = session.FormatStatusLine(); }
     void RefreshBarVisibility() override {}
     void OpenTournamentList() override {}
@@ -78,6 +92,7 @@ public:
 
     std::vector<Game> tasks;
     int generatedGames = 0;
+    bool boardClaimed = false;
     int dismissals = 0;
     std::string status;
     std::vector<int> openedTournaments;
@@ -85,8 +100,24 @@ public:
     RoutineHost routines;
 
 private:
+    void Request() {
+        newGames_.Renew();
+        boardClaimed = false;
+        ++requests_;
+    }
+
+    Routine<> FinishStartupAfterLessonRoutine() {
+        co_await WaitUntil([this] { return lessonStopped_; });
+        co_await NextFrame();
+        co_await WaitUntil([this] { return !boardClaimed; });
+        if (requests_ == lessonRequests_) StartGeneratedGame();
+    }
+
     RecordingShell shell_;
     TicketSource newGames_;
+    int requests_ = 0;
+    int lessonRequests_ = 0;
+    bool lessonStopped_ = false;
 };
 
 }  // namespace vintaro::test

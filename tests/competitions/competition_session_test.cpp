@@ -121,6 +121,7 @@ TEST_F(RunningCompetition, AStartThatFailsOrIsOvertakenLeavesTheBoardAlone) {
     fates.emplace("/start", HttpFate::Fail());
     StartDaily();
     EXPECT_TRUE(log.Contains("Competition start failed: unknown"));
+    EXPECT_FALSE(boardClaimed);
 
     fates.insert_or_assign("/start", HttpFate::Forward().After(3));
     routines.Start(session.StartCompetitionRoutine(dailyId));

@@ -59,6 +59,17 @@ TEST_F(Mailbox, TheGearOpensTheTournamentAndTheRowStartsTheCompetition) {
     EXPECT_TRUE(RunUntil([this] { return session.IsActive(); }));
 }
 
+TEST_F(Mailbox, ARowTappedDuringTheFirstLessonGivesTheBoardToTheFirstTask) {
+    BeginFirstLesson();
+    mailbox.Show();
+    Step();
+    Tap(FindText("Vintaro Daily"));
+    RunFor(2);
+    EXPECT_EQ(tasks.size(), 1U);
+    EXPECT_EQ(generatedGames, 0);
+    EXPECT_EQ(status, "Puzzle 1 of 3 · Vintaro Daily · 2030-01-15");
+}
+
 TEST_F(Mailbox, KeepsItsListThroughFailuresAndOfflineButNotWithoutAPlayer) {
     const auto refresh = [this] { return Await(CompetitionMailboxService::RefreshRoutine()); };
     fates.emplace("/competitions/active", HttpFate::Answer(200, "<html>"));

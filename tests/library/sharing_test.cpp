@@ -73,6 +73,12 @@ TEST_F(Sharing, AShortLinkIsSharedAndOpensAgain) {
     EXPECT_EQ(PasteOntoBoard(ui.platform.clipboard), Get("msg.pasted_successfully"));
     EXPECT_EQ(ui.loaded, GameOrList(ChainGame()));
     EXPECT_EQ(ui.loadedPath, "clipboard");
+
+    // Without the server, the link is not taken for one that leads nowhere.
+    const std::string link = ui.platform.clipboard;
+    server.Stop();
+    EXPECT_EQ(PasteOntoBoard(link), Get("auth.error_offline"));
+    EXPECT_EQ(PasteOntoBoard(Link("?gl=first-steps")), Get("auth.error_offline"));
 }
 
 TEST_F(Sharing, WithoutTheServerTheLongLinkIsSharedButNoQrCodeIsMade) {
@@ -125,7 +131,7 @@ TEST_F(Sharing, PastingSaysWhatIsWrong) {
     }
 }
 
-TEST_F(Sharing, PastesIntoAFolderAlsoThroughAShortLinkToAHostedList) {
+TEST_F(Sharing, PastesIntoAFolderAlsoThroughAShortLinkButNothingThatTheBoardCannotHold) {
     const ServerAnswer made =
         server.Send("POST", "/url-shorts?app=vintaro", Json::Object({{"target", "gl=first-steps"}}));
     ui.platform.clipboard = Link("?s=" + made.json["short_id"].Text());
@@ -137,6 +143,11 @@ TEST_F(Sharing, PastesIntoAFolderAlsoThroughAShortLinkToAHostedList) {
     ui.DropAndName("SharingZone", "TreeRow_Vintaro", "draft");
     EXPECT_EQ(*GameRecordIo::TryDeserialize(LibraryStorage::TextAt("Vintaro/draft")),
               (Game{.st = CellList{{2, 2, 2}}, .msg = "m", .gl = "hex"}));
+
+    ui.platform.clipboard = R"({"t":[],"s":[[4,2,3],[4,11,4]]})";
+    ui.DropAndName("SharingZone", "TreeRow_Vintaro", "far");
+    EXPECT_THAT(ui.Message(), HasSubstr(Get("clipboard.off_board")));
+    EXPECT_FALSE(ui.IsShown("TreeRow_far"));
 }
 
 TEST_F(Sharing, TheQrCodeOnScreenAndOnTheClipboardHoldsALinkToTheGame) {

@@ -7,23 +7,29 @@
 namespace vintaro::localserver {
 namespace {
 
-TEST(LimitLog, NamesEachLimitAndClientOnceAMinuteAndAnIpv6ClientByItsSubnet) {
-    test::LogCapture log;
+TEST(LimitLog, NotesEachLimitOnceAMinuteForEachClientAsTheLimitsCountIt) {
+    const test::LogCapture log;
     LimitLog::Clock::time_point now{};
     LimitLog limits([&] { return now; });
-    // One subscriber has a /64 of addresses to send from: each would be a line of its own.
-    for (int host = 1; host <= 50; ++host)
-        limits.Note("short links per address", fmt::format("2001:db8:0:1::{:x}", host));
-    limits.Note("short links per address", "2001:db8:0:2::1");
-    limits.Note("body rate", "2001:db8:0:1::1");
-    limits.Note("body rate", "192.0.2.1");
-    limits.Note("body rate", "192.0.2.2");
-    EXPECT_EQ(log.Count("\"short links per address\""), 2);
-    EXPECT_EQ(log.Count("\"body rate\""), 3);
+    // The addresses that the limits count as one client are one line together.
+    for (const char* address : {"2001:db8:5:5::1", "2001:db8:5:5::2", "2001:DB8:5:5:ffff::9", "2001:db8:5:6::1",
+                                "10.0.0.1", "::ffff:10.0.0.1", "10.0.0.2"}) {
+        limits.Note("failed logins per address", address);
+    }
+    limits.Note("mail per address", "10.0.0.1");
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 1);
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:6::/64"), 1);
+    EXPECT_EQ(log.Count("\"failed logins per address\" refused or cut a request from 10.0.0.1"), 1);
+    EXPECT_EQ(log.Count("refused or cut a request from 10.0.0.2"), 1);
+    EXPECT_EQ(log.Count("\"mail per address\" refused or cut a request from 10.0.0.1"), 1);
+    EXPECT_EQ(log.Count("refused or cut"), 5);
 
-    now += LimitLog::kQuietTime;
-    limits.Note("short links per address", "2001:db8:0:1::ff");
-    EXPECT_EQ(log.Count("\"short links per address\""), 3);
+    now += LimitLog::kQuietTime - std::chrono::seconds(1);
+    limits.Note("failed logins per address", "2001:db8:5:5::77");
+    EXPECT_EQ(log.Count("refused or cut"), 5);
+    now += std::chrono::seconds(1);
+    limits.Note("failed logins per address", "2001:db8:5:5::77");
+    EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 2);
 }
 
 }  // namespace

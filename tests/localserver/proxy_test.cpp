@@ -1,4 +1,5 @@
 // The server program behind the nginx configuration that docs/server.md gives, with TLS, as an operator runs them.
+#include <optional>
 #include <thread>
 
 #include <curl/curl.h>
@@ -114,10 +115,16 @@ struct Device {
 
     /// With a header line of its own, such as a forged X-Forwarded-For.
     Answer Post(std::string_view path, const Json& body, const std::string& header = {}) const {
+        return Send("/api/v1" + std::string(path), body.Dump(), header);
+    }
+
+    Answer Get(std::string_view target) const { return Send(target, std::nullopt, {}); }
+
+private:
+    Answer Send(std::string_view target, const std::optional<std::string>& text, const std::string& header) const {
         CURL* curl = curl_easy_init();
-        const std::string url = fmt::format("https://127.0.0.1:{}/api/v1{}", port, path);
+        const std::string url = fmt::format("https://127.0.0.1:{}{}", port, target);
         const std::string interface = "host!" + from;
-        const std::string text = body.Dump();
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
         if (!header.empty()) headers = curl_slist_append(headers, header.c_str());
         Answer answer;
@@ -127,7 +134,7 @@ struct Device {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.c_str());
+        if (text) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text->c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(kPatienceMs / 1000));
@@ -143,13 +150,14 @@ struct Device {
         return answer;
     }
 
+public:
     Answer LogIn(std::string_view password, const std::string& header = {}) const {
         const Json body = Json::Object({{"login", "ada"}, {"password", password}, {"device_id", from}});
         return Post("/auth/login", body, header);
     }
 };
 
-TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaim) {
+TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaimAndTheServerBoundsTheAddress) {
     const TempDir folder;
     const std::string certificate = folder.PathOf("site.crt");
     ASSERT_THAT(RunToEnd({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
@@ -198,6 +206,16 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaim) {
     EXPECT_EQ(a.LogIn(TestServer::kPassword, forged(10)).status, 429);
     const Answer fromB = b.LogIn(TestServer::kPassword);
     EXPECT_EQ(fromB.status, 200) << fromB.body;
+
+    // The server, not the proxy, bounds the address, and tells what to do with a share link that is too long.
+    const auto shareLink = [](std::size_t length) {
+        const std::string start = "/vintaro/play/current?gl=";
+        return start + std::string(length - start.size(), 'a');
+    };
+    EXPECT_EQ(b.Get(shareLink(8190)).status, 200);
+    const Answer tooLong = b.Get(shareLink(9000));
+    EXPECT_EQ(tooLong.status, 414);
+    EXPECT_THAT(tooLong.body, testing::HasSubstr("paste it into the game's library"));
 }
 
 }  // namespace

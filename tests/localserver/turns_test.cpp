@@ -288,16 +288,24 @@ TEST_F(Hashing, WhatIsBoundToBeRefusedIsRefusedBeforeAnyHash) {
 
 TEST_F(Hashing, AHashThatFailsAnswers503AndCountsAsNoAttempt) {
     const std::string token = Account("ann");
+    Status("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    const std::string code = LastCode();
     passwords_->SetFailing(true);
     for (int i = 0; i < 3 * static_cast<int>(localserver::LoginAttempts::kMaxFailures); ++i) {
         ASSERT_THAT(LogIn(i % 2 ? "ann" : "nobody", "wrong"), IsRefused(503, "Server busy"));
         ASSERT_EQ(
             Status("/users/me/password", J("{'current_password':'x','new_password':'12345678'}"), "10.0.0.1", token),
             503);
+        // The reset page is a browser's: it shows itself again, and the code stays good.
+        const localserver::Response page = Reset(code);
+        ASSERT_EQ(page.status, localserver::Status::Unavailable);
+        ASSERT_THAT(page.contentType, testing::StartsWith("text/html"));
+        ASSERT_THAT(page.body, testing::AllOf(testing::HasSubstr("The server is busy"), testing::HasSubstr(code)));
     }
     EXPECT_EQ(Register("bob"), 503);
     passwords_->SetFailing(false);
-    EXPECT_EQ(LogIn("ann", "correct horse").status, 200);
+    EXPECT_EQ(Reset(code).status, localserver::Status::Ok);
+    EXPECT_EQ(LogIn("ann", "12345678").status, 200);
     EXPECT_EQ(LogIn("nobody", "wrong").status, 401);
     EXPECT_EQ(Register("bob"), 201) << "the failed registration stored nothing";
 }

@@ -1,9 +1,14 @@
+#include <cstdlib>
+#include <fstream>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/desktop/process.h"
 #include "platform/desktop/sdl_graphics.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/font.h"
+#include "support/temp_dir.h"
 #include "support/test_platform.h"
 
 namespace vintaro::test {
@@ -117,6 +122,29 @@ TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirst) {
         EXPECT_FALSE(first.TakeLink());
     }
     EXPECT_TRUE(SingleInstance(folder).IsFirst());
+}
+
+TEST(StartDetached, TellsAProgramThatGivesUpAtOnceFromOneThatRuns) {
+    const TempDir bin;
+    const auto install = [&bin](const std::string& name, const std::string& body) {
+        const std::string path = bin.PathOf(name);
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        chmod(path.c_str(), 0755);
+    };
+    install("opens", "exit 0");
+    install("finds-nothing", "exit 3");
+    install("keeps-running", "sleep 2");
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path != nullptr ? path : "";
+    setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+
+    constexpr int kWaitMs = 300;
+    const std::pair<const char*, bool> cases[] = {
+        {"opens", true}, {"finds-nothing", false}, {"keeps-running", true}, {"not-installed", false}};
+    for (const auto& [program, started] : cases) {
+        EXPECT_EQ(StartDetached({program}, "/dev/null", kWaitMs), started) << program;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST(ChildProcess, TakesItsArgumentsLiterally) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/app_constants.h"
 #include "localization/hex_localization.h"
+#include "scene/label.h"
 #include "support/scene_driver.h"
 #include "ui/overlays/about_overlay_controller.h"
 #include "ui/overlays/brand_curtain_overlay.h"
@@ -104,6 +106,10 @@ TEST_F(ToolkitScreens, EveryWidget) {
 TEST_F(ToolkitScreens, About) {
     AboutOverlayController::EnsureBuilt(scene.Root()).Show();
     Shoot("about");
+    scene.platform.hasBrowser = false;
+    scene.Resize(kPortrait);
+    scene.TapAt(scene.Get<Label>("BodyScroll/Text").LinkBounds(ApplicationSettings::HelpGuideUrl()).value().Center());
+    Shoot("about-no-browser");
 }
 
 TEST_F(ToolkitScreens, Curtain) {

@@ -88,8 +88,14 @@ TEST_F(ServerScreens, TheAgreementIsStoredOnlyByAgreeing) {
     HexLocalization::Initialize("de");
     scene.Step(2);
     const std::string eula = ApplicationSettings::GetEulaUrl("de");
-    scene.TapAt(scene.Get<Label>("BodyScroll").LinkBounds(eula).value().Center());
+    const auto tapLink = [&] { scene.TapAt(scene.Get<Label>("BodyScroll").LinkBounds(eula).value().Center()); };
+    tapLink();
     EXPECT_EQ(scene.platform.openedUrls, std::vector{eula});
+    scene.platform.hasBrowser = false;
+    tapLink();
+    EXPECT_TRUE(scene.ShowsText(HexLocalization::Format("link.no_browser_copied", {{"url", eula}})));
+    scene.PressKey(Key::Escape);
+    EXPECT_TRUE(outcomes.empty()) << "Esc closed only the notice";
 
     scene.PressKey(Key::Escape);
     scene.Tap("auth_login");
@@ -163,6 +169,70 @@ TEST_F(AccountScreen, ARevealedPasswordIsGoneWhenItsFormComesBack) {
     scene.Tap("auth_back_to_login");
     EXPECT_EQ(password.Text(), "");
     EXPECT_EQ(password.Kind(), InputKind::Password);
+}
+
+TEST_F(AccountScreen, AnErrorGoesWithItsFormAndTheNextTapFindsWhatIsDrawn) {
+    GoOnline();
+    Open();
+    const auto failLogin = [this] {
+        scene.Enter("auth_field_login", "ann");
+        scene.Enter("LoginForm/auth_field_password", "wrong");
+        scene.Tap("auth_login");
+        scene.RunFor(1);
+        ASSERT_NE(scene.TextOf("Status"), "");
+    };
+    failLogin();
+    // Where the frame left the button, which is where the player sees it.
+    const Vec2 drawn = scene.Find("auth_show_register").Rect().ScreenBounds().Center();
+    scene.TapAt(drawn);
+    EXPECT_TRUE(scene.IsShown("RegisterForm"));
+    EXPECT_EQ(scene.TextOf("Status"), "");
+
+    scene.Tap("auth_back_to_login");
+    failLogin();
+    screen.Object().SetActive(false);
+    Open();
+    EXPECT_EQ(scene.TextOf("Status"), "");
+
+    LogIn();
+    scene.Tap("LoggedInPanel/auth_change_player_name");
+    scene.Enter("auth_field_new_password", "short");
+    scene.Tap("auth_change_name_save");
+    scene.RunFor(1);
+    ASSERT_NE(scene.TextOf("Status"), "");
+    scene.Tap("auth_change_name_back");
+    EXPECT_EQ(scene.TextOf("Status"), "");
+}
+
+TEST_F(AccountScreen, ALateAnswerReportsOnlyOnTheFormItWasAskedFrom) {
+    GoOnline();
+    Open();
+    scene.platform.http.script = [](const HttpRequest&) { return HttpFate::Forward().After(2); };
+    const auto failLoginSlowly = [this] {
+        scene.Enter("auth_field_login", "ann");
+        scene.Enter("LoginForm/auth_field_password", "wrong");
+        scene.Tap("auth_login");
+        scene.RunFor(0.5);
+        ASSERT_EQ(scene.TextOf("Status"), Get("auth.status_working"));
+    };
+    failLoginSlowly();
+    scene.RunFor(3);
+    EXPECT_NE(scene.TextOf("Status"), "") << "the player stayed";
+
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "the screen opened again" : "the next form");
+        failLoginSlowly();
+        if (reopen) {
+            screen.Object().SetActive(false);
+            Open();
+        } else {
+            scene.Tap("auth_show_register");
+        }
+        EXPECT_EQ(scene.TextOf("Status"), "");
+        scene.RunFor(3);
+        EXPECT_EQ(scene.TextOf("Status"), "");
+        if (!reopen) scene.Tap("auth_back_to_login");
+    }
 }
 
 TEST_F(AccountScreen, InStartupItHidesItselfAndReportsOnce) {

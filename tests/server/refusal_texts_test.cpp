@@ -119,6 +119,11 @@ TEST(RefusalTexts, TheServersLengthRefusalsAreShownInThePlayersLanguage) {
         {"POST", "/users/me/password", newPassword(std::string(1025, 'p')), "server.password_too_long"},
         {"PATCH", "/users/me", Json::Object({{"username", std::string(65, 'a')}}), "server.username_too_long"},
         {"PATCH", "/users/me", Json::Object({{"email", tooLongAddress}}), "server.email_too_long"},
+        // No login and no code is that long, so the player is told that it is wrong.
+        {"POST", "/auth/login",
+         Json::Object({{"login", std::string(1025, 'a')}, {"password", "long enough"}, {"device_id", "device-2"}}),
+         "server.invalid_login"},
+        {"POST", "/auth/verify-email", Json::Object({{"token", std::string(1025, 'c')}}), "server.invalid_code"},
     };
     for (const Case& refused : cases) {
         const ServerAnswer answer = server.Send(refused.method, refused.path, refused.body, token);

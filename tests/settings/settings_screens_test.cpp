@@ -238,12 +238,12 @@ TEST(LanguagePicker, StaysUntilALanguageIsChosenAndStoresIt) {
     scene.PressKey(Key::Escape);
     EXPECT_TRUE(run.IsRunning() && FirstRunLanguageService::NeedsSelection());
 
-    scene.PressKey(Key::Tab);
+    for (const Key key : {Key::Tab, Key::Down, Key::Down, Key::Up}) scene.PressKey(key);
     scene.PressKey(Key::Return);
     EXPECT_FALSE(run.IsRunning() || scene.IsShown("LanguageSelectionRoot"));
     EXPECT_FALSE(FirstRunLanguageService::NeedsSelection());
-    EXPECT_EQ(HexLocalization::CurrentLanguageCode(), "de");
-    EXPECT_THAT(Device::Prefs().GetString("GAME_SETTINGS"), testing::HasSubstr(R"("LanguageCode":"de")"));
+    EXPECT_EQ(HexLocalization::CurrentLanguageCode(), "it") << "the arrows move as Tab does";
+    EXPECT_THAT(Device::Prefs().GetString("GAME_SETTINGS"), testing::HasSubstr(R"("LanguageCode":"it")"));
 }
 
 }  // namespace

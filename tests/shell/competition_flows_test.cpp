@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/app_constants.h"
+#include "base/text.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
+#include "exchange/game_share_codec.h"
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
 #include "support/library_driver.h"
@@ -114,19 +117,71 @@ TEST(CompetitionFlows, TheBarsStayHiddenBehindTheMailboxWhateverIsRefreshed) {
     EXPECT_EQ(shownBars(), 3);
 }
 
-TEST(CompetitionFlows, ACompetitionTakesOverFromTheTutorialAndFromTheMenu) {
-    GameDriver game = GameDriver::Playing();
-    game.Dispatcher().StartNewGame({.mode = GameModeType::Tutorial, .tutorialName = "START"});
-    game.RunFor(1);
-    ASSERT_TRUE(game.Dispatcher().TutorialSession().IsActive());
-    game.TapUpperMenu("MenuButton");
-    game.Dispatcher().Competitions().OpenCompetitionMailbox();
-    game.WaitUntilShown("CompetitionMailboxRoot");
+TEST(CompetitionFlows, ACompetitionTakesOverFromTheLessonHoweverItBegan) {
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "the first start's lesson" : "the lesson from the menu");
+        GameDriver game = firstStart ? GameDriver() : GameDriver::Playing();
+        if (firstStart) {
+            game.PassFirstRunScreens();
+        } else {
+            game.TapUpperMenu("MenuButton");
+            game.Tap("B_Tutorial");
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+        game.RunFor(1);
+        OpenMailbox(game);
 
-    const int id = StartCompetition(game, kDaily);
-    EXPECT_FALSE(game.Dispatcher().TutorialSession().IsActive());
-    EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
-    WinTask(game, id, 1);
+        const int id = StartCompetition(game, kDaily);
+        game.RunFor(1);
+        EXPECT_FALSE(game.Dispatcher().TutorialSession().IsActive());
+        EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+        WinTask(game, id, 1);
+    }
+}
+
+TEST(CompetitionFlows, AStartThatFailsDuringTheFirstLessonLeavesStartUpItsFirstGame) {
+    GameDriver game;
+    game.PassFirstRunScreens();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+    game.RunFor(1);
+    OpenMailbox(game);
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/start") ? HttpFate::Fail() : HttpFate::Forward();
+    };
+    game.Tap(game.FindText(kDaily));
+    game.RunFor(2);
+    EXPECT_FALSE(IsInCompetition(game));
+    EXPECT_EQ(game.Dispatcher().GameMode(), GameModeType::Vozerirov);
+    game.Solve();
+    EXPECT_TRUE(game.IsWon());
+}
+
+TEST(CompetitionFlows, ALinkThatWaitedForTheFirstLessonGivesWayToWhatThePlayerChoseSince) {
+    for (const bool competition : {true, false}) {
+        SCOPED_TRACE(competition ? "a competition" : "a game from the library");
+        GameDriver game;
+        game.PassFirstRunScreens();
+        ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
+        game.RunFor(1);
+        game.platform.OpenLink(
+            GameShareCodec::BuildShareUrl(ApplicationSettings::GameWebGlShareBaseUrl(), ChainGame().ToJson()));
+        game.RunFor(1);
+
+        if (competition) {
+            OpenMailbox(game);
+            const int id = StartCompetition(game, kDaily);
+            game.RunFor(2);
+            EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+            WinTask(game, id, 1);
+        } else {
+            PutInLibrary("Vintaro/mine", ChainGame(5).ToJson());
+            game.TapUpperMenu("GameManagerButton");
+            DragOnto(game, "TreeRow_mine", "FieldZone");
+            game.Tap("ContextBox/Ok");
+            game.RunFor(2);
+            EXPECT_EQ(game.Logic().CurrentGame().s, ChainGame(5).s);
+        }
+    }
 }
 
 }  // namespace

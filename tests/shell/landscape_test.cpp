@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "platform/device.h"
 #include "support/game_tutorial.h"
 #include "support/library_driver.h"
 #include "ui/metrics/virtual_screen.h"
@@ -50,13 +51,24 @@ TEST(Landscape, ScreensOverTheLessonCoverItsButtonsInTheMargins) {
     }
 }
 
-TEST(Landscape, TheLessonsLoadFailureNoticeStaysInTheColumn) {
+/// In canvas units, which fonts are given in.
+float CanvasHeightOf(GameDriver& game, const char* object) {
+    const Vec2 screen = Device::ScreenSize();
+    return game.Find(object).Rect().ScreenBounds().height /
+           VirtualScreenMetrics::ComputeCanvasScaleFactor(screen.x, screen.y);
+}
+
+TEST(Landscape, TheLessonsLoadFailureNoticeStaysInTheColumnWithItsButtonAsHighAsUpright) {
     GameDriver game = GameDriver::Playing();
     ServeTutorial(game, HttpFate::Fail());
     StartTutorial(game);
+    game.Resize(kPortrait);
+    const float upright = CanvasHeightOf(game, "TutorialUnavailable/Ok");
     for (const PixelSize size : {kLandscape, kPortrait, kLandscape}) {
         game.Resize(size);
         EXPECT_TRUE(LiesWithin(game.Find("TutorialUnavailable/Ok").Parent()->Rect().ScreenBounds(), Column()));
+        // Its text is as large on either screen, so it needs as much room around it.
+        EXPECT_GE(CanvasHeightOf(game, "TutorialUnavailable/Ok"), upright - 0.5F) << size.width;
     }
     game.Tap("TutorialUnavailable/Ok");
     EXPECT_FALSE(game.IsShown("TutorialUnavailable"));

@@ -4,6 +4,7 @@
 #include "exchange/game_record_io.h"
 #include "exchange/game_share_codec.h"
 #include "library/operations/library_storage.h"
+#include "scene/image.h"
 #include "scene/toggle.h"
 #include "support/game_driver.h"
 #include "support/library_driver.h"
@@ -162,7 +163,12 @@ TEST(LibraryFlows, ListPlayKeepsEverySolutionThatTheFileHolds) {
     OpenLibrary(game);
     DragOnto(game, "TreeRow_begun", "FieldZone");
     EXPECT_TRUE(game.Get<Toggle>("SaveKindState").IsOn());
-    game.Tap("ContextBox/Ok");
+    game.Step();
+    EXPECT_TRUE(game.Get<Toggle>("SaveKindState").IsSelected()) << "the keyboard starts on the choice made";
+    const auto fill = [&](std::string_view row) { return game.Get<Image>(fmt::format("TreeRow_{}", row)).GetColor(); };
+    EXPECT_NE(fill("begun"), fill("Vintaro")) << "the file dropped is the one marked";
+    EXPECT_EQ(fill("solved"), fill("Vintaro")) << "not the one loaded before";
+    game.PressKey(Key::Return);
     ASSERT_TRUE(Shows(game, ChainGame(3).s));
     EXPECT_EQ(game.TextAt({4, 4}), "");
     game.Choose("ProgressDropdown", 0);

@@ -311,6 +311,18 @@ TEST(LaunchLink, ItWaitsForTheServerAndTakesThePlaceOfTheFirstGame) {
     EXPECT_TRUE(game.Dispatcher().Library().ListPlay().IsActive());
 }
 
+TEST(LaunchLink, OneThatTheServerDoesNotKnowSaysSoOverTheFirstGame) {
+    for (const std::string query : {"s=unknown-id", "gl=unknown-list"}) {
+        SCOPED_TRACE(query);
+        GameDriver game;
+        game.platform.launchLink = "https://example.org/share?" + query;
+        game.StartPlaying();
+        game.RunFor(1);
+        EXPECT_TRUE(game.IsShown("LinkRefusal"));
+        EXPECT_TRUE(game.ShowsText(HexLocalization::Get("clipboard.no_sevrin")));
+    }
+}
+
 TEST(LaunchLink, OnlyAMissingAnswerIsRetriedAndANewerLinkReplacesIt) {
     GameDriver game = GameDriver::Playing();
     const Game before = game.Logic().CurrentGame();

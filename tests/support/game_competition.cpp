@@ -16,9 +16,9 @@ void OpenMailbox(GameDriver& game) {
 int StartCompetition(GameDriver& game, std::string_view title) {
     SceneObject& row = game.FindText(title).GetInParents<Button>()->Object();
     const int id = ParseInt(Split(row.Name(), "_").back()).value();
-    const Ticket board = game.Dispatcher().NewGameTicket();
     game.Tap(row);
-    if (!game.RunUntil([&] { return !board.IsCurrent(); })) throw DriverError("The competition did not start");
+    const CompetitionSessionController& session = game.Dispatcher().Competitions().Session();
+    if (!game.RunUntil([&] { return session.IsActive(); })) throw DriverError("The competition did not start");
     game.WaitForBoard();
     return id;
 }

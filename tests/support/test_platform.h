@@ -147,7 +147,11 @@ public:
     std::string CacheFolder() const override { return folder.PathOf("cache"); }
     std::string ClipboardText() override { return clipboard; }
     void SetClipboardText(const std::string& text) override;
-    void OpenBrowser(const std::string& url) override { openedUrls.push_back(url); }
+    bool OpenBrowser(const std::string& url) override {
+        if (!hasBrowser) return false;
+        openedUrls.push_back(url);
+        return true;
+    }
     std::string LaunchLink() const override { return launchLink; }
     bool HasNetwork() const override { return hasNetwork; }
     bool IsWebPlayer() const override { return isWebPlayer; }
@@ -164,6 +168,7 @@ public:
     std::string clipboard;
     std::string launchLink;
     std::vector<std::string> openedUrls;
+    bool hasBrowser = true;
     bool hasNetwork = true;
     bool isWebPlayer = false;
     bool quitRequested = false;

@@ -9,6 +9,7 @@
 namespace vintaro::test {
 namespace {
 
+using HexLocalization::Format;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -44,9 +45,24 @@ TEST_F(About, ALinkOpensOnAClickButNotOnADrag) {
     scene.TapAt(link() + Vec2{800, 0});
     EXPECT_THAT(scene.platform.openedUrls, IsEmpty());
     scene.TapAt(link());
+    EXPECT_TRUE(scene.Get<Control>("panel_close").IsSelected()) << "the focus stays where it was";
     scene.Drag(link(), link() + Vec2{0, 100});
     EXPECT_THAT(scene.platform.openedUrls, ElementsAre(address));
     EXPECT_GT(view.Offset().y, 0);
+}
+
+TEST_F(About, WithoutABrowserALinkShowsItsAddress) {
+    scene.Resize(kLandscape);
+    const std::string address = "https://games.example/vintaro/legal/privacy_en.html";
+    scene.platform.hasBrowser = false;
+    scene.TapAt(body.LinkBounds(address).value().Center());
+    EXPECT_TRUE(scene.IsShown("LinkNotice"));
+    EXPECT_TRUE(scene.ShowsText(Format("link.no_browser_copied", {{"url", address}})));
+    EXPECT_EQ(scene.platform.clipboard, address);
+
+    scene.PressKey(Key::Escape);
+    EXPECT_TRUE(about.IsShown());
+    EXPECT_TRUE(scene.Get<Control>("panel_close").IsSelected());
 }
 
 TEST_F(About, ItsEndStaysReachableAndItsPlaceIsKeptAfterAResize) {

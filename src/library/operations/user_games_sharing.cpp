@@ -63,20 +63,32 @@ std::string OrUnknownError(std::string reason) {
 }
 
 /// The text that a short link or a link to a hosted list stands for; any other text is itself.
-Routine<std::optional<std::string>> ResolveShareClipboardRoutine(std::string text) {
+/// The text behind a link, or what the player is told instead.
+struct PastedText {
+    std::optional<std::string> text;
+    std::string_view refusalKey;
+};
+
+/// A link that the server could not be asked about is not one that leads nowhere.
+PastedText Unresolved(const ApiResult& result) {
+    return {.refusalKey = result.IsNetworkError() ? "auth.error_offline" : "clipboard.no_sevrin"};
+}
+
+Routine<PastedText> ResolveShareClipboardRoutine(std::string text) {
     std::optional<std::string> listId = GameShareCodec::ExtractGameListIdParam(text);
     if (const auto shortId = GameShareCodec::ExtractShortParam(text)) {
         const auto answer = co_await UrlShortsApi::Get(*shortId);
-        const std::string target = answer.record ? GameShareCodec::NormalizeTarget(answer.record->target) : "";
-        if (target.starts_with("g=")) co_return GameShareCodec::BuildTargetUrl(GameWebGlShareBaseUrl(), target);
+        if (!answer.record) co_return Unresolved(answer.result);
+        const std::string target = GameShareCodec::NormalizeTarget(answer.record->target);
+        if (target.starts_with("g=")) co_return {GameShareCodec::BuildTargetUrl(GameWebGlShareBaseUrl(), target)};
         listId = GameShareCodec::HostedListIdOfTarget(target);
-        if (!listId) co_return std::nullopt;
+        if (!listId) co_return {.refusalKey = "clipboard.no_sevrin"};
     }
-    if (!listId) co_return text;
+    if (!listId) co_return {std::move(text)};
 
     const auto answer = co_await GameListApi::Get(*listId);
-    if (!answer.record) co_return std::nullopt;
-    co_return answer.record->list.ToJson();
+    if (!answer.record) co_return Unresolved(answer.result);
+    co_return {answer.record->list.ToJson()};
 }
 
 /// With everything that it came with.
@@ -198,12 +210,12 @@ void UserGamesSharing::ShowQrFromUrl(const std::string& url) {
 }
 
 Routine<std::optional<GameOrList>> UserGamesSharing::ReadPasted(std::string text) {
-    const std::optional<std::string> resolved = co_await ResolveShareClipboardRoutine(std::move(text));
-    if (!resolved) {
-        Report("clipboard.no_sevrin");
+    const PastedText resolved = co_await ResolveShareClipboardRoutine(std::move(text));
+    if (!resolved.text) {
+        Report(resolved.refusalKey);
         co_return std::nullopt;
     }
-    ExchangeResult<GameOrList> record = GameRecordIo::TryDeserializeRecord(*resolved);
+    ExchangeResult<GameOrList> record = GameRecordIo::TryDeserializeRecord(*resolved.text);
     if (record) co_return std::move(*record);
     view_.ShowMessage(record.Error());
     co_return std::nullopt;
@@ -224,7 +236,12 @@ Routine<> UserGamesSharing::PasteToField(std::string text) {
 
 Routine<> UserGamesSharing::PasteToFolder(std::string folderPath, std::string name, std::string text) {
     const std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
-    if (record) presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
+    if (!record) co_return;
+    // A draft without targets may be stored, but no game that the board cannot hold.
+    if (const std::optional<RecordRefusal> refusal = FindRefusalToOpen(*record, TargetRule::Optional)) {
+        co_return view_.ShowMessage(RefusalText(*refusal));
+    }
+    presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
 }
 
 void UserGamesSharing::Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders) {

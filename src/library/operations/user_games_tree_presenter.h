@@ -64,6 +64,8 @@ public:
     /// A record must fit on the board, and outside the editor have its targets. Says so when it rejects one.
     bool RejectUnplayableOutsideEditor(const GameOrList& record);
     void HandOver(GameOrList record, const std::string& path);
+    /// Selects what stands at the path when it is a file, and has the tree shown anew.
+    void ShowChangeAt(const std::string& path);
 
 private:
     void Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders = {});
@@ -75,9 +77,6 @@ private:
     void ConfirmOverwrite(const std::string& path, std::function<void()> write);
     /// False, after saying why, when the change was refused.
     bool ChangeTree(const std::function<void(StringStore&)>& change);
-    /// Selects what stands at the path when it is a file, and has the tree shown anew.
-    void ShowChangeAt(const std::string& path);
-
     int ActiveListCount() const;
     SelectableKinds KindsAllowedBy(const std::function<bool(GameSaveKind)>& canSelect) const;
     void ApplyMsgToCurrentGame(const SaveChoice& choice);

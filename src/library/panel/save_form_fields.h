@@ -23,6 +23,7 @@ public:
     SaveKindRadios(SceneObject& section, OverlayFrame& box, GameSaveKind defaultKind);
 
     GameSaveKind Selected() const { return selected_; }
+    Toggle& SelectedRow() const { return rows_.at(static_cast<size_t>(selected_)).Toggle; }
     /// Greys out the other kinds, and moves the selection off them.
     void Allow(const SelectableKinds& kinds);
 

@@ -93,6 +93,7 @@ void UserGamesContextOverlay::ShowLoadForm(const SelectableKinds& kinds, std::fu
     AddTitle("SaveKindTitle", "panel.save_kind_header");
     SaveKindRadios& radios = SaveKindRadios::AddTo(frame_, kinds.Preferred());
     radios.Allow(kinds);
+    frame_.Scope().SetFirstFocus(radios.SelectedRow());
     ShowWithButtons([&radios, onOk = std::move(onOk)] { onOk(radios.Selected()); });
 }
 
@@ -118,6 +119,7 @@ void UserGamesContextOverlay::ShowWithButtons(std::function<void()> onOk) {
     for (TextInput* field : frame_.Panel().GetAllInChildren<TextInput>()) {
         field->submitted.Listen([accept](const std::string&) { accept(); });
     }
+    frame_.Scope().SetSubmitAction(accept);
     SceneObject& row = CreateButtonRow(frame_.Panel(), "Buttons", frame_.Metrics());
     CreateActionButton(row, "Ok", TextKey("panel.ok"), accept, frame_.Metrics(), &frame_.Scope());
     CreateActionButton(row, "Cancel", TextKey("panel.cancel"), [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());

@@ -69,6 +69,8 @@ void UserGamesPrompts::HandleTransferOp(const UserGamesTransferSource& source, c
                 sharing_.GenerateQrFromStoredFile(file, choice);
             });
         case Op::LoadStoredFile:
+            // The form is about the file that was dropped, and the tree says which one that is.
+            presenter_.ShowChangeAt(file);
             return overlay_.ShowLoadForm(UserGamesTreePresenter::GetSaveKindUiStateForStoredFile(file).whole,
                                          [this, file](GameSaveKind kind) { presenter_.LoadFromStorage(file, kind); });
         case Op::PasteClipboardToFolder:

@@ -1,6 +1,7 @@
 // Password recovery. The game only asks for the mail; the new password is chosen on a web page.
 
 #include "base/bytes.h"
+#include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
@@ -67,7 +68,16 @@ Response SubmitForm(const Outside& call, const AccountGuards& guards) {
         return page;
     }
 
-    const std::string passwordHash = guards.passwords.Hash(password);
+    std::string passwordHash;
+    try {
+        passwordHash = guards.passwords.Hash(password);
+    } catch (const HashingFailure& failure) {
+        // The page again, in place of the API's answer, with the code still good for another try.
+        Log::Warning("Server: a password could not be hashed: {}", failure.what());
+        Response page = Form(call.request, code, PageText(call.request, "server_busy"));
+        page.status = Status::Unavailable;
+        return page;
+    }
     const bool reset = call.InTurn([&](const Call& turn) {
         // Another request may have used it meanwhile.
         if (RedeemCode(turn, CodePurpose::ResetPassword, code) != account) return false;

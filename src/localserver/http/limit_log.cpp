@@ -14,19 +14,20 @@ constexpr std::size_t kSweepAt = 4096;
 }  // namespace
 
 void LimitLog::Note(std::string_view limit, std::string_view address) {
+    // As the limits count it, so that an IPv6 client cannot fill the log by changing its address within its /64.
+    const std::string client = LimitKey(address);
     const Clock::time_point now = now_();
     {
         const std::lock_guard lock(mutex_);
         if (lastLogged_.size() >= kSweepAt) {
             std::erase_if(lastLogged_, [&](const auto& entry) { return now - entry.second >= kQuietTime; });
         }
-        // By what the limits count, so that a client with many addresses of one subnet is logged once too.
-        auto key = std::make_pair(std::string(limit), LimitKey(address));
+        auto key = std::make_pair(std::string(limit), client);
         const auto found = lastLogged_.find(key);
         if (found != lastLogged_.end() && now - found->second < kQuietTime) return;
         lastLogged_.insert_or_assign(std::move(key), now);
     }
-    Log::Warning("Server: limit \"{}\" refused or cut a request from {}", limit, address);
+    Log::Warning("Server: limit \"{}\" refused or cut a request from {}", limit, client);
 }
 
 }  // namespace vintaro::localserver

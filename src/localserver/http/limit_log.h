@@ -21,9 +21,9 @@ public:
 
     explicit LimitLog(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
 
-    /// That `limit` refused or cut a request of the client at `address`; logged unless the same limit was logged for
-    /// the same client, counted as the limits count it (an IPv6 one by its /64), less than `kQuietTime` ago. `limit` is
-    /// a short fixed name, such as "connections per address".
+    /// That `limit` refused or cut a request of the client at `address`, which is named and counted by its `LimitKey`;
+    /// logged unless the same pair was logged less than `kQuietTime` ago. `limit` is a short fixed name, such as
+    /// "connections per address".
     void Note(std::string_view limit, std::string_view address);
 
 private:

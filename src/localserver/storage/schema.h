@@ -7,7 +7,8 @@
 namespace vintaro::localserver {
 
 /// Shared by the schema and the migration that brought them.
-#define VINTARO_LIBRARY_SIZE_TRIGGERS R"sql(
+#define VINTARO_LIBRARY_SIZE_TRIGGERS \
+    R"sql(
 -- library_bytes counts the ids, names, contents and settings that an account stores, tombstones included, so that
 -- each sync can hold it to its bound without reading the library. A tombstone is an update, since REPLACE would not
 -- run the triggers.

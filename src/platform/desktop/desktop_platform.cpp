@@ -116,8 +116,12 @@ void DesktopPlatform::SetClipboardText(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) throw std::runtime_error(SDL_GetError());
 }
 
-void DesktopPlatform::OpenBrowser(const std::string& url) {
-    if (!StartDetached({"xdg-open", url})) Log::Warning("Device: xdg-open is not installed, so no page can be opened.");
+bool DesktopPlatform::OpenBrowser(const std::string& url) {
+    // Long enough for xdg-open to find no browser; one that it starts may go on running.
+    constexpr int kGiveUpWaitMs = 500;
+    if (StartDetached({"xdg-open", url}, "/dev/null", kGiveUpWaitMs)) return true;
+    Log::Warning("Device: xdg-open is not installed or found no browser, so the page is not open.");
+    return false;
 }
 
 bool DesktopPlatform::HasNetwork() const {

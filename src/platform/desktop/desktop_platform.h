@@ -48,7 +48,7 @@ public:
     std::string CacheFolder() const override { return options_.cacheFolder; }
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
-    void OpenBrowser(const std::string& url) override;
+    bool OpenBrowser(const std::string& url) override;
     std::string LaunchLink() const override { return options_.launchLink; }
     bool HasNetwork() const override;
     bool IsWebPlayer() const override { return false; }

@@ -18,6 +18,7 @@ namespace vintaro {
 namespace {
 
 constexpr int kExecFailed = 127;
+constexpr int kStepMs = 5;
 
 /// Built before the fork: the child of a program with threads must not allocate.
 std::vector<char*> ArgumentsOf(std::vector<std::string>& command) {
@@ -38,7 +39,6 @@ std::optional<std::string> FindOnPath(const std::string& name) {
 }
 
 bool EndsWithin(pid_t pid, int milliseconds) {
-    constexpr int kStepMs = 5;
     for (int waited = 0; waited < milliseconds; waited += kStepMs) {
         if (waitpid(pid, nullptr, WNOHANG) != 0) return true;
         poll(nullptr, 0, kStepMs);
@@ -48,22 +48,35 @@ bool EndsWithin(pid_t pid, int milliseconds) {
 
 }  // namespace
 
-bool StartDetached(std::vector<std::string> command, const std::string& inputFile) {
+bool StartDetached(std::vector<std::string> command, const std::string& inputFile, int failureWaitMs) {
     const std::optional<std::string> program = FindOnPath(command.front());
     if (!program) return false;
     const std::vector<char*> arguments = ArgumentsOf(command);
 
-    // The program runs in a grandchild, which nobody has to wait for.
+    // The program runs in a grandchild, which nobody has to wait for. The child watches it for a while and tells by
+    // its own exit status whether the program gave up in that time.
     const pid_t child = fork();
     if (child == 0) {
-        if (fork() != 0) _exit(0);
-        setsid();
-        std::signal(SIGPIPE, SIG_DFL);
-        dup2(open(inputFile.c_str(), O_RDONLY), STDIN_FILENO);
-        execv(program->c_str(), arguments.data());
-        _exit(kExecFailed);
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            setsid();
+            std::signal(SIGPIPE, SIG_DFL);
+            dup2(open(inputFile.c_str(), O_RDONLY), STDIN_FILENO);
+            execv(program->c_str(), arguments.data());
+            _exit(kExecFailed);
+        }
+        if (grandchild < 0) _exit(1);
+        for (int waited = 0; waited < failureWaitMs; waited += kStepMs) {
+            int status = 0;
+            if (waitpid(grandchild, &status, WNOHANG) == grandchild) {
+                _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+            }
+            poll(nullptr, 0, kStepMs);
+        }
+        _exit(0);
     }
-    return child > 0 && waitpid(child, nullptr, 0) == child;
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 ChildProcess::ChildProcess(std::vector<std::string> command) {

@@ -7,8 +7,9 @@
 
 namespace vintaro {
 
-/// Starts a program found on PATH and lets it go its own way. False when it is not installed.
-bool StartDetached(std::vector<std::string> command, const std::string& inputFile = "/dev/null");
+/// Starts a program found on PATH and lets it go its own way. False when it is not installed, or when it ends
+/// unsuccessfully within `failureWaitMs`, which is waited for only as long as it runs.
+bool StartDetached(std::vector<std::string> command, const std::string& inputFile = "/dev/null", int failureWaitMs = 0);
 
 /// A program that ends with this object, and also when this process is killed.
 class ChildProcess {

@@ -22,7 +22,9 @@ AccountFlows::AccountFlows(AccountPanelState& state, AccountHost& host) : state_
 }
 
 void AccountFlows::Start(AccountAction action) {
-    if (!IsBusy()) current_ = routines_.Start(RoutineOf(action));
+    if (IsBusy()) return;
+    state_.BeginRequest();
+    current_ = routines_.Start(RoutineOf(action));
 }
 
 void AccountFlows::SignOutAfterTakeover() {
@@ -60,7 +62,9 @@ Routine<> AccountFlows::RoutineOf(AccountAction action) {
 
 void AccountFlows::Ask(std::string_view key, int count, Routine<> (AccountFlows::*onYes)()) {
     state_.Ask({.key = std::string(key), .count = count, .onYes = [this, onYes] {
-                    if (!IsBusy()) current_ = routines_.Start((this->*onYes)());
+                    if (IsBusy()) return;
+                    state_.BeginRequest();
+                    current_ = routines_.Start((this->*onYes)());
                 }});
 }
 
@@ -71,7 +75,7 @@ bool AccountFlows::TryBlockAuthWhenOffline() {
 }
 
 void AccountFlows::ShowWorking() {
-    state_.ShowStatus("auth.status_working");
+    state_.ShowStatus(kWorkingStatusKey);
 }
 
 }  // namespace vintaro

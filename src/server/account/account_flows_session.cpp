@@ -85,8 +85,11 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
 
 void AccountFlows::ShowLoginFailure(const ApiResult& result) {
     if (result.StatusCode == HttpStatus::kForbidden && result.ErrorDetail == AccountApi::kEmailNotVerified) {
+        // A player who has gone on to another form is not taken away from it.
+        if (!state_.IsOnRequestPanel()) return;
         state_.SetText(AccountField::ResendEmail, state_.Text(AccountField::RegisterEmail));
         state_.ShowVerifyForm();
+        state_.BeginRequest();
         state_.ShowStatus("auth.error_email_not_verified");
     } else {
         state_.ShowStatus("auth.error_login_failed", RefusalTexts::ShownDetail(result));

@@ -8,6 +8,14 @@ namespace vintaro {
 
 using enum AccountField;
 
+bool AccountStatus::IsError() const {
+    return Contains(key, ".error_");
+}
+
+bool AccountStatus::GoesWithItsForm() const {
+    return IsError() || key == kWorkingStatusKey;
+}
+
 AccountPanel AccountPanelState::VisiblePanel() const {
     if (opened_ == AccountPanel::ChangeName || opened_ == AccountPanel::Verify || opened_ == AccountPanel::Forgot) {
         return opened_;
@@ -95,12 +103,16 @@ void AccountPanelState::SetOption(AccountOption option, bool on) {
 }
 
 void AccountPanelState::ShowStatus(std::string_view key, std::string detail) {
-    status_ = {std::string(key), std::move(detail), status_.number + 1};
-    changed.Fire();
+    Show({std::string(key), std::move(detail), status_.number + 1});
 }
 
 void AccountPanelState::ShowFieldError(std::string_view key, std::set<AccountField> fields) {
-    status_ = {std::string(key), {}, status_.number + 1, std::move(fields)};
+    Show({std::string(key), {}, status_.number + 1, std::move(fields)});
+}
+
+void AccountPanelState::Show(AccountStatus status) {
+    if (status.GoesWithItsForm() && !requestPanel_.IsCurrent()) return;
+    status_ = std::move(status);
     changed.Fire();
 }
 
@@ -122,6 +134,8 @@ void AccountPanelState::DropQuestion() {
 
 void AccountPanelState::Open(AccountPanel panel) {
     opened_ = panel;
+    openings_.Renew();
+    if (status_.GoesWithItsForm()) status_ = {.number = status_.number + 1};
     changed.Fire();
 }
 

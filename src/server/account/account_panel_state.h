@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/event.h"
+#include "base/ticket.h"
 
 namespace vintaro {
 
@@ -35,6 +36,9 @@ enum class AccountField {
 
 enum class AccountOption { StayLoggedIn, AgeConfirmed, ImportLocal };
 
+/// Shown while a request of the screen is under way.
+inline constexpr std::string_view kWorkingStatusKey = "auth.status_working";
+
 struct AccountStatus {
     /// Empty while there is nothing to say.
     std::string key;
@@ -44,6 +48,10 @@ struct AccountStatus {
     int number = 0;
     /// The fields that an error is about: it goes as soon as one of them is changed.
     std::set<AccountField> fields;
+
+    bool IsError() const;
+    /// An error, or word that the form's request is under way: neither is of use on another form.
+    bool GoesWithItsForm() const;
 };
 
 struct AccountQuestion {
@@ -84,8 +92,13 @@ public:
     bool IsOn(AccountOption option) const { return options_.contains(option); }
     void SetOption(AccountOption option, bool on);
 
-    /// Lasts from one panel and one opening of the screen to the next.
+    /// News lasts from one panel and one opening of the screen to the next; an error goes with the panel it was
+    /// shown on, and an error of a request that the player has left its panel behind is not shown.
     const AccountStatus& Status() const { return status_; }
+    /// What a request reports from now on belongs to the panel open now: it calls this when it begins, and again when
+    /// it opens a panel itself to report there.
+    void BeginRequest() { requestPanel_ = openings_.Current(); }
+    bool IsOnRequestPanel() const { return requestPanel_.IsCurrent(); }
     void ShowStatus(std::string_view key, std::string detail = {});
     void ShowFieldError(std::string_view key, std::set<AccountField> fields);
 
@@ -96,6 +109,7 @@ public:
 
 private:
     void Open(AccountPanel panel);
+    void Show(AccountStatus status);
 
     AccountPanel opened_ = AccountPanel::Login;
     std::map<AccountField, std::string> texts_;
@@ -103,6 +117,8 @@ private:
     std::set<AccountOption> options_;
     AccountStatus status_;
     std::optional<AccountQuestion> question_;
+    TicketSource openings_;
+    Ticket requestPanel_ = openings_.Current();
 };
 
 }  // namespace vintaro

@@ -211,7 +211,7 @@ void AccountView::RefreshStatus() {
     const AccountStatus& status = state_.Status();
     if (std::exchange(shownStatusNumber_, status.number) == status.number) return;
     if (status.key.empty()) return status_->Clear();
-    const StatusTone tone = Contains(status.key, ".error_") ? StatusTone::Error : StatusTone::Normal;
+    const StatusTone tone = status.IsError() ? StatusTone::Error : StatusTone::Normal;
     status_->Show(TextKey(status.key, {{"detail", status.detail}}), tone);
 }
 

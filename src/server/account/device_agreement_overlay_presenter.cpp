@@ -3,6 +3,7 @@
 #include "base/app_constants.h"
 #include "localization/legal_document_loader.h"
 #include "server/agreement_services.h"
+#include "ui/overlays/overlay_links.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/widgets/tarvo_overlay_widgets.h"
 
@@ -14,7 +15,7 @@ using namespace TarvoDialogScaffold;
 Label& CreateTitleAndBody(OverlayFrame& frame) {
     CreateTitle(frame.Panel(), "Title", TextKey("device_agreement.title"), frame.Metrics());
     Label& body = TarvoOverlayWidgets::CreateScrollableBody(frame.Panel(), frame.Metrics(), &frame.Scope());
-    TarvoOverlayWidgets::OpenLinksOnClick(body);
+    OverlayLinks::OpenOnClick(body, frame);
     return body;
 }
 

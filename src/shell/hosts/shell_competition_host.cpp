@@ -50,6 +50,14 @@ Ticket ShellCompetitionHost::NewGameTicket() const {
     return dispatcher_.NewGameTicket();
 }
 
+Ticket ShellCompetitionHost::ClaimBoard() {
+    return dispatcher_.ClaimBoard();
+}
+
+void ShellCompetitionHost::ReleaseBoard(const Ticket& claim) {
+    dispatcher_.ReleaseBoard(claim);
+}
+
 void ShellCompetitionHost::ShowPlayScreen() {
     dispatcher_.ShowScreen(Screen::Play);
 }

@@ -26,6 +26,8 @@ public:
     void StartCompetitionTask(Game task) override;
     void StartGeneratedGame() override;
     Ticket NewGameTicket() const override;
+    Ticket ClaimBoard() override;
+    void ReleaseBoard(const Ticket& claim) override;
     void ShowPlayScreen() override;
     double VictoryFanfareSeconds() const override;
     void DismissEndOfGameUi() override;

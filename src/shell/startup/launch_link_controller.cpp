@@ -45,8 +45,12 @@ Routine<> LaunchLinkController::ResolveShortLaunchLinkBeforePlay() {
     }
 }
 
-Routine<> LaunchLinkController::HandOffRoutine() {
+Routine<> LaunchLinkController::HandOffRoutine(bool gameChosenSince) {
     RecaptureApplicationUrl();
+    if (gameChosenSince && loader_.HasPendingSharedLink()) {
+        Log::Info("Launch link: the player has turned to another game since it came; its game is not opened.");
+        loader_.DropPendingSharedLink();
+    }
     // Another link may arrive while the invite waits for the server.
     while (HasPendingLaunchLink()) {
         co_await ConsumePendingSharedGameRoutine();
@@ -87,7 +91,7 @@ Routine<> LaunchLinkController::ConsumePendingSharedGameRoutine() {
         }
     }
     if (loader_.TryConsumeOffBoardRecord()) {
-        TellOffBoard();
+        Tell(RefusalText(RecordRefusal::OffBoard));
     } else if (!loader_.TryConsumePendingList(dispatcher_.Library())) {
         loader_.TryConsumePendingGame(dispatcher_.Library());
     }
@@ -115,8 +119,10 @@ Routine<> LaunchLinkController::ResolveUrlShortIntoPendingRoutine() {
     loader_.ConsumePendingShortId();
     if (!answer.record) {
         Log::Warning("URL short fetch failed: {}", DetailOf(answer.result));
+        Tell(TextKey("clipboard.no_sevrin"));
     } else if (!loader_.TryApplyResolvedTarget(answer.record->target)) {
         Log::Warning("URL short target could not be applied: {}", answer.record->target);
+        Tell(TextKey("clipboard.no_sevrin"));
     }
 }
 
@@ -136,12 +142,13 @@ Routine<> LaunchLinkController::ConsumeHostedGameListRoutine() {
         loader_.TakeFetchedList(std::move(answer.record->list));
     } else {
         Log::Warning("Hosted game list fetch failed: {}", DetailOf(answer.result));
+        Tell(TextKey("clipboard.no_sevrin"));
     }
 }
 
-void LaunchLinkController::TellOffBoard() {
+void LaunchLinkController::Tell(Caption text) {
     if (notice_ == nullptr) notice_ = &ConfirmDialog::Create(dispatcher_.Screens().UiOverlayRoot, "LinkRefusal");
-    notice_->Tell(RefusalText(RecordRefusal::OffBoard));
+    notice_->Tell(std::move(text));
 }
 
 Routine<> LaunchLinkController::RequireServer(std::string what) {

@@ -6,6 +6,7 @@
 
 #include "base/routine.h"
 #include "base/weak.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
@@ -24,8 +25,9 @@ public:
 
     /// Asks the server what a short link stands for, and leaves that pending.
     Routine<> ResolveShortLaunchLinkBeforePlay();
-    /// Opens what is pending. From its end on, links are applied as they arrive.
-    Routine<> HandOffRoutine();
+    /// Opens what is pending; when the player has turned to another game since the link came, only its invite. From
+    /// its end on, links are applied as they arrive.
+    Routine<> HandOffRoutine(bool gameChosenSince);
 
 private:
     void OnDeepLinkActivated(const std::string& url);
@@ -38,7 +40,8 @@ private:
     Routine<> ResolveUrlShortIntoPendingRoutine();
     Routine<> ConsumeHostedGameListRoutine();
     /// Over the play screen, which may only come up later.
-    void TellOffBoard();
+    /// Why the game of a link did not open.
+    void Tell(Caption text);
 
     /// `what` names the waiting link in the log.
     Routine<> RequireServer(std::string what);

@@ -189,7 +189,10 @@ Routine<> StartupFlowController::RunFirstTutorialRoutine() {
 }
 
 Routine<> StartupFlowController::FinishStartupRoutine() {
-    co_await launchLinks_.HandOffRoutine();
+    // A link that came during the first lesson waited for its end; what the player chose meanwhile is newer.
+    co_await launchLinks_.HandOffRoutine(gameWasRequested_ || dispatcher_.IsBoardClaimed());
+    // A game on its way, as a competition's first task, takes the place of the first game, unless it does not come.
+    co_await WaitUntil([this] { return !dispatcher_.IsBoardClaimed(); });
     if (!gameWasRequested_) {
         const GameModeType mode = dispatcher_.GameMode();
         dispatcher_.RequestNewGame({.mode = mode == GameModeType::Tutorial ? GameModeType::Vozerirov : mode});

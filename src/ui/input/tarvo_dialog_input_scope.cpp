@@ -58,6 +58,7 @@ void TarvoDialogInputScope::ClearRegistrations() {
     focusOrder_.clear();
     scrollViews_.clear();
     firstFocus_ = nullptr;
+    onSubmit_ = nullptr;
     directionalKeyHandler_ = nullptr;
 }
 
@@ -143,7 +144,7 @@ bool TarvoDialogInputScope::RouteKey(const KeyStroke& stroke) {
             if (const auto cancel = onCancel_; cancel && !stroke.repeat) cancel();
             return true;
         case Key::Return:
-            if (!stroke.repeat) TrySubmitFocused();
+            if (const auto submit = onSubmit_; !stroke.repeat && !TrySubmitFocused() && submit) submit();
             return true;
         case Key::Tab:
             MoveFocus(stroke.shift);

@@ -23,6 +23,8 @@ public:
 
     /// Without one, Esc is swallowed.
     void SetCancelAction(std::function<void()> action) { onCancel_ = std::move(action); }
+    /// What Return does when the focused control does nothing with it, as a radio that is on already.
+    void SetSubmitAction(std::function<void()> action) { onSubmit_ = std::move(action); }
     /// Without a usable one, the first usable control is focused.
     void SetFirstFocus(Weak<Control> control) { firstFocus_ = std::move(control); }
     /// Gets the four arrow keys first, and returns true for one that it used.
@@ -43,6 +45,8 @@ public:
     /// The selected control when it is one of this scope's, else the one that the scope focused last; may be null.
     Control* FocusedSelectable() const;
     void FocusFirst();
+    /// For a press on what takes no focus, as a text with links: the focus comes back to where it was.
+    void KeepFocusThroughPress() { pendingRefocus_ = true; }
     /// One Tab step, which also scrolls the control into view.
     void MoveFocus(bool reverse);
     /// What Return does. False when nothing took it.
@@ -70,6 +74,7 @@ private:
     Weak<Control> firstFocus_;
     Weak<Control> focusedSelectable_;
     std::function<void()> onCancel_;
+    std::function<void()> onSubmit_;
     std::function<bool(Key)> directionalKeyHandler_;
     int64_t activationFrame_ = -1;
     bool isActive_ = false;

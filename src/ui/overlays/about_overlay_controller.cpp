@@ -1,6 +1,7 @@
 #include "ui/overlays/about_overlay_controller.h"
 
 #include "ui/overlays/about_content_formatter.h"
+#include "ui/overlays/overlay_links.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/widgets/tarvo_overlay_widgets.h"
 
@@ -21,7 +22,7 @@ AboutOverlayController::AboutOverlayController(SceneObject& object)
                                    .onCancel = [this] { Hide(); }})),
       titleLabel_(CreateTitle(frame_.Panel(), "Title", {}, frame_.Metrics())),
       bodyLabel_(TarvoOverlayWidgets::CreateScrollableBody(frame_.Panel(), frame_.Metrics(), &frame_.Scope())) {
-    TarvoOverlayWidgets::OpenLinksOnClick(bodyLabel_);
+    OverlayLinks::OpenOnClick(bodyLabel_, frame_);
     SceneObject& row = CreateButtonRow(frame_.Panel(), "CloseButtons", frame_.Metrics());
     CreateKeyButton(row, "panel.close", [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());
     HexLocalization::LanguageChanged().Listen(*this, [this] {

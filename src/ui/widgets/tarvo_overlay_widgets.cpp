@@ -1,6 +1,5 @@
 #include "ui/widgets/tarvo_overlay_widgets.h"
 
-#include "platform/device.h"
 #include "scene/image.h"
 #include "scene/label.h"
 #include "scene/layout.h"
@@ -58,14 +57,6 @@ void RefreshScrollableBody(Label& label, BodyScroll scroll) {
     RebuildLayout(label.Object());
     auto* view = label.Object().GetInParents<ScrollView>();
     if (view != nullptr && scroll == BodyScroll::ResetToTop) view->SetVerticalPosition(1);
-}
-
-void OpenLinksOnClick(Label& label) {
-    label.SetRichText(true).SetTakesHits(true);
-    label.Object().Add<PointerEvents>().clicked.Listen([&label](const PointerEvent& event) {
-        const std::optional<std::string> address = label.LinkAt(event.position);
-        if (address && !address->empty()) Device::OpenUrl(*address);
-    });
 }
 
 }  // namespace vintaro::TarvoOverlayWidgets

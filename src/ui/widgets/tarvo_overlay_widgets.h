@@ -21,9 +21,6 @@ enum class BodyScroll { Keep, ResetToTop };
 /// Lays the body out at once, after its text has changed.
 void RefreshScrollableBody(Label& label, BodyScroll scroll);
 
-/// Switches rich text on, and opens the address of a clicked link in the browser. Only for our own texts.
-void OpenLinksOnClick(Label& label);
-
 }  // namespace TarvoOverlayWidgets
 
 }  // namespace vintaro
