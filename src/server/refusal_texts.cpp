@@ -54,6 +54,7 @@ constexpr std::array kKnownDetails{
     KnownDetail{"Choose one of the prize images", "tournament.editor.prize_required"},
     KnownDetail{"The image is a tournament's prize", "server.image_in_use"},
     KnownDetail{"data_base64 must be a PNG of at most 8 MiB and 4096 pixels a side", "server.picture_too_large"},
+    KnownDetail{"Too many pictures", "server.too_many_pictures"},
     KnownDetail{"The tournament is not active", "server.tournament_not_active"},
     KnownDetail{"This tournament makes its competitions itself", "server.tournament_automatic"},
     KnownDetail{"An automatic tournament needs a period", "server.period_needed"},
