@@ -81,6 +81,23 @@ TEST_F(AccountScreens, SignedOut) {
     scene.Shoot("account-forgot");
 }
 
+/// Where the player pressed the button, at the foot of the form that a wide window scrolls.
+TEST_F(AccountScreens, RegisterRefused) {
+    server.CreateAccount("ada");
+    OpenAccountScreen();
+    Press("auth_show_register");
+    scene.Enter("auth_field_username", "ada");
+    scene.Enter("auth_field_email", "ada@example.org");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    scene.Enter("auth_field_confirm_password", TestServer::kPassword);
+    Press("AgeConfirmToggle");
+    for (const auto& [size, name] : {std::pair{kLandscape, "landscape"}, std::pair{kPortrait, "portrait"}}) {
+        scene.Resize(size);
+        Press("auth_register");
+        scene.Screenshot(std::string("account-register-refused-") + name);
+    }
+}
+
 TEST_F(AccountScreens, SignedIn) {
     server.CreateAccount("ada");
     OpenAccountScreen();

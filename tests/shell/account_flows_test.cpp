@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "localization/hex_localization.h"
+#include "scene/scene.h"
+#include "scene/toggle.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
@@ -52,6 +54,76 @@ void SaveGame(std::string_view path) {
 
 bool HasGame(std::string_view path) {
     return UserConf::Instance().MyUserGames.Load(path).has_value();
+}
+
+/// What a tap at the point reaches first.
+const SceneObject* HitAt(Vec2 point) {
+    const std::vector<SceneObject*> hits = Scene::Get().HitsAt(point);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+/// The button that the player pressed stays where it was while its outcome shows and when that goes again, so a second
+/// tap at the same spot presses it again.
+TEST(AccountForms, AnOutcomeMovesNoControlUnderThePlayersFinger) {
+    struct Case {
+        /// Opens the form; none for the login form.
+        const char* form;
+        Form fields;
+        const char* button;
+        /// An input that the error is about, retyped by a tap at where it is seen; it takes the error away.
+        const char* retyped = nullptr;
+    };
+    const Case cases[]{
+        {nullptr, {{"auth_field_login", "ann"}, {"auth_field_password", "wrong"}}, "LoginForm/auth_login"},
+        {"auth_show_register",
+         {{"auth_field_username", "ann"},
+          {"auth_field_email", "ann@example.org"},
+          {"auth_field_password", "first secret"},
+          {"auth_field_confirm_password", "first secret"}},
+         "auth_register"},
+        {"auth_show_register",
+         {{"auth_field_password", "first secret"}, {"auth_field_confirm_password", "other secret"}},
+         "auth_register",
+         "auth_field_confirm_password"},
+    };
+    for (const PixelSize size : {kLandscape, kPortrait}) {
+        GameDriver game;
+        game.server->CreateAccount("ann");
+        StartAsAnonymousPlayer(game);
+        game.Resize(size);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.button) + " at " + std::to_string(size.width));
+            OpenAccountScreen(game);
+            if (test.form != nullptr) game.Tap(test.form);
+            if (game.IsShown("RegisterForm")) game.Tap("AgeConfirmToggle");
+            for (const auto& [input, text] : test.fields) game.Enter(input, text);
+            const Vec2 point = game.PointOn(test.button);
+            const SceneObject* button = HitAt(point);
+            const auto place = [&] { return game.Find(test.button).Rect().ScreenBounds().Center().y; };
+            const float pressed = place();
+
+            game.TapAt(point);
+            game.RunFor(1);
+            const std::string error = game.TextOf("LoginProfileController/Status");
+            ASSERT_NE(error, "");
+            ASSERT_NE(error, Get("auth.status_working"));
+            EXPECT_EQ(place(), pressed);
+            EXPECT_EQ(HitAt(point), button);
+            game.TapAt(point);
+            game.RunFor(1);
+            EXPECT_EQ(place(), pressed);
+            if (game.IsShown("RegisterForm")) EXPECT_TRUE(game.Get<Toggle>("AgeConfirmToggle").IsOn());
+
+            if (test.retyped != nullptr) {
+                game.TapAt(game.Find(test.retyped).Rect().ScreenBounds().Center());
+                game.Type("x");
+                EXPECT_EQ(game.TextOf("LoginProfileController/Status"), "");
+                EXPECT_EQ(place(), pressed);
+            }
+            game.PressKey(Key::Escape);
+            game.WaitForBoard();
+        }
+    }
 }
 
 TEST(AccountLife, FromRegistrationToDeletion) {

@@ -31,17 +31,24 @@ AccountView::AccountView(SceneObject& screen, AccountPanelState& state, AccountF
                          std::function<void()> onReturn)
     : state_(state),
       flows_(flows),
-      frame_(
-          OverlayFrame::Create(screen, "LoginFrame", {.panelName = "VirtualScreenLoginContent", .onCancel = onReturn})),
+      frame_(OverlayFrame::Create(
+          screen, "LoginFrame",
+          {.kind = OverlayKind::StackedPage, .panelName = "VirtualScreenLoginContent", .onCancel = onReturn})),
       autofill_(screen.Add<CredentialAutofillPresenter>()),
       form_(frame_, state, autofill_) {
     const DialogLayoutMetrics& metrics = frame_.Metrics();
-    const ScrollAreaResult scroll =
-        CreateScrollArea(frame_.Panel(), metrics, "LoginScroll", ScrollPadding::Panel, &frame_.Scope());
-    content_ = scroll.Content;
-    CreateTitle(scroll.Content, "Title", TextKey("auth.title"), metrics);
-    status_ = StatusLine::Create(scroll.Content, "Status", metrics);
+    // Title and status stay above the forms, which scroll. The status keeps its room while it is empty, so an outcome
+    // shows without moving a control under the player's finger.
+    CreateTitle(frame_.Panel(), "Title", TextKey("auth.title"), metrics);
+    status_ = StatusLine::Create(frame_.Panel(), "Status", metrics);
     status_->GetLabel().SetItalic();
+    FollowMetrics(status_->Object(), metrics, [&status = status_->Object()](const DialogLayoutMetrics& now) {
+        SetLayoutHeight(status, now.MessageHeight);
+    });
+    const ScrollAreaResult scroll =
+        CreateScrollArea(frame_.Panel(), metrics, "LoginScroll", ScrollPadding::Bare, &frame_.Scope());
+    scroll.ScrollRoot.Ensure<LayoutSizes>().SetFlexibleHeight(1);
+    content_ = scroll.Content;
 
     BuildLoginForm();
     BuildRegisterForm();
@@ -49,7 +56,7 @@ AccountView::AccountView(SceneObject& screen, AccountPanelState& state, AccountF
     BuildForgotForm();
     BuildProfile();
     BuildChangeNamePanel();
-    BuildReturnButton(scroll.ScrollRoot, std::move(onReturn));
+    returnButton_ = form_.AddButton(frame_.Panel(), "auth.back", std::move(onReturn));
     confirm_ = ConfirmDialog::Create(frame_.Panel());
 
     state.changed.Listen(*this, [this] { Refresh(); });
@@ -157,21 +164,6 @@ void AccountView::BuildChangeNamePanel() {
     form_.AddButton(panel, "auth.change_name_back", [this] { state_.ShowHome(); });
 }
 
-/// It stays at the bottom edge, and the scroll area ends above it.
-void AccountView::BuildReturnButton(SceneObject& scrollRoot, std::function<void()> onReturn) {
-    returnButton_ = form_.AddButton(frame_.Panel(), "auth.back", std::move(onReturn));
-    SceneObject& button = returnButton_->Object();
-    const auto place = [&button, &scrollRoot](const DialogLayoutMetrics& metrics) {
-        const float top = metrics.PanelPaddingBottom + metrics.ButtonHeight;
-        button.Rect()
-            .SetAnchors({0, 0}, {1, 0})
-            .SetOffsets({metrics.PanelPaddingHorizontal, metrics.PanelPaddingBottom},
-                        {-metrics.PanelPaddingHorizontal, top});
-        scrollRoot.Rect().Stretch({.bottom = top + metrics.Spacing});
-    };
-    FollowMetrics(button, frame_.Metrics(), place);
-}
-
 Button& AccountView::AddServerButton(SceneObject& parent, std::string_view labelKey, AccountAction action) {
     return form_.AddButton(parent, labelKey, Starts(action), IsOnline);
 }
@@ -207,7 +199,7 @@ void AccountView::RefreshNames() {
 }
 
 void AccountView::RefreshStatus() {
-    // Showing a status scrolls to it, which must not happen at every keystroke further down.
+    // The panel state changes at every keystroke, the status far less often.
     const AccountStatus& status = state_.Status();
     if (std::exchange(shownStatusNumber_, status.number) == status.number) return;
     if (status.key.empty()) return status_->Clear();

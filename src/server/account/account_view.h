@@ -31,7 +31,6 @@ private:
     void BuildForgotForm();
     void BuildProfile();
     void BuildChangeNamePanel();
-    void BuildReturnButton(SceneObject& scrollRoot, std::function<void()> onReturn);
     /// A button that starts a flow and can be pressed only while the server is reachable.
     Button& AddServerButton(SceneObject& parent, std::string_view labelKey, AccountAction action);
     std::function<void()> Starts(AccountAction action);
