@@ -144,6 +144,9 @@ void BuildPanel(SceneObject& root, const Wording& wording) {
 }
 
 TEST(ControlsScreen, ShowsEveryControlInEnglishAndRussian) {
+    // It picks its languages itself, so a run in another language would only write the same pictures again, and
+    // alongside this one.
+    if (ScreensLanguage() != "en") GTEST_SKIP();
     for (const Wording& wording : {kEnglish, kRussian}) {
         SceneDriver scene;
         HexLocalization::Initialize(wording.language);
