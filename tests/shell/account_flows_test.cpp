@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "localization/hex_localization.h"
-#include "scene/scene.h"
 #include "scene/toggle.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
@@ -56,12 +55,6 @@ bool HasGame(std::string_view path) {
     return UserConf::Instance().MyUserGames.Load(path).has_value();
 }
 
-/// What a tap at the point reaches first.
-const SceneObject* HitAt(Vec2 point) {
-    const std::vector<SceneObject*> hits = Scene::Get().HitsAt(point);
-    return hits.empty() ? nullptr : hits.front();
-}
-
 /// The button that the player pressed stays where it was while its outcome shows and when that goes again, so a second
 /// tap at the same spot presses it again.
 TEST(AccountForms, AnOutcomeMovesNoControlUnderThePlayersFinger) {
@@ -98,7 +91,7 @@ TEST(AccountForms, AnOutcomeMovesNoControlUnderThePlayersFinger) {
             if (game.IsShown("RegisterForm")) game.Tap("AgeConfirmToggle");
             for (const auto& [input, text] : test.fields) game.Enter(input, text);
             const Vec2 point = game.PointOn(test.button);
-            const SceneObject* button = HitAt(point);
+            const SceneObject* button = game.HitAt(point);
             const auto place = [&] { return game.Find(test.button).Rect().ScreenBounds().Center().y; };
             const float pressed = place();
 
@@ -108,7 +101,7 @@ TEST(AccountForms, AnOutcomeMovesNoControlUnderThePlayersFinger) {
             ASSERT_NE(error, "");
             ASSERT_NE(error, Get("auth.status_working"));
             EXPECT_EQ(place(), pressed);
-            EXPECT_EQ(HitAt(point), button);
+            EXPECT_EQ(game.HitAt(point), button);
             game.TapAt(point);
             game.RunFor(1);
             EXPECT_EQ(place(), pressed);

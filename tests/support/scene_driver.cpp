@@ -238,6 +238,11 @@ bool SceneDriver::CanReach(const Target& target) {
     }
 }
 
+const SceneObject* SceneDriver::HitAt(Vec2 point) const {
+    const std::vector<SceneObject*> hits = Scene::Get().HitsAt(point);
+    return hits.empty() ? nullptr : hits.front();
+}
+
 void SceneDriver::TapAt(Vec2 point) {
     Press(point);
     Release();

@@ -106,6 +106,8 @@ public:
     /// Scrolls the object into view and gives a point at which a touch reaches it.
     Vec2 PointOn(const Target& target);
     bool CanReach(const Target& target);
+    /// What a tap at the point reaches first; none where it reaches nothing.
+    const SceneObject* HitAt(Vec2 point) const;
 
     void Tap(const Target& target) { TapAt(PointOn(target)); }
     void TapAt(Vec2 point);
