@@ -125,6 +125,49 @@ TEST(FirstStart, ANewPlayerWaitsForTheServerCanLeaveAndGoesOnByRetry) {
     EXPECT_TRUE(game.RunUntil([&] { return IsInTutorial(game); }));
 }
 
+/// The error under the name, of one line or two, leaves Confirm where the player pressed it, so a second tap there
+/// presses it again.
+TEST(FirstStart, ARefusedNameMovesNoControlUnderThePlayersFinger) {
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    const Case cases[]{
+        {" Ann", "anonymous_name.error_empty"},
+        {"Ann!", "anonymous_name.error_chars"},
+        {"Ann", "anonymous_name.error_register"},
+    };
+    for (const auto& [size, language] : {std::pair{kLandscape, "English"}, std::pair{kPortrait, "English"},
+                                         std::pair{kLandscape, "Deutsch"}, std::pair{kPortrait, "Deutsch"}}) {
+        SCOPED_TRACE(std::string(language) + " at " + std::to_string(size.width));
+        GameDriver game;
+        game.Start();
+        game.WaitUntilShown(std::string("Lang_") + language);
+        game.Tap(std::string("Lang_") + language);
+        game.Resize(size);
+        game.Tap("device_agreement_agree");
+        game.WaitUntilShown("AnonymousNameRoot");
+        game.server->Stop();
+        const Vec2 point = game.PointOn("ConfirmAnonymousName");
+        const SceneObject* confirm = game.HitAt(point);
+        const auto place = [&] { return game.Find("ConfirmAnonymousName").Rect().ScreenBounds().Center().y; };
+        const float pressed = place();
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            game.Enter("AnonymousNameInput", test.name);
+            EXPECT_EQ(place(), pressed);
+            game.TapAt(point);
+            game.RunFor(1);
+            ASSERT_EQ(game.TextOf("AnonymousNameRoot/Error"), HexLocalization::Get(test.error));
+            EXPECT_EQ(place(), pressed);
+            EXPECT_EQ(game.HitAt(point), confirm);
+        }
+        game.server->Start();
+        game.TapAt(point);
+        EXPECT_TRUE(game.RunUntil([&] { return !game.IsShown("AnonymousNameRoot"); }));
+    }
+}
+
 TEST(FirstStart, AWebPlayerWithoutSoundWaitsForAClick) {
     GameDriver game;
     game.platform.isWebPlayer = true;

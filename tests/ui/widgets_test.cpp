@@ -104,12 +104,14 @@ TEST_F(Widgets, LongTextsGrowTheirRowsOrShrinkToFit) {
     CreateActionButton(row, "Short", "Ok", {}, metrics);
     StatusLine& status = StatusLine::Create(panel, "Status", metrics);
     scene.Resize(kLandscape);
-    EXPECT_EQ(HeightOf("Status"), 0);
+    // The status keeps its room while it is empty, and a long text shrinks into it.
+    const float empty = HeightOf("Status");
+    EXPECT_GT(empty, 0);
 
     status.Show(kLongText, StatusTone::Error);
     scene.Step();
     EXPECT_THAT(scene.OverflowingLabels(), IsEmpty());
-    EXPECT_FLOAT_EQ(status.GetLabel().ShownFontSize(), metrics.BodyFontSize);
+    EXPECT_EQ(HeightOf("Status"), empty);
     EXPECT_FLOAT_EQ(scene.Find("Long").Rect().Width(), scene.Find("Short").Rect().Width());
 }
 

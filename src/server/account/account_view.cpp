@@ -37,14 +37,10 @@ AccountView::AccountView(SceneObject& screen, AccountPanelState& state, AccountF
       autofill_(screen.Add<CredentialAutofillPresenter>()),
       form_(frame_, state, autofill_) {
     const DialogLayoutMetrics& metrics = frame_.Metrics();
-    // Title and status stay above the forms, which scroll. The status keeps its room while it is empty, so an outcome
-    // shows without moving a control under the player's finger.
+    // Title and status stay above the forms, which scroll, so that an outcome is seen wherever the player pressed.
     CreateTitle(frame_.Panel(), "Title", TextKey("auth.title"), metrics);
     status_ = StatusLine::Create(frame_.Panel(), "Status", metrics);
     status_->GetLabel().SetItalic();
-    FollowMetrics(status_->Object(), metrics, [&status = status_->Object()](const DialogLayoutMetrics& now) {
-        SetLayoutHeight(status, now.MessageHeight);
-    });
     const ScrollAreaResult scroll =
         CreateScrollArea(frame_.Panel(), metrics, "LoginScroll", ScrollPadding::Bare, &frame_.Scope());
     scroll.ScrollRoot.Ensure<LayoutSizes>().SetFlexibleHeight(1);

@@ -46,7 +46,6 @@ AnonymousNameOverlayPresenter::AnonymousNameOverlayPresenter(SceneObject& object
       confirmButton_(CreateActionButton(
           frame.Panel(), "ConfirmAnonymousName", TextKey("anonymous_name.confirm"), [this] { OnConfirmClicked(); },
           frame.Metrics(), &frame.Scope())) {
-    ReserveLabelRows(error_.Object(), 1, frame.Metrics());
     nameInput_.submitted.Listen([this](const std::string&) { OnConfirmClicked(); });
     nameInput_.changed.Listen([this](const std::string&) {
         if (std::exchange(showsNameError_, false)) error_.Clear();

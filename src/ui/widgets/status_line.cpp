@@ -2,7 +2,6 @@
 
 #include "scene/label.h"
 #include "scene/scene_object.h"
-#include "scene/scroll_view.h"
 #include "ui/theme/tarvo_ui_style_provider.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/relayout.h"
@@ -12,7 +11,6 @@ namespace vintaro {
 namespace {
 
 constexpr float kMinFontScale = 0.5F;
-constexpr float kRevealMargin = 16;
 
 Color ColorOf(StatusTone tone) {
     const TarvoUiPalette palette = TarvoUiStyleProvider::Current();
@@ -40,13 +38,12 @@ StatusLine::StatusLine(SceneObject& object, const DialogLayoutMetrics& metrics)
     TarvoDialogScaffold::KeepOwnSizes(object);
     TarvoDialogScaffold::FollowMetrics(object, metrics, [this](const DialogLayoutMetrics& now) {
         label_.SetAutoSize(kMinFontScale * now.BodyFontSize, now.BodyFontSize);
+        TarvoDialogScaffold::SetLayoutHeight(Object(), now.MessageHeight);
     });
 }
 
 void StatusLine::Show(Caption text, StatusTone tone) {
     TarvoDialogScaffold::SetCaption(label_.SetColor(ColorOf(tone)), std::move(text));
-    auto* view = Object().GetInParents<ScrollView>();
-    if (view != nullptr && IsLive() && !Text().empty()) view->ScrollIntoView(Object(), kRevealMargin);
 }
 
 const std::string& StatusLine::Text() const {

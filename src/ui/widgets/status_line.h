@@ -1,4 +1,6 @@
-// The line in which a dialog reports an outcome. It wraps, and in a layout group it takes no room while it is empty.
+// The line in which a dialog reports an outcome. In a layout group it keeps its room, MessageHeight, while it is empty,
+// and a longer text shrinks to fit, so that an outcome showing or going moves no control under the player's finger.
+// Its place is outside any scroll area, where it is always seen.
 #pragma once
 
 #include <string>
@@ -15,12 +17,11 @@ enum class StatusTone { Normal, Dim, Warning, Error };
 
 class StatusLine final : public Component {
 public:
-    /// Centred, at BodyFontSize; where its height is fixed, a long text shrinks to fit.
+    /// Centred, at BodyFontSize.
     static StatusLine& Create(SceneObject& parent, std::string name, const DialogLayoutMetrics& metrics);
 
     StatusLine(SceneObject& object, const DialogLayoutMetrics& metrics);
 
-    /// Inside a scroll view it also brings itself into view.
     void Show(Caption text, StatusTone tone = StatusTone::Normal);
     void Clear() { Show({}); }
 
