@@ -4,6 +4,7 @@
 #include "exchange/game_record_io.h"
 #include "exchange/game_share_codec.h"
 #include "library/operations/library_storage.h"
+#include "library/operations/user_games_tap_drag_classifier.h"
 #include "scene/image.h"
 #include "scene/toggle.h"
 #include "support/game_driver.h"
@@ -179,6 +180,42 @@ TEST(LibraryFlows, ListPlayKeepsEverySolutionThatTheFileHolds) {
     ASSERT_TRUE(Shows(game, ChainGame(3).s));
     game.EnterCells(ChainSolution(3));
     EXPECT_EQ(StoredList("Vintaro/begun").ToJson(), SquareChains(3).ToJson());
+}
+
+/// A drop that is refused says so, and neither the zones nor the tree move under the finger, which drops there again.
+TEST(LibraryFlows, AMessageMovesNoControlUnderThePlayersFinger) {
+    for (const PixelSize size : {kLandscape, kPortrait}) {
+        SCOPED_TRACE(size.width);
+        GameDriver game = GameDriver::Playing(ChainGame().ToJson());
+        game.Resize(size);
+        OpenLibrary(game);
+        // An empty clipboard has nothing to load.
+        const Vec2 to = game.PointOn("FieldZone");
+        const Vec2 from = game.PointOn("SharingZone");
+        const SceneObject* zone = game.HitAt(to);
+        const auto places = [&] {
+            return std::vector{game.Find("SharingZone").Rect().ScreenBounds().Center().y,
+                               game.Find("FieldZone").Rect().ScreenBounds().Center().y,
+                               game.Find("TreeRow_Vintaro").Rect().ScreenBounds().Center().y};
+        };
+        const std::vector<float> dropped = places();
+        const auto drop = [&] {
+            game.Press(from);
+            game.RunFor(UserGamesTapDragClassifier::kHoldSeconds + 0.1);
+            game.MoveTo(to);
+            game.Release();
+            game.RunFor(0.5);
+        };
+
+        drop();
+        ASSERT_NE(game.TextOf("UserGamesPage/Message"), "");
+        EXPECT_EQ(places(), dropped);
+        EXPECT_EQ(game.HitAt(to), zone);
+        // The next drag takes the message away, and the refusal brings it back.
+        drop();
+        EXPECT_NE(game.TextOf("UserGamesPage/Message"), "");
+        EXPECT_EQ(places(), dropped);
+    }
 }
 
 enum class LinkKind { Short, Long, HostedList };

@@ -89,7 +89,7 @@ public:
     void DropAndAccept(const Target& from, const Target& to);
     /// Drops, and gives a name.
     void DropAndName(const Target& from, const Target& to, std::string_view name);
-    std::string Message() const { return TextOf("UserGamesScroll/Message"); }
+    std::string Message() const { return TextOf("UserGamesPage/Message"); }
 
     RecordingLibraryHost host;
     UserGamesTreePanelController& panel;

@@ -57,6 +57,8 @@ UserGamesDragHost::UserGamesDragHost(SceneObject& object, const DialogLayoutMetr
         .SetMargins(Insets::Of(kGhostTextInset, 0))
         .SetOverflow(TextOverflow::Ellipsis);
 
+    // It follows the pointer over whatever the panel stacks.
+    ghost_.Add<LayoutSizes>().SetIgnored();
     TarvoDialogScaffold::KeepOwnSizes(ghost_);
     TarvoDialogScaffold::FollowMetrics(ghost_, metrics, [this](const DialogLayoutMetrics& now) {
         ghost_.Rect().Place(Align::Center, {kGhostWidth, now.ButtonHeight});

@@ -54,23 +54,26 @@ UserGamesTreePanelController::UserGamesTreePanelController(SceneObject& object, 
       host_(host),
       presenter_(std::make_unique<UserGamesTreePresenter>(host, static_cast<UserGamesView&>(*this))),
       page_(OverlayFrame::Create(object, "UserGamesPage",
-                                 {.panelName = "VirtualScreenUserGamesContent", .onCancel = [this] { ClosePanel(); }})),
+                                 {.kind = OverlayKind::StackedPage,
+                                  .panelName = "VirtualScreenUserGamesContent",
+                                  .onCancel = [this] { ClosePanel(); }})),
       dragHost_(page_.Panel().Add<UserGamesDragHost>(page_.Metrics(), [this] { return presenter_->CanSave(); })),
       prompts_(std::make_unique<UserGamesPrompts>(object, *presenter_, static_cast<UserGamesView&>(*this))),
       confirm_(ConfirmDialog::Create(object)),
       qrOverlay_(object.AddChild("UserGamesQrOverlay", Active::No).Add<UserGamesQrOverlay>()) {
     EnsureOverlayCanvas(object, kSortOrder);
     const DialogLayoutMetrics& metrics = page_.Metrics();
-    SceneObject& content =
-        CreateScrollArea(page_.Panel(), metrics, "UserGamesScroll", ScrollPadding::Panel, &page_.Scope()).Content;
-    CreateTitle(content, "Header", TextKey("panel.manage_games"), metrics);
-    BuildTreeList(content);
-    BuildZones(content);
-    messageLine_ = &StatusLine::Create(content, "Message", metrics);
-    FollowMetrics(messageLine_->Object(), metrics, [this](const DialogLayoutMetrics& now) {
-        SetLayoutHeight(messageLine_->Object(), now.MessageHeight);
-    });
-    CreateActionButton(content, "Cancel", TextKey("panel.close"), [this] { ClosePanel(); }, metrics, &page_.Scope());
+    // The message stays at the foot, outside what scrolls, so that it is seen wherever the player dropped and moves
+    // nothing under the finger. All else scrolls, so that a wide window still shows a folder and the board's zone.
+    const ScrollAreaResult scroll =
+        CreateScrollArea(page_.Panel(), metrics, "UserGamesScroll", ScrollPadding::Bare, &page_.Scope());
+    scroll.ScrollRoot.Ensure<LayoutSizes>().SetFlexibleHeight(1);
+    CreateTitle(scroll.Content, "Header", TextKey("panel.manage_games"), metrics);
+    BuildTreeList(scroll.Content);
+    BuildZones(scroll.Content);
+    CreateActionButton(
+        scroll.Content, "Cancel", TextKey("panel.close"), [this] { ClosePanel(); }, metrics, &page_.Scope());
+    messageLine_ = &StatusLine::Create(page_.Panel(), "Message", metrics);
 
     dragHost_.tapped.Listen([this](const UserGamesTransferSource& source) { OnRowTapped(source); });
     dragHost_.transferBegan.Listen([this] { messageLine_->Clear(); });
