@@ -84,6 +84,16 @@ bool Device::OpenUrl(const std::string& url) {
     return false;
 }
 
+bool Device::CopyText(const std::string& text) {
+    try {
+        Get().SetClipboardText(text);
+        return true;
+    } catch (const std::exception& error) {
+        Log::Warning("Device: the clipboard refused the text. {}", error.what());
+        return false;
+    }
+}
+
 void AppLifecycle::Quit() {
     Device::Get().Android().FinishAndRemoveTask();
 }

@@ -46,6 +46,9 @@ Vec2 ScreenSize();
 /// Opens an http or https address in the browser and refuses any other. False when it was not opened.
 bool OpenUrl(const std::string& url);
 
+/// Puts text on the clipboard. False, with a log line, when the clipboard refused it.
+bool CopyText(const std::string& text);
+
 }  // namespace Device
 
 namespace AppLifecycle {

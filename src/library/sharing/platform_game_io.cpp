@@ -49,14 +49,7 @@ ExchangeResult<std::string> TryReadClipboardFallback() {
 }  // namespace
 
 bool CopyPayloadToClipboard(const std::string& text) {
-    if (text.empty()) return false;
-    try {
-        Device::Get().SetClipboardText(text);
-        return true;
-    } catch (const std::exception& error) {
-        Log::Warning("CopyPayloadToClipboard failed: {}", error.what());
-        return false;
-    }
+    return !text.empty() && Device::CopyText(text);
 }
 
 bool CopyImageToClipboard(std::string_view pngBytes) {

@@ -1,9 +1,7 @@
 #include "ui/overlays/overlay_links.h"
 
-#include <exception>
 #include <string>
 
-#include "base/log.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "scene/label.h"
@@ -14,20 +12,6 @@
 #include "ui/overlays/overlay_frame.h"
 
 namespace vintaro::OverlayLinks {
-namespace {
-
-bool TryCopy(const std::string& address) {
-    try {
-        Device::Get().SetClipboardText(address);
-        return true;
-    } catch (const std::exception& error) {
-        Log::Warning("Links: the address could not be put on the clipboard. {}", error.what());
-        return false;
-    }
-}
-
-}  // namespace
-
 void OpenOnClick(Label& label, OverlayFrame& frame) {
     label.SetRichText(true).SetTakesHits(true);
     ConfirmDialog& notice = ConfirmDialog::Create(frame.Panel(), "LinkNotice");
@@ -37,7 +21,7 @@ void OpenOnClick(Label& label, OverlayFrame& frame) {
     pointer.clicked.Listen([&label, &notice](const PointerEvent& event) {
         const std::optional<std::string> address = label.LinkAt(event.position);
         if (!address || address->empty() || Device::OpenUrl(*address)) return;
-        const char* key = TryCopy(*address) ? "link.no_browser_copied" : "link.no_browser";
+        const char* key = Device::CopyText(*address) ? "link.no_browser_copied" : "link.no_browser";
         notice.Tell(TextKey(key, {{"url", *address}}));
     });
 }
