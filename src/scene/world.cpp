@@ -12,7 +12,7 @@ namespace vintaro {
 
 namespace {
 
-/// Broken lines sit closer than a label's, in percent of the font size: a world text is a word or two on a small face.
+/// Lines sit closer than a label's, in percent of the font size: a world text is a word or two on a small face.
 constexpr float kLineSpacing = -20;
 /// Texts are laid out at this size and scaled when drawn, so that the layout's tolerance, meant for pixels, stays
 /// a hair's breadth.
