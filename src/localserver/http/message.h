@@ -53,6 +53,7 @@ enum class Status {
     HeaderFieldsTooLarge = 431,
     InternalError = 500,
     Unavailable = 503,
+    InsufficientStorage = 507,
 };
 
 struct Request {
