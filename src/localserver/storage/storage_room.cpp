@@ -1,6 +1,5 @@
 #include "localserver/storage/storage_room.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -41,8 +40,9 @@ StorageRoom::StorageRoom(std::string dataFolder, StorageLimits limits, FreeDisk 
       freeDisk_(freeDisk ? std::move(freeDisk) : [folder = std::move(dataFolder)] { return FreeDiskUnder(folder); }) {}
 
 std::uint64_t StorageRoom::UsedBytes() const {
-    // A removal counted before the write it follows cannot take the sum below the database.
-    return databaseBytes_ + static_cast<std::uint64_t>(std::max<std::int64_t>(0, fileBytes_));
+    // Files are written and removed inside the database's turn, each counted as it happens, so the sum never falls
+    // below the files that exist.
+    return databaseBytes_ + static_cast<std::uint64_t>(fileBytes_.load());
 }
 
 std::optional<std::string_view> StorageRoom::Shortage() const {
