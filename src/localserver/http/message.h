@@ -54,6 +54,7 @@ enum class Status {
     InternalError = 500,
     NotImplemented = 501,
     Unavailable = 503,
+    InsufficientStorage = 507,
 };
 
 struct Request {
