@@ -5,11 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/bundled_server.h"
 #include "base/build_info.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "platform/desktop/bundled_server.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/single_instance.h"
 #include "server/halden_api_config.h"
@@ -68,14 +68,17 @@ int Play(const Arguments& arguments) {
         return EXIT_SUCCESS;
     }
 
-    // The server comes up while the window opens.
+    // The server comes up while the window opens. Should it not, the game starts offline and tries again.
+    constexpr int kStartPatienceMs = 10'000;
     std::optional<BundledServer> server;
     if (arguments.serverUrl.empty() && !HaldenAPIConfig::LoadFromResources().baseUrl) {
         server.emplace(JoinPath(arguments.desktop.dataFolder, "server"));
+        server->Start();
     }
     DesktopPlatform platform(arguments.desktop, instance);
 
-    App app(platform, AppOptions{.serverUrl = server ? server->AwaitAddress() : arguments.serverUrl});
+    const std::string serverUrl = server ? server->Await(kStartPatienceMs).address : arguments.serverUrl;
+    App app(platform, AppOptions{.serverUrl = serverUrl, .bundledServer = server ? &*server : nullptr});
     while (!platform.QuitRequested()) platform.WaitForNextFrame(app.Frame());
     return EXIT_SUCCESS;
 }
