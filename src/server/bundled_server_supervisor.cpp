@@ -23,6 +23,7 @@ struct State {
     std::optional<double> restartAt;
     double pauseSeconds = 0;
     double listeningSince = 0;
+    RoutineHandle watcher;
     Event<> failureChanged;
 };
 
@@ -75,8 +76,13 @@ Routine<> WatchRoutine() {
 }  // namespace
 
 void Watch(ServerProgram& program) {
-    Runtime::Service<State>().program = &program;
-    AuthRuntime::RoutineHost().Start(WatchRoutine());
+    State& state = Runtime::Service<State>();
+    state.watcher.Stop();
+    state.program = &program;
+    state.listening = false;
+    state.restartAt.reset();
+    state.pauseSeconds = 0;
+    state.watcher = AuthRuntime::RoutineHost().Start(WatchRoutine());
 }
 
 std::optional<ServerStartFailure> Failure() {

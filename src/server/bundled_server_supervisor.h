@@ -18,7 +18,8 @@ inline constexpr double LongestPauseSeconds = 30;
 /// A server that has listened for this long is started again at once, should it end.
 inline constexpr double SteadySeconds = 60;
 
-/// Looks after `program`, which has been started, for as long as the runtime lasts. It must outlive the runtime.
+/// Looks after `program`, which has been started, for as long as the runtime lasts, or until another is given. It must
+/// outlive the runtime.
 void Watch(ServerProgram& program);
 
 /// Why the server does not run, after it has failed to start; nothing while it runs or is starting, and where the game
