@@ -21,8 +21,8 @@ struct State {
     std::optional<ServerStartFailure> failure;
     /// Seconds of the runtime's clock; set while the server has ended.
     std::optional<double> restartAt;
+    /// Grows with each start that fails, and is none again once the server listens.
     double pauseSeconds = 0;
-    double listeningSince = 0;
     RoutineHandle watcher;
     Event<> failureChanged;
 };
@@ -33,7 +33,7 @@ void SetFailure(State& state, std::optional<ServerStartFailure> failure) {
 
 void OnListening(State& state, const std::string& address) {
     state.listening = true;
-    state.listeningSince = Now::Seconds();
+    state.pauseSeconds = 0;
     SetFailure(state, std::nullopt);
     if (HaldenAPIConfig::ServerRoot() != address) {
         Log::Info("Server: now listening on {}", address);
@@ -56,7 +56,6 @@ void Check(State& state) {
     const ServerProgram::State seen = state.program->Poll();
     if (seen.phase == Phase::Listening) {
         if (!state.listening) OnListening(state, seen.address);
-        if (Now::Seconds() - state.listeningSince >= SteadySeconds) state.pauseSeconds = 0;
         return;
     }
     if (seen.phase != Phase::Ended) return;

@@ -15,8 +15,6 @@ namespace vintaro::BundledServerSupervisor {
 
 inline constexpr double CheckIntervalSeconds = 0.5;
 inline constexpr double LongestPauseSeconds = 30;
-/// A server that has listened for this long is started again at once, should it end.
-inline constexpr double SteadySeconds = 60;
 
 /// Looks after `program`, which has been started, for as long as the runtime lasts, or until another is given. It must
 /// outlive the runtime.

@@ -72,6 +72,12 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     game.GiveName();
     EXPECT_TRUE(game.RunUntil([&] { return game.Dispatcher().IsStartupComplete(); }));
     EXPECT_FALSE(game.IsShown("OnlineRequiredRoot"));
+
+    // Once it has listened, it is started again at once, however long the pause between failed starts had grown.
+    const int running = game.bundledServer->Id();
+    kill(running, SIGKILL);
+    AwaitEnd(running);
+    EXPECT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != running; }, kNoticeSeconds));
 }
 
 }  // namespace
