@@ -28,6 +28,12 @@ void AwaitEnd(int process) {
     waitid(P_PID, process, &ended, WEXITED | WNOWAIT);
 }
 
+/// Frames pass far faster than a program starts, so the test gives the server its real time to come up.
+void AwaitListening(GameDriver& game) {
+    constexpr int kPatienceMs = 60'000;
+    ASSERT_EQ(game.bundledServer->Await(kPatienceMs).phase, ServerProgram::Phase::Listening);
+}
+
 TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     GameDriver game = GameDriver::Playing({.bundledServer = true});
     ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
@@ -36,8 +42,9 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     AwaitEnd(killed);
 
     EXPECT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, kNoticeSeconds));
+    ASSERT_NE(game.bundledServer->Id(), killed) << "started again at once";
+    AwaitListening(game);
     EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
-    EXPECT_NE(game.bundledServer->Id(), killed);
     EXPECT_EQ(waitpid(killed, nullptr, WNOHANG), -1) << "the game has waited for it, so it is no zombie";
 
     EXPECT_TRUE(game.RunUntil(CompetitionMailboxService::HasUnreadMailboxItems));
@@ -68,6 +75,7 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     ASSERT_EQ(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended);
     game.Tap("RetryOnline");
     EXPECT_NE(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended) << "Retry starts it at once";
+    AwaitListening(game);
 
     game.GiveName();
     EXPECT_TRUE(game.RunUntil([&] { return game.Dispatcher().IsStartupComplete(); }));
