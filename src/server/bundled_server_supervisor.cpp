@@ -67,7 +67,12 @@ void Check(State& state) {
 
 Routine<> WatchRoutine() {
     while (true) {
-        Check(Runtime::Service<State>());
+        // What fails in one look must not end the watch.
+        try {
+            Check(Runtime::Service<State>());
+        } catch (const std::exception& error) {
+            Log::Error("Server: {}", error.what());
+        }
         co_await WaitSeconds(CheckIntervalSeconds);
     }
 }
