@@ -24,7 +24,7 @@ Response Response::Error(Status status, Json detail) {
 }
 
 Response NoRoom() {
-    return Response::Error(Status::InsufficientStorage, std::string(kNoRoom));
+    return Response::Error(Status::InsufficientStorage, "The server has no room to store more");
 }
 
 Response Response::File(std::string path, std::string contentType) {

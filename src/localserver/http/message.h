@@ -99,9 +99,9 @@ struct Response {
     static Response File(std::string path, std::string contentType);
 };
 
-inline constexpr std::string_view kNoRoom = "The server has no room to store more";
 /// The answer, 507, wherever the server has no room for what a request would store: its disk is full or below its
-/// floor, or its data folder is at its bound. The game shows it in the player's language.
+/// floor, or its data folder is at its bound. The game shows it in the player's language, so its text is the one that
+/// storage's own refusal gives.
 Response NoRoom();
 
 /// Thrown to refuse a request from any depth; its transaction is rolled back.

@@ -9,6 +9,9 @@ namespace vintaro {
 namespace {
 
 constexpr std::string_view kAnnouncement = "listening on ";
+/// The game's own server holds one player's data, so it keeps storing until the disk is nearly full, rather than
+/// keeping back the room that a server shared by many needs.
+constexpr std::string_view kOwnMinFreeDisk = "64M";
 
 }  // namespace
 
@@ -23,8 +26,8 @@ void BundledServer::Start() {
     process_.reset();
     state_ = {.phase = Phase::Starting};
     try {
-        process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{program_, "--data-dir", dataFolder_, "--port", "0"});
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+            program_, "--data-dir", dataFolder_, "--port", "0", "--min-free-disk", std::string(kOwnMinFreeDisk)});
     } catch (const std::exception& error) {
         Log::Error("BundledServer: cannot start {}", error.what());
         state_ = {};
