@@ -13,9 +13,6 @@ void RequireFree(const Call& call, std::string_view username, std::string_view e
     RequireFreeEmail(call, email);
 }
 
-/// A player registers once or twice; a household or a classroom behind one address a few dozen times.
-constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
-
 /// Checks all that is cheap before it hashes, outside the turn; a name taken meanwhile is found in the second turn.
 Response Register(const Outside& call, const AccountGuards& guards) {
     const Fields body(call.request);
