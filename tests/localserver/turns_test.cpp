@@ -1,12 +1,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <tuple>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "localserver/accounts/login_attempts.h"
@@ -330,6 +334,48 @@ TEST_F(Hashing, ABurstWithOneResetCodeHashesNoMoreThanTheThrottleAdmits) {
     for (auto& reset : admitted) ++answers[static_cast<int>(reset.get())];
     EXPECT_EQ(answers, (std::map<int, int>{{200, 1}, {400, kAdmitted - 1}})) << "one used the code up";
     EXPECT_TRUE(log.Contains("limit \"login attempts on one account\" refused or cut a request from 10.0.0.1"));
+}
+
+/// The server's own hashes at their shipped cost, in a child process whose address space leaves no room for the 64 MiB
+/// of one: the library's failure to allocate answers 503 and stores nothing, and once the room is there again, the
+/// same registration passes. A sanitizer reserves far more address space than any limit could leave, so there the
+/// test cannot run.
+TEST(RealHashing, MemoryThatTheHashCannotHaveAnswers503) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's reservations pass any bound on the address space";
+#endif
+#endif
+    const auto child = [] {
+        const TempDir folder;
+        LocalServer server(LocalServerOptions{.dataFolder = folder.Path()});
+        const auto registerBob = [&] {
+            localserver::Request request{
+                .method = "POST",
+                .path = "/api/v1/auth/register",
+                .clientAddress = "10.0.0.1",
+                .body = R"({"username":"bob","email":"bob@example.org","password":"12345678"})"};
+            request.target = request.path;
+            return static_cast<int>(server.Direct().Handle(request).status);
+        };
+        // What the process has mapped by now, its threads' stacks included, and a little room for the request.
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(2);
+        std::fclose(statm);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        const int starved = registerBob();
+        setrlimit(RLIMIT_AS, &unlimited);
+        const int fed = registerBob();
+        std::fprintf(stderr, "answered %d, then %d\n", starved, fed);
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "answered 503, then 201");
 }
 
 }  // namespace
