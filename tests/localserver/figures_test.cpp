@@ -2,6 +2,7 @@
 // docs/server.md tells an operator, and against one another where their order matters. The other tests set figures of
 // their own, so that only these see a shipped one change.
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
 #include "localserver/storage/allowances.h"
+#include "support/test_server.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -99,6 +101,13 @@ std::string Kib(std::size_t bytes) {
 
 std::string Mib(std::size_t bytes) {
     return fmt::format("{:g} MiB", static_cast<double>(bytes) / (1 << 20));
+}
+
+/// As the manual writes the size of a body: in KiB below a MiB, else in MiB to a tenth.
+std::string Size(std::size_t bytes) {
+    if (bytes < (std::size_t{1} << 20)) return Kib(bytes);
+    const double tenths = std::round(static_cast<double>(bytes) / (1 << 20) * 10);
+    return fmt::format("{:g} MiB", tenths / 10);
 }
 
 /// As the manual writes a count: thousands apart with commas from 10,000 on.
@@ -182,7 +191,7 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
                                                               Mib(shipped.memoryBytesPerClient))));
     EXPECT_THAT(Cell(limits, "password hashes"),
                 HasSubstr(fmt::format("{} from one client at most (429)", shipped.maxSlowWaitingPerClient)));
-    EXPECT_THAT(Section("Conventions"), HasSubstr(fmt::format("sync {}", Mib(kMaxBodyBytes))));
+    EXPECT_THAT(Section("Conventions"), HasSubstr(fmt::format("sync {}", Size(kMaxBodyBytes))));
     EXPECT_THAT(Section("Limits"), HasSubstr("at most once a minute for each pair"));
     EXPECT_EQ(LimitLog::kQuietTime, std::chrono::minutes(1));
 }
@@ -201,6 +210,19 @@ TEST(ShippedFigures, TheListenersKeepTheirOrder) {
     EXPECT_LT(shipped.smallBodyBytes, shipped.memoryBytesPerClient);
     EXPECT_LT(shipped.maxConnectionsPerClient, shipped.maxConnections);
     EXPECT_GE(shipped.maxSlowWaitingPerClient, 1U);
+}
+
+TEST(ShippedFigures, TheBodiesOfTheRoutesAreThoseOfTheManual) {
+    const test::TestServer server;
+    const auto most = [&](std::string_view method, std::string_view path) {
+        return Size(server.Direct().TraitsOf(method, fmt::format("/api/v1{}", path)).maxBodyBytes);
+    };
+    EXPECT_THAT(Section("Conventions"),
+                HasSubstr(fmt::format("A body may have {}; `POST /url-shorts` takes {}, a picture upload {}, a manual "
+                                      "competition {} and sync {}.",
+                                      most("PUT", "/anonymous/me/score"), most("POST", "/url-shorts"),
+                                      most("POST", "/prize-images"), most("POST", "/tournaments/7/competitions"),
+                                      most("POST", "/users/me/sync"))));
 }
 
 TEST(ShippedFigures, TheLoginAttemptsAreThoseOfTheManual) {
