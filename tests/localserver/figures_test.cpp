@@ -17,10 +17,14 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "localserver/accounts/login_attempts.h"
+#include "localserver/accounts/mail.h"
+#include "localserver/accounts/sessions.h"
+#include "localserver/accounts/sync_bounds.h"
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
 #include "localserver/storage/allowances.h"
+#include "localserver/tournaments/prize_bounds.h"
 #include "support/test_server.h"
 
 namespace vintaro::localserver {
@@ -110,18 +114,20 @@ std::string Size(std::size_t bytes) {
     return fmt::format("{:g} MiB", tenths / 10);
 }
 
-/// As the manual writes a count: thousands apart with commas from 10,000 on.
+/// As the manual writes a count: thousands apart with commas.
 std::string Count(std::size_t count) {
     std::string digits = std::to_string(count);
-    if (count < 10'000) return digits;
+    if (count < 1'000) return digits;
     for (std::size_t at = digits.size() - 3; at > 0; at = at >= 3 ? at - 3 : 0) digits.insert(at, ",");
     return digits;
 }
 
 /// How the manual names a span of refill or of counting.
 std::string Span(UnixMs span) {
+    if (span == kMsPerMinute) return "a minute";
     if (span == kMsPerHour) return "an hour";
     if (span == kMsPerDay) return "a day";
+    if (span % kMsPerDay == 0) return fmt::format("{} days", span / kMsPerDay);
     if (span % kMsPerMinute == 0) return fmt::format("{} minutes", span / kMsPerMinute);
     return fmt::format("{} ms", span);
 }
@@ -238,6 +244,38 @@ TEST(ShippedFigures, TheLoginAttemptsAreThoseOfTheManual) {
                                                 Attempts::kMaxSuccesses, window)));
     // Bars on one account come before the bar on every account from that address.
     EXPECT_LT(Attempts::kMaxFailures, Attempts::kMaxAddressFailures);
+}
+
+TEST(ShippedFigures, TheBoundsOfAnAccountAreThoseOfTheManual) {
+    const auto store = Table("What clients may store");
+    EXPECT_THAT(Cell(store, "an account's library"), HasSubstr(fmt::format("{} of ids", Mib(kMaxLibraryBytes))));
+    EXPECT_THAT(Cell(store, "an account's uploaded prize pictures"),
+                HasSubstr(fmt::format("{}, four of the largest", Mib(kMaxPictureBytesPerAccount))));
+    EXPECT_EQ(kMaxPictureBytesPerAccount / kMaxImageBytes, 4);
+    EXPECT_THAT(Cell(store, "an account's operation ids"),
+                HasSubstr(fmt::format("the latest {} (forty full batches)", Count(kKeptOpIds))));
+    EXPECT_THAT(Cell(store, "an account's operation ids"),
+                HasSubstr(fmt::format("forgotten {} at a time", Count(kForgetAtOnce))));
+    EXPECT_THAT(Cell(store, "one sync"),
+                HasSubstr(fmt::format("{} operations (413 `Too many operations`), and {} JSON values",
+                                      Count(kMaxOpsPerRequest), Count(kMaxValuesPerRequest))));
+    EXPECT_THAT(Section("Sync"),
+                HasSubstr(fmt::format("More than {} operations are refused", Count(kMaxOpsPerRequest))));
+
+    const auto tournaments = Table("Tournaments");
+    const auto upload = tournaments.find("`POST /prize-images`");
+    ASSERT_NE(upload, tournaments.end());
+    EXPECT_THAT(upload->second.back(),
+                HasSubstr(fmt::format("a PNG of at most {} and {} pixels a side; {} in all for one account",
+                                      Mib(kMaxImageBytes), kMaxImageSide, Mib(kMaxPictureBytesPerAccount))));
+
+    const std::string accounts = Section("Accounts");
+    EXPECT_THAT(accounts,
+                HasSubstr(fmt::format("at most one mail of each kind (verification, reset) {}, and an account "
+                                      "at most {} of each kind an hour and {} that are still good",
+                                      Span(kMailInterval), kMaxCodesAnHour, kMaxLiveCodes)));
+    EXPECT_THAT(accounts, HasSubstr(fmt::format("An access token lasts {}, a refresh token {}.", Span(kAccessLifetime),
+                                                Span(kRefreshLifetime))));
 }
 
 TEST(ShippedFigures, TheAllowancesAreThoseOfTheManual) {
