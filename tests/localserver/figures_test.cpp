@@ -149,8 +149,8 @@ bool IsWordCharacter(char character) {
     return IsLetterOrDigit(static_cast<unsigned char>(character)) || character == '_';
 }
 
-/// Every limit name that the server's code hands to its limit log, in the three ways it names them: a quoted text
-/// in a call of a `Note…` function, the first text of an `Allowance` constant, or one assigned to a `limit`.
+/// Every limit name that the server's code hands to its limit log, in the ways it names them: a quoted text in a call
+/// of a `Note…` function, the first text of an `Allowance` constant, or one given to a `limit` or a `k…Limit`.
 std::set<std::string> LimitNamesInCode() {
     std::set<std::string> names;
     for (const auto& entry :
@@ -171,6 +171,9 @@ std::set<std::string> LimitNamesInCode() {
         }
         for (std::size_t at = text.find("limit = \""); at != std::string::npos; at = text.find("limit = \"", at + 1)) {
             add(Literals(text, at, ";"));
+        }
+        for (std::size_t at = text.find("Limit = \""); at != std::string::npos; at = text.find("Limit = \"", at + 1)) {
+            if (at > 0 && IsWordCharacter(text[at - 1])) add(Literals(text, at, ";"));
         }
     }
     return names;
