@@ -9,6 +9,7 @@
 #include <thread>
 #include <tuple>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -349,33 +350,46 @@ TEST(RealHashing, MemoryThatTheHashCannotHaveAnswers503) {
     const auto child = [] {
         const TempDir folder;
         LocalServer server(LocalServerOptions{.dataFolder = folder.Path()});
-        const auto registerBob = [&] {
+        const auto registration = [&](std::string_view name) {
             localserver::Request request{
                 .method = "POST",
                 .path = "/api/v1/auth/register",
                 .clientAddress = "10.0.0.1",
-                .body = R"({"username":"bob","email":"bob@example.org","password":"12345678"})"};
+                .body = fmt::format(R"({{"username":"{0}","email":"{0}@example.org","password":"12345678"}})", name)};
             request.target = request.path;
             return static_cast<int>(server.Direct().Handle(request).status);
         };
-        // What the process has mapped by now, its threads' stacks included, and a little room for the request.
-        long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(2);
-        std::fclose(statm);
+        // One in full first, by which time the server's threads have mapped what they map at their start; then the
+        // hash's memory is given back, as a resting worker gives it.
+        const int warm = registration("ann");
+        localserver::ReleasePasswordMemory();
+
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);
         const rlimit unlimited = limit;
-        limit.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
-        setrlimit(RLIMIT_AS, &limit);
-        const int starved = registerBob();
+        // What the process has mapped, and 16 MiB of room for the request. Measured again while a block of the
+        // hash's size still fits, since a thread may have held more for a moment when it was read.
+        constexpr std::size_t kHashBytes = std::size_t{64} << 20;
+        bool bound = false;
+        for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(2);
+            std::fclose(statm);
+            limit.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            void* probe = mmap(nullptr, kHashBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            bound = probe == MAP_FAILED;
+            if (!bound) munmap(probe, kHashBytes);
+        }
+        const int starved = registration("bob");
         setrlimit(RLIMIT_AS, &unlimited);
-        const int fed = registerBob();
-        std::fprintf(stderr, "answered %d, then %d\n", starved, fed);
+        const int fed = registration("bob");
+        std::fprintf(stderr, "answered %d, %s %d, then %d\n", warm, bound ? "starved" : "never starved", starved, fed);
         std::fflush(stderr);
         std::_Exit(0);
     };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "answered 503, then 201");
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "answered 201, starved 503, then 201");
 }
 
 }  // namespace
