@@ -70,7 +70,10 @@ TEST(SlowLane, HasACoreLessThanTheServerMayRunOnFromTwoToEight) {
 TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
     const int slowWorkers = static_cast<int>(localserver::SlowLaneWorkers());
     std::vector<std::unique_ptr<Connection>> held;
-    for (int i = 0; i <= slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    // From a client each, so that however many wait before the workers take them, none passes its client's cap.
+    std::vector<std::string> clients;
+    for (int i = 0; i <= slowWorkers; ++i) clients.push_back(fmt::format("127.0.0.{}", 20 + i));
+    for (const std::string& client : clients) held.push_back(Ask(Get("/slow/held"), client.c_str()));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));
     EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
 
