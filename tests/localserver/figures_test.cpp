@@ -107,6 +107,10 @@ std::string Mib(std::size_t bytes) {
     return fmt::format("{:g} MiB", static_cast<double>(bytes) / (1 << 20));
 }
 
+std::string Gib(std::size_t bytes) {
+    return fmt::format("{:g} GiB", static_cast<double>(bytes) / (std::size_t{1} << 30));
+}
+
 /// As the manual writes the size of a body: in KiB below a MiB, else in MiB to a tenth.
 std::string Size(std::size_t bytes) {
     if (bytes < (std::size_t{1} << 20)) return Kib(bytes);
@@ -195,9 +199,19 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
                 HasSubstr(fmt::format("at {}/s since the head", Kib(times.minBodyBytesPerSecond))));
     EXPECT_THAT(Cell(limits, "body"),
                 HasSubstr(fmt::format("falling behind that by {} at most", Seconds(times.bodyGrace))));
-    EXPECT_THAT(Cell(limits, "memory"), HasSubstr(fmt::format("above {} hold {} at most together, {} for one client",
-                                                              Kib(shipped.smallBodyBytes), Mib(shipped.memoryBytes),
-                                                              Mib(shipped.memoryBytesPerClient))));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format(
+                    "hold {} at most together, {} for one client: a body of up to {} from its first byte",
+                    Mib(shipped.memoryBytes), Mib(shipped.memoryBytesPerClient), Kib(shipped.smallBodyBytes))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("a body past {} waits in a file of its own", Kib(shipped.smallBodyBytes))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("The files take {} at most together, {} for one client", Gib(shipped.spoolBytes),
+                                      Mib(shipped.spoolBytesPerClient))));
+    EXPECT_THAT(Cell(limits, "request line and header lines"),
+                HasSubstr(fmt::format("{} in all", Kib(kConnectionMemoryBytes))));
+    EXPECT_THAT(Cell(limits, "password hashes"),
+                HasSubstr(fmt::format("each in {} that its worker keeps", Mib(shipped.slowWorkerBytes))));
     EXPECT_THAT(Cell(limits, "password hashes"),
                 HasSubstr(fmt::format("{} from one client at most (429)", shipped.maxSlowWaitingPerClient)));
     EXPECT_THAT(Section("Conventions"), HasSubstr(fmt::format("sync {}", Size(kMaxBodyBytes))));
@@ -217,6 +231,9 @@ TEST(ShippedFigures, TheListenersKeepTheirOrder) {
     EXPECT_GE(shipped.memoryBytesPerClient, kMaxBodyBytes);
     EXPECT_LE(4 * shipped.memoryBytesPerClient, shipped.memoryBytes);
     EXPECT_LT(shipped.smallBodyBytes, shipped.memoryBytesPerClient);
+    // On disk too, and fifty clients' stalled uploads at their largest leave room for another player's.
+    EXPECT_GE(shipped.spoolBytesPerClient, kMaxBodyBytes);
+    EXPECT_GE(shipped.spoolBytes, 51 * shipped.spoolBytesPerClient);
     EXPECT_LT(shipped.maxConnectionsPerClient, shipped.maxConnections);
     EXPECT_GE(shipped.maxSlowWaitingPerClient, 1U);
 }
