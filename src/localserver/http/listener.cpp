@@ -42,9 +42,11 @@ constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 constexpr std::size_t kOrdinaryWorkers = 4;
 /// Large bodies are parsed a core each, and take short turns in between.
 constexpr std::size_t kBulkWorkers = 2;
-/// What a bulk worker builds while it runs, beside the body that the budget counts: the values that the largest body
-/// is parsed into, and an answer of a full library (32 MiB of it, escaped) until it is made.
-constexpr std::size_t kBulkWorkBytes = std::size_t{192} << 20;
+/// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
+/// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
+/// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
+constexpr std::size_t kBulkWorkBytes = std::size_t{256} << 20;
+constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
 
 /// The listener's own bound on connections, within what the process may have open.
 unsigned ConnectionBound(unsigned wanted) {
@@ -410,8 +412,11 @@ private:
 };
 
 std::size_t MemoryBound(const ListenerOptions& options) {
-    return std::size_t{ConnectionBound(options.maxConnections)} * kConnectionMemoryBytes +
-           options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes + options.memoryBytes;
+    // A connection's head and buffer in the library, and as much again for the parts of the head that its request
+    // carries and the listener's records of it.
+    return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
+           options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
+           kOrdinaryWorkers * kOrdinaryWorkBytes + options.memoryBytes;
 }
 
 std::size_t SlowLaneWorkers() {

@@ -58,7 +58,7 @@ struct ListenerOptions {
     /// What bodies and answers may hold of the memory at once, in all and for one client: a body from its first byte
     /// while it fits `smallBodyBytes`, and again while its request runs; an answer from the moment it is made until
     /// it has left. One client's share takes the largest body.
-    std::size_t memoryBytes = std::size_t{512} << 20;
+    std::size_t memoryBytes = std::size_t{384} << 20;
     std::size_t memoryBytesPerClient = kMaxBodyBytes;
     std::size_t smallBodyBytes = std::size_t{16} << 10;
     /// Where a larger body waits in a file of its own until its request runs; emptied at the start. What the files may
@@ -75,8 +75,8 @@ struct ListenerOptions {
 };
 
 /// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
-/// slow-lane worker keeps, what the bulk lane's workers build while they run (a large body's parsed values and its
-/// answer), and the bodies and answers in `memoryBytes`.
+/// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
+/// answer), and the bodies and answers in `memoryBytes`. With the shipped figures and eight slow workers, 2.5 GiB.
 std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
