@@ -199,15 +199,33 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
                 HasSubstr(fmt::format("at {}/s since the head", Kib(times.minBodyBytesPerSecond))));
     EXPECT_THAT(Cell(limits, "body"),
                 HasSubstr(fmt::format("falling behind that by {} at most", Seconds(times.bodyGrace))));
+    // The one figure of memory, for the connections that the manual names and eight hashing workers; what one
+    // connection adds to it is read from the figure itself.
+    ListenerOptions one = shipped;
+    one.maxConnections = 1;
+    one.slowWorkers = 8;
+    ListenerOptions two = one;
+    two.maxConnections = 2;
+    const std::size_t perConnection = MemoryBound(two) - MemoryBound(one);
+    const std::size_t all = MemoryBound(one) + (shipped.maxConnections - 1) * perConnection;
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("all that grows with clients holds {} at most: {} for each connection (its head "
+                                      "and buffer; {} for {})",
+                                      Gib(all), Kib(perConnection), Gib(shipped.maxConnections * perConnection),
+                                      shipped.maxConnections)));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("the {} that each password-hashing worker keeps ({} for eight)",
+                                      Mib(shipped.slowWorkerBytes), Mib(8 * shipped.slowWorkerBytes))));
     EXPECT_THAT(Cell(limits, "memory"),
                 HasSubstr(fmt::format(
-                    "hold {} at most together, {} for one client: a body of up to {} from its first byte",
+                    "and {0} for bodies and answers. Of those {0} one client holds {1} at most: a body "
+                    "of up to {2} from its first byte",
                     Mib(shipped.memoryBytes), Mib(shipped.memoryBytesPerClient), Kib(shipped.smallBodyBytes))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
                 HasSubstr(fmt::format("a body past {} waits in a file of its own", Kib(shipped.smallBodyBytes))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
-                HasSubstr(fmt::format("The files take {} at most together, {} for one client", Gib(shipped.spoolBytes),
-                                      Mib(shipped.spoolBytesPerClient))));
+                HasSubstr(fmt::format("These files hold {} at most together, {} for one client",
+                                      Gib(shipped.spoolBytes), Mib(shipped.spoolBytesPerClient))));
     EXPECT_THAT(Cell(limits, "request line and header lines"),
                 HasSubstr(fmt::format("{} in all", Kib(kConnectionMemoryBytes))));
     EXPECT_THAT(Cell(limits, "password hashes"),
