@@ -1,5 +1,6 @@
 // vintaro-server: the bundled game server as a program.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -81,6 +82,16 @@ int Run(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(ProxyEntry);
+    app.add_option("--min-free-disk", options.minFreeDisk,
+                   "Free disk below which the server stores nothing new, such as 512M or 2G")
+        ->transform(CLI::AsSizeValue(false))
+        ->default_str("512M");
+    std::uint64_t maxStorage = 0;
+    const CLI::Option* maxStorageOption =
+        app.add_option("--max-storage", maxStorage,
+                       "Size of the data folder past which the server stores nothing new, such as 10G; unbounded when "
+                       "not given")
+            ->transform(CLI::AsSizeValue(false));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {
@@ -89,6 +100,7 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "vintaro-server: %s\n", error.what());
         return kBadArgumentExitCode;
     }
+    if (maxStorageOption->count() > 0) options.maxStorage = maxStorage;
 
     Serve(options);
     return EXIT_SUCCESS;

@@ -142,6 +142,8 @@ TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAndAnUnknownOneAsItCam
         {{.StatusCode = 429, .ErrorDetail = "Too many attempts"}, HexLocalization::Get("server.too_many_attempts")},
         {{.StatusCode = 409, .ErrorDetail = "Email already registered"},
          HexLocalization::Get("auth.error_email_taken")},
+        {{.StatusCode = 507, .ErrorDetail = "The server has no room to store more"},
+         "Le serveur n’a plus de place pour l’instant. Réessaie plus tard."},
         {{.StatusCode = 502, .ErrorDetail = "Bad gateway"}, "Bad gateway"},
         {{.StatusCode = 500}, ""},
         {{}, ""},

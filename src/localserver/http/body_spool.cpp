@@ -25,6 +25,15 @@ BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t per
     }
 }
 
+namespace {
+
+/// Why the disk refused the last call, from `errno`.
+BodySpool::File::Written Refused() {
+    return errno == ENOSPC || errno == EDQUOT ? BodySpool::File::Written::NoRoom : BodySpool::File::Written::Failed;
+}
+
+}  // namespace
+
 BodySpool::File::~File() {
     if (descriptor_ >= 0) {
         close(descriptor_);
@@ -38,13 +47,14 @@ BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
     if (descriptor_ < 0) {
         std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
-        if (descriptor_ < 0) return Written::Failed;
+        if (descriptor_ < 0) return Refused();
         path_ = std::move(path);
     }
     for (std::string_view left = bytes; !left.empty();) {
         const ssize_t count = write(descriptor_, left.data(), left.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return Written::Failed;
+        if (count < 0) return Refused();
+        if (count == 0) return Written::Failed;
         left.remove_prefix(static_cast<std::size_t>(count));
     }
     size_ += bytes.size();

@@ -54,7 +54,11 @@ enum class Status {
     InternalError = 500,
     NotImplemented = 501,
     Unavailable = 503,
+    InsufficientStorage = 507,
 };
+
+/// The detail of every 507, which the game shows in the player's language.
+inline constexpr std::string_view kNoRoomDetail = "The server has no room to store more";
 
 struct Request {
     std::string method;

@@ -36,6 +36,9 @@ inline constexpr Allowance kArchiveSolves{"archive solves per address", 600, std
 inline constexpr Allowance kNewAnonymousPlayers{"anonymous players per address", 30, std::int64_t{1} << 20, kMsPerHour};
 /// A player registers once or twice; a household or a classroom behind one address a few dozen times.
 inline constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
+/// A school in a day. Each account may fill a library and its pictures, so this bounds what one address can make the
+/// server store in a day.
+inline constexpr Allowance kDailyRegistrations{"registrations per address a day", 50, std::int64_t{2} << 20, kMsPerDay};
 
 enum class Spent { Yes, TooOften, TooMuch };
 

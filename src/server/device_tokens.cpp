@@ -1,0 +1,47 @@
+#include "server/device_tokens.h"
+
+#include "base/json.h"
+#include "base/text.h"
+#include "platform/device.h"
+#include "platform/secure_storage.h"
+
+namespace vintaro::DeviceTokens {
+namespace {
+
+/// One secret holding an object of tokens by login, oldest first.
+constexpr const char* kTokensKey = "AUTH_DEVICE_TOKENS";
+/// A family sharing the device, or a player with a second account.
+constexpr size_t kMaxLogins = 8;
+
+/// As the server compares logins, so that "Ann" and "ann" share their token.
+std::string KeyOf(std::string_view login) {
+    return ToLower(ToUpper(Trim(login)));
+}
+
+Json Stored() {
+    const std::optional<std::string> text = Device::Get().Secrets().Read(kTokensKey);
+    Json tokens = text ? Json::TryParse(*text).value_or(Json()) : Json();
+    return tokens.IsObject() ? tokens : Json::Object();
+}
+
+}  // namespace
+
+std::string For(std::string_view login) {
+    const Json tokens = Stored();
+    const Json& token = tokens[KeyOf(login)];
+    return token.IsString() ? token.Text() : std::string();
+}
+
+void Keep(std::string_view login, const std::string& token) {
+    Json tokens = Stored();
+    const std::string key = KeyOf(login);
+    tokens.Erase(key);
+    tokens.Set(key, token);
+    while (tokens.Members().size() > kMaxLogins) {
+        const std::string oldest = tokens.Members().front().first;
+        tokens.Erase(oldest);
+    }
+    Device::Get().Secrets().Write(kTokensKey, tokens.Dump());
+}
+
+}  // namespace vintaro::DeviceTokens
