@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/login_attempts.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
@@ -23,6 +25,7 @@
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
+#include "localserver/local_server.h"
 #include "localserver/storage/allowances.h"
 #include "localserver/tournaments/prize_bounds.h"
 #include "support/test_server.h"
@@ -317,31 +320,55 @@ TEST(ShippedFigures, TheBoundsOfAnAccountAreThoseOfTheManual) {
 }
 
 TEST(ShippedFigures, TheAllowancesAreThoseOfTheManual) {
+    /// What the manual says of an allowance's bytes, where it names them.
+    struct Part {
+        const Allowance& allowance;
+        std::optional<std::string_view> bytes;
+    };
     struct Row {
         std::string name;
-        const Allowance& allowance;
-        /// What the manual says of the bytes, where it names them.
-        std::string_view bytes;
+        std::vector<Part> parts;
     };
     const Row rows[] = {
-        {"new short links (`POST /url-shorts`)", kNewShortLinks, " of targets"},
-        {"new anonymous players (`POST /anonymous/register`)", kNewAnonymousPlayers, {}},
-        {"registrations (`POST /auth/register`)", kRegistrations, {}},
-        {"archive solves (`POST /games/archive/solve`)", kArchiveSolves, ""},
+        {"new short links (`POST /url-shorts`)", {{kNewShortLinks, " of targets"}}},
+        {"new anonymous players (`POST /anonymous/register`)", {{kNewAnonymousPlayers, {}}}},
+        {"registrations (`POST /auth/register`)", {{kRegistrations, {}}, {kDailyRegistrations, {}}}},
+        {"archive solves (`POST /games/archive/solve`)", {{kArchiveSolves, ""}}},
     };
     const auto table = Table("What clients may store");
     for (const Row& row : rows) {
-        const std::string bytes =
-            row.bytes.data() == nullptr
-                ? std::string()
-                : fmt::format(" and {}{}", Mib(static_cast<std::size_t>(row.allowance.bytes)), row.bytes);
-        EXPECT_THAT(Cell(table, row.name), HasSubstr(fmt::format("{}{} {} from one address", row.allowance.requests,
-                                                                 bytes, Span(row.allowance.refill))))
-            << row.allowance.name;
+        std::vector<std::string> parts;
+        for (const auto& [allowance, bytes] : row.parts) {
+            const std::string ofBytes =
+                bytes ? fmt::format(" and {}{}", Mib(static_cast<std::size_t>(allowance.bytes)), *bytes) : "";
+            parts.push_back(fmt::format("{}{} {}", allowance.requests, ofBytes, Span(allowance.refill)));
+        }
+        EXPECT_THAT(Cell(table, row.name), HasSubstr(Join(parts, " and ") + " from one address")) << row.name;
     }
     EXPECT_THAT(Section("What clients may store"),
                 HasSubstr(fmt::format("remembers {} pairs of limit and address at most",
                                       Count(AddressAllowances::kMaxEntries))));
+}
+
+TEST(ShippedFigures, TheRoomOnTheDiskAndTheKnownDevicesAreThoseOfTheManual) {
+    const LocalServerOptions shipped;
+    EXPECT_THAT(
+        Section("Room on the disk"),
+        HasSubstr(fmt::format("`--min-free-disk` ({} unless given), and may be given a bound on the data folder, "
+                              "`--max-storage` (none unless given)",
+                              Mib(shipped.minFreeDisk))));
+    EXPECT_FALSE(shipped.maxStorage);
+
+    using Attempts = LoginAttempts;
+    EXPECT_THAT(Section("Accounts"),
+                HasSubstr(fmt::format("It forgets a device after {} without a login, keeps {} to an account",
+                                      Span(kDeviceLifetime), kMaxDevices)));
+    EXPECT_THAT(
+        Section("Accounts"),
+        HasSubstr(fmt::format("({} wrong passwords or {} successes within {}), and its failures count among its "
+                              "address's {}.",
+                              Attempts::kMaxFailures, Attempts::kMaxSuccesses, Span(Attempts::kWindow),
+                              Attempts::kMaxAddressFailures)));
 }
 
 /// An operator who finds a limit in the log finds it in the manual, with what to do about it; and every limit there
