@@ -34,6 +34,7 @@ const std::set<std::string> kNeverShown{
     "Tutorial not found",
     "Unknown filter",
     "Unsupported body format",
+    "Unsupported transfer coding",
     "gen_number_set is not a number set",
     "gen_representation is not a number representation",
     "kind is unknown",
