@@ -1,6 +1,6 @@
 // The server's shipped figures, each read from the one place in the code that sets it, held against what
-// docs/server.md tells an operator, and against one another where their order matters. The other tests set figures of
-// their own, so that only these see a shipped one change.
+// docs/server.md tells an operator, and against one another where their order matters. Most other tests set figures
+// of their own, so these are the ones that see a shipped figure change.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
