@@ -155,6 +155,18 @@ std::size_t SpooledFiles(const std::string& folder) {
     return count;
 }
 
+/// What those files hold, once it has come to `bytes`, or after a while.
+std::size_t SpooledBytesOnceThere(const std::string& folder, std::size_t bytes) {
+    std::size_t held = 0;
+    for (int i = 0; i < 500 && held != bytes; ++i) {
+        if (i > 0) std::this_thread::sleep_for(20ms);
+        held = 0;
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) held += file.file_size(error);
+    }
+    return held;
+}
+
 /// Retries a little while the server ends the requests that a test has just ended.
 bool SpoolEmptiesSoon(const std::string& folder) {
     for (int i = 0; i < 100 && SpooledFiles(folder) > 0; ++i) std::this_thread::sleep_for(20ms);
@@ -192,7 +204,8 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
     EXPECT_EQ(arrived.status, 200);
     ASSERT_EQ(service.Seen().size(), 1);
     EXPECT_EQ(service.Seen()[0].body, whole);
-    EXPECT_EQ(SpooledFiles(spool.Path()), 3) << "the stalled bodies";
+    EXPECT_EQ(SpooledBytesOnceThere(spool.Path(), 90000), 90000) << "the stalled bodies";
+    EXPECT_EQ(SpooledFiles(spool.Path()), 3);
     for (const auto& connection : stalled) EXPECT_FALSE(connection->HasAnswered(0));
 
     // A body's file goes with its request, however it ends.
@@ -220,13 +233,13 @@ TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     stalled.push_back(stall(20000, "127.0.0.1"));
     stalled.push_back(stall(15000, "127.0.0.1"));
     stalled.push_back(stall(30000, "127.0.0.2"));
-    for (int i = 0; i < 100 && SpooledFiles(spool.Path()) < 3; ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 65000), 65000);
     // With room left in all, the first client's share is full; another client's body fits.
     EXPECT_THAT(fill(10000, "127.0.0.1"), IsRefused(503, "Request too large"));
     EXPECT_TRUE(fill(10000, "127.0.0.3").Ok());
     // The total is full for a client well within its share.
     stalled.push_back(stall(30000, "127.0.0.3"));
-    for (int i = 0; i < 100 && SpooledFiles(spool.Path()) < 4; ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 95000), 95000);
     EXPECT_THAT(fill(10000, "127.0.0.4"), IsRefused(503, "Request too large"));
     // A declared length past the share is refused before it is read.
     EXPECT_THAT(Ask(Post("/large", "Content-Length: 50000\r\n"), "127.0.0.5")->Answer(),
