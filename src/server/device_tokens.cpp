@@ -10,8 +10,8 @@ namespace {
 
 /// One secret holding an object of tokens by login, oldest first.
 constexpr const char* kTokensKey = "AUTH_DEVICE_TOKENS";
-/// A family sharing the device, or a player with a second account.
-constexpr size_t kMaxLogins = 8;
+/// A family sharing the device, or a player with a second account, each by user name and by address.
+constexpr size_t kMaxLogins = 16;
 
 /// As the server compares logins, so that "Ann" and "ann" share their token.
 std::string KeyOf(std::string_view login) {
@@ -24,6 +24,21 @@ Json Stored() {
     return tokens.IsObject() ? tokens : Json::Object();
 }
 
+void ShareAll(std::initializer_list<std::string_view> logins, const std::string& token) {
+    Json tokens = Stored();
+    for (const std::string_view login : logins) {
+        if (IsBlank(login)) continue;
+        const std::string key = KeyOf(login);
+        tokens.Erase(key);
+        tokens.Set(key, token);
+    }
+    while (tokens.Members().size() > kMaxLogins) {
+        const std::string oldest = tokens.Members().front().first;
+        tokens.Erase(oldest);
+    }
+    Device::Get().Secrets().Write(kTokensKey, tokens.Dump());
+}
+
 }  // namespace
 
 std::string For(std::string_view login) {
@@ -33,15 +48,11 @@ std::string For(std::string_view login) {
 }
 
 void Keep(std::string_view login, const std::string& token) {
-    Json tokens = Stored();
-    const std::string key = KeyOf(login);
-    tokens.Erase(key);
-    tokens.Set(key, token);
-    while (tokens.Members().size() > kMaxLogins) {
-        const std::string oldest = tokens.Members().front().first;
-        tokens.Erase(oldest);
-    }
-    Device::Get().Secrets().Write(kTokensKey, tokens.Dump());
+    ShareAll({login}, token);
+}
+
+void ShareWith(std::string_view login, std::initializer_list<std::string_view> sameAccount) {
+    if (const std::string token = For(login); !token.empty()) ShareAll(sameAccount, token);
 }
 
 }  // namespace vintaro::DeviceTokens

@@ -3,6 +3,7 @@
 // secure storage, like the session's tokens.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ namespace vintaro::DeviceTokens {
 std::string For(std::string_view login);
 /// In place of the one before. Only the logins used last are kept.
 void Keep(std::string_view login, const std::string& token);
+/// Gives the token of `login` to the other logins of its account too, its user name and its address, so that the next
+/// login finds it whichever of them the player types.
+void ShareWith(std::string_view login, std::initializer_list<std::string_view> sameAccount);
 
 }  // namespace vintaro::DeviceTokens

@@ -183,7 +183,9 @@ TEST_F(Account, ThisDeviceLogsInAgainWhateverOthersFromItsAddressFailed) {
     EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.too_many_attempts"));
     EXPECT_EQ(LogIn("ANN"), "auth.status_logged_in");
     Submit(Action::Logout);
-    EXPECT_EQ(LogIn("ann"), "auth.status_logged_in") << "with the token that the last login gave";
+    EXPECT_EQ(LogIn("ann@example.org"), "auth.status_logged_in") << "by its address, with the token that the last gave";
+    Submit(Action::Logout);
+    EXPECT_EQ(LogIn("ann"), "auth.status_logged_in");
 }
 
 TEST_F(Account, OneFlowRunsAtATimeAndNoneOffline) {
