@@ -28,6 +28,12 @@ TEST(AddressAllowances, EachAddressHasItsOwnRequestsAndBytesRefilledOverTime) {
     EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 1, 0), Spent::TooOften) << "a clock set back refills nothing";
     EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 101, 10 * kMsPerMinute), Spent::TooMuch) << "never more than full";
     EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 100, 10 * kMsPerMinute), Spent::Yes);
+
+    // A clock that steps back and then forward again refills only for the time past the latest it had shown.
+    EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 0, 10 * kMsPerMinute), Spent::Yes);
+    EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 0, 0), Spent::TooOften);
+    EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 0, 10 * kMsPerMinute), Spent::TooOften);
+    EXPECT_EQ(allowances.Spend(kTwoAMinute, "a", 0, 10 * kMsPerMinute + kMsPerMinute / 2), Spent::Yes);
 }
 
 TEST(AddressAllowances, AFloodOfAddressesKeepsItsMemoryBoundedAndForgetsTheOldestFirst) {

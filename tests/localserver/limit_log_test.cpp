@@ -1,5 +1,6 @@
 #include "localserver/http/limit_log.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
@@ -30,6 +31,20 @@ TEST(LimitLog, NotesEachLimitOnceAMinuteForEachClientAsTheLimitsCountIt) {
     now += std::chrono::seconds(1);
     limits.Note("failed logins per address", "2001:db8:5:5::77");
     EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 2);
+}
+
+TEST(LimitLog, AFloodOfClientsKeepsItsMemoryBounded) {
+    const test::LogCapture log;
+    LimitLog::Clock::time_point now{};
+    LimitLog limits([&] { return now; });
+    for (int minute = 0; minute < 4; ++minute) {
+        for (std::size_t client = 0; client < LimitLog::kSweepAt; ++client) {
+            limits.Note("connections per address", fmt::format("10.{}.{}.{}", minute, client >> 8, client & 255));
+        }
+        EXPECT_LE(limits.Entries(), LimitLog::kSweepAt);
+        now += LimitLog::kQuietTime;
+    }
+    EXPECT_EQ(log.Count("refused or cut"), 4 * static_cast<int>(LimitLog::kSweepAt)) << "each new client logged";
 }
 
 }  // namespace

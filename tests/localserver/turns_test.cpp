@@ -1,12 +1,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <tuple>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "localserver/accounts/login_attempts.h"
@@ -330,6 +335,61 @@ TEST_F(Hashing, ABurstWithOneResetCodeHashesNoMoreThanTheThrottleAdmits) {
     for (auto& reset : admitted) ++answers[static_cast<int>(reset.get())];
     EXPECT_EQ(answers, (std::map<int, int>{{200, 1}, {400, kAdmitted - 1}})) << "one used the code up";
     EXPECT_TRUE(log.Contains("limit \"login attempts on one account\" refused or cut a request from 10.0.0.1"));
+}
+
+/// The server's own hashes at their shipped cost, in a child process whose address space leaves no room for the 64 MiB
+/// of one: the library's failure to allocate answers 503 and stores nothing, and once the room is there again, the
+/// same registration passes. A sanitizer reserves far more address space than any limit could leave, so there the
+/// test cannot run.
+TEST(RealHashing, MemoryThatTheHashCannotHaveAnswers503) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's reservations pass any bound on the address space";
+#endif
+#endif
+    const auto child = [] {
+        const TempDir folder;
+        LocalServer server(LocalServerOptions{.dataFolder = folder.Path()});
+        const auto registration = [&](std::string_view name) {
+            localserver::Request request{
+                .method = "POST",
+                .path = "/api/v1/auth/register",
+                .clientAddress = "10.0.0.1",
+                .body = fmt::format(R"({{"username":"{0}","email":"{0}@example.org","password":"12345678"}})", name)};
+            request.target = request.path;
+            return static_cast<int>(server.Direct().Handle(request).status);
+        };
+        // One in full first, by which time the server's threads have mapped what they map at their start; then the
+        // hash's memory is given back, as a resting worker gives it.
+        const int warm = registration("ann");
+        localserver::ReleasePasswordMemory();
+
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlimit unlimited = limit;
+        // What the process has mapped, and 16 MiB of room for the request. Measured again while a block of the
+        // hash's size still fits, since a thread may have held more for a moment when it was read.
+        constexpr std::size_t kHashBytes = std::size_t{64} << 20;
+        bool bound = false;
+        for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(2);
+            std::fclose(statm);
+            limit.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            void* probe = mmap(nullptr, kHashBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            bound = probe == MAP_FAILED;
+            if (!bound) munmap(probe, kHashBytes);
+        }
+        const int starved = registration("bob");
+        setrlimit(RLIMIT_AS, &unlimited);
+        const int fed = registration("bob");
+        std::fprintf(stderr, "answered %d, %s %d, then %d\n", warm, bound ? "starved" : "never starved", starved, fed);
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "answered 201, starved 503, then 201");
 }
 
 }  // namespace

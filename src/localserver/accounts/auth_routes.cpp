@@ -14,12 +14,6 @@ void RequireFree(const Call& call, std::string_view username, std::string_view e
     RequireFreeEmail(call, email);
 }
 
-/// A player registers once or twice; a household or a classroom behind one address a few dozen times.
-constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
-/// A school in a day. Each account may fill a library and its pictures, so this bounds what one address can make the
-/// server store in a day.
-constexpr Allowance kDailyRegistrations{"registrations per address a day", 50, std::int64_t{2} << 20, kMsPerDay};
-
 /// Checks all that is cheap before it hashes, outside the turn; a name taken meanwhile is found in the second turn.
 Response Register(const Outside& call, const AccountGuards& guards) {
     const Fields body(call.request);

@@ -3,15 +3,6 @@
 #include "localserver/storage/secrets.h"
 
 namespace vintaro::localserver {
-namespace {
-
-/// As long as a refresh token, so that a player who comes back within a season is known.
-constexpr UnixMs kDeviceLifetime = 90 * kMsPerDay;
-/// Of one account; the least recently logged in is forgotten first.
-constexpr std::int64_t kMaxDevices = 16;
-
-}  // namespace
-
 std::optional<std::int64_t> FindKnownDevice(Database& db, PlayerId account, std::string_view token, UnixMs now) {
     if (token.empty()) return std::nullopt;
     const std::string digest = Fingerprint(token);

@@ -15,6 +15,10 @@ namespace vintaro::localserver {
 
 /// Longer than a token, so that a wrong one is simply unknown.
 inline constexpr Length kDeviceTokenLength{0, 1024};
+/// As long as a refresh token, so that a player who comes back within a season is known.
+inline constexpr UnixMs kDeviceLifetime = 90 * kMsPerDay;
+/// Of one account; the least recently logged in is forgotten first.
+inline constexpr std::int64_t kMaxDevices = 16;
 
 /// The device of `account` that `token` names, by an id that lasts from one of its logins to the next; nothing for a
 /// token that the account did not give, or gave too long ago. The token is compared as a digest, in constant time.

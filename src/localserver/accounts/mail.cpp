@@ -36,12 +36,6 @@ const CodeKind& KindOf(CodePurpose purpose) {
     return purpose == CodePurpose::VerifyEmail ? kVerification : kReset;
 }
 
-// An account holds at most `kMaxLiveCodes` good codes of each kind, so that asking again and again cannot fill the
-// database, and none is dropped before it expires: past that, no more are mailed until one is used or expires. An
-// hour's rate keeps the bound out of a player's reach, and spares the address a flood of mail.
-constexpr int kMaxLiveCodes = 60;
-constexpr int kMaxCodesAnHour = 5;
-
 /// False when the account has as many good codes of that kind as it may.
 bool MayAddCode(const Call& call, PlayerId account, const CodeKind& kind) {
     call.db.Run("DELETE FROM mailed_codes WHERE account_id = ? AND purpose = ? AND expires_at <= ?",

@@ -15,6 +15,11 @@ enum class CodePurpose { VerifyEmail, ResetPassword };
 inline constexpr std::string_view kResetPagePath = "/vintaro/reset-password";
 /// An address gets at most one mail of each kind in this time.
 inline constexpr UnixMs kMailInterval = kMsPerMinute;
+/// An account holds at most `kMaxLiveCodes` good codes of each kind, so that asking again and again cannot fill the
+/// database, and none is dropped before it expires: past that, no more are mailed until one is used or expires. An
+/// hour's rate keeps the bound out of a player's reach, and spares the address a flood of mail.
+inline constexpr int kMaxLiveCodes = 60;
+inline constexpr int kMaxCodesAnHour = 5;
 
 std::string OutboxOf(const std::string& dataFolder);
 

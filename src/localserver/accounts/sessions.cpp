@@ -5,8 +5,6 @@
 namespace vintaro::localserver {
 namespace {
 
-constexpr UnixMs kAccessLifetime = kMsPerHour;
-constexpr UnixMs kRefreshLifetime = 90 * kMsPerDay;
 constexpr std::string_view kBearerPrefix = "Bearer ";
 
 Refusal TakenOver() {

@@ -8,6 +8,10 @@
 
 namespace vintaro::localserver {
 
+/// How long the tokens of a login last.
+inline constexpr UnixMs kAccessLifetime = kMsPerHour;
+inline constexpr UnixMs kRefreshLifetime = 90 * kMsPerDay;
+
 struct Session {
     std::int64_t id = 0;
     PlayerId account = 0;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "localserver/accounts/sessions.h"
+#include "localserver/accounts/sync_bounds.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
 #include "localserver/storage/storage_room.h"
@@ -17,21 +18,9 @@ namespace {
 constexpr Length kParentIdLength{0, kIdLength.max};
 /// The game drops an operation once it was sent, so nothing that fits the request is refused for its size.
 constexpr Length kAnyLength{0, kMaxBodyBytes};
-/// The game sends 500 at most.
-constexpr std::size_t kMaxOpsPerRequest = 1000;
-/// The JSON values of a request: an operation has a dozen, and a setting's value a few more. Past this the body is
-/// refused while it is read, since the values of a large body weigh several times its text.
-constexpr std::size_t kMaxValuesPerRequest = kMaxOpsPerRequest * 100;
 /// Operations applied in one turn, and rows of the answer read in one: other requests get the turn in between.
 constexpr std::size_t kOpsPerTurn = 100;
 constexpr std::int64_t kRowsPerTurn = 500;
-/// Names, contents and settings of one account. The game's library holds at most 10,000 nodes, and its largest games
-/// weigh a few KiB, so no player comes near this.
-constexpr std::int64_t kMaxLibraryBytes = std::int64_t{32} << 20;
-/// The game sends an operation again only while its answer is missing, and then before any later one, so an account
-/// need only remember its latest: forty full batches. The oldest are forgotten a few thousand at a time.
-constexpr std::int64_t kKeptOpIds = 20'000;
-constexpr std::int64_t kForgetAtOnce = 5'000;
 
 /// The operations of one request, which all get the same new version. Each reads all its members before it writes,
 /// so that a malformed one leaves no trace.

@@ -17,11 +17,6 @@ constexpr Length kTargetLength{1, 512 * 1024};
 constexpr std::size_t kShortIdLength = 10;
 /// Room for the longest target in plain letters; one that needs escapes or other scripts is shorter.
 constexpr std::size_t kMaxShortLinkBytes = std::size_t{1} << 20;
-/// A player shares a few links an hour, most of them a few hundred bytes; a flood from one address stores 8 MiB an
-/// hour at most.
-constexpr Allowance kNewShortLinks{"short links per address", 60, std::int64_t{8} << 20, kMsPerHour};
-/// Every solve of every player behind one address, and a classroom solves a few hundred games an hour.
-constexpr Allowance kArchiveSolves{"archive solves per address", 600, std::int64_t{16} << 20, kMsPerHour};
 
 Response ShortLink(std::string_view id, std::string_view target) {
     return Response::Of(Json::Object({{"short_id", id}, {"target", target}}));

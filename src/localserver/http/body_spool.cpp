@@ -12,13 +12,6 @@
 #include "base/files.h"
 
 namespace vintaro::localserver {
-namespace {
-
-BodySpool::File::Written FailureOf(int error) {
-    return error == ENOSPC || error == EDQUOT ? BodySpool::File::Written::DiskFull : BodySpool::File::Written::Failed;
-}
-
-}  // namespace
 
 BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes)
     : folder_(std::move(folder)), disk_(totalBytes, perClientBytes) {
@@ -31,6 +24,15 @@ BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t per
         throw std::runtime_error("Cannot use the folder for request bodies: " + folder_);
     }
 }
+
+namespace {
+
+/// Why the disk refused the last call, from `errno`.
+BodySpool::File::Written Refused() {
+    return errno == ENOSPC || errno == EDQUOT ? BodySpool::File::Written::NoRoom : BodySpool::File::Written::Failed;
+}
+
+}  // namespace
 
 BodySpool::File::~File() {
     if (descriptor_ >= 0) {
@@ -45,13 +47,13 @@ BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
     if (descriptor_ < 0) {
         std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
-        if (descriptor_ < 0) return FailureOf(errno);
+        if (descriptor_ < 0) return Refused();
         path_ = std::move(path);
     }
     for (std::string_view left = bytes; !left.empty();) {
         const ssize_t count = write(descriptor_, left.data(), left.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return FailureOf(errno);
+        if (count < 0) return Refused();
         if (count == 0) return Written::Failed;
         left.remove_prefix(static_cast<std::size_t>(count));
     }

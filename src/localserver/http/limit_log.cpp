@@ -5,14 +5,6 @@
 
 namespace vintaro::localserver {
 
-namespace {
-
-/// Past this many pairs, those quiet for longer than the quiet time are forgotten, so that a flood of addresses
-/// cannot grow the map without bound.
-constexpr std::size_t kSweepAt = 4096;
-
-}  // namespace
-
 void LimitLog::Note(std::string_view limit, std::string_view address) {
     // As the limits count it, so that an IPv6 client cannot fill the log by changing its address within its /64.
     const std::string client = LimitKey(address);
@@ -28,6 +20,11 @@ void LimitLog::Note(std::string_view limit, std::string_view address) {
         lastLogged_.insert_or_assign(std::move(key), now);
     }
     Log::Warning("Server: limit \"{}\" refused or cut a request from {}", limit, client);
+}
+
+std::size_t LimitLog::Entries() const {
+    const std::lock_guard lock(mutex_);
+    return lastLogged_.size();
 }
 
 }  // namespace vintaro::localserver

@@ -18,6 +18,9 @@ class LimitLog {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kQuietTime = std::chrono::minutes(1);
+    /// Past this many pairs, those quiet for longer than the quiet time are forgotten, so that a flood of addresses
+    /// cannot grow its memory without bound.
+    static constexpr std::size_t kSweepAt = 4096;
 
     explicit LimitLog(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
 
@@ -26,9 +29,12 @@ public:
     /// "connections per address".
     void Note(std::string_view limit, std::string_view address);
 
+    /// Pairs of limit and client remembered.
+    std::size_t Entries() const;
+
 private:
     std::function<Clock::time_point()> now_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, Clock::time_point, std::less<>> lastLogged_;
 };
 

@@ -292,9 +292,9 @@ private:
                 Note("disk for bodies", exchange.clientKey);
                 Cut(exchange, TooManyLarge());
                 return false;
-            case BodySpool::File::Written::DiskFull:
+            case BodySpool::File::Written::NoRoom:
                 Note("disk full", exchange.clientKey);
-                Cut(exchange, NoRoom());
+                Cut(exchange, Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail)));
                 return false;
             case BodySpool::File::Written::Failed:
                 Note("disk for bodies", exchange.clientKey);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr Length kShortNameLength{1, 20};
 constexpr std::u32string_view kShortNameExtras = U"_-@.";
-/// Each installation registers once; a household or a classroom behind one address has a few dozen.
-constexpr Allowance kNewAnonymousPlayers{"anonymous players per address", 30, std::int64_t{1} << 20, kMsPerHour};
 
 std::string ReadShortName(const Fields& body) {
     const std::string& name = body.Text("short_name", kShortNameLength);

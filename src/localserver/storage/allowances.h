@@ -25,6 +25,21 @@ struct Allowance {
     UnixMs refill = 0;
 };
 
+// The server's allowances, one for each route that stores for anyone, kept here so that each figure has one place.
+
+/// A player shares a few links an hour, most of them a few hundred bytes; a flood from one address stores 8 MiB an
+/// hour at most.
+inline constexpr Allowance kNewShortLinks{"short links per address", 60, std::int64_t{8} << 20, kMsPerHour};
+/// Every solve of every player behind one address, and a classroom solves a few hundred games an hour.
+inline constexpr Allowance kArchiveSolves{"archive solves per address", 600, std::int64_t{16} << 20, kMsPerHour};
+/// Each installation registers once; a household or a classroom behind one address has a few dozen.
+inline constexpr Allowance kNewAnonymousPlayers{"anonymous players per address", 30, std::int64_t{1} << 20, kMsPerHour};
+/// A player registers once or twice; a household or a classroom behind one address a few dozen times.
+inline constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
+/// A school in a day. Each account may fill a library and its pictures, so this bounds what one address can make the
+/// server store in a day.
+inline constexpr Allowance kDailyRegistrations{"registrations per address a day", 50, std::int64_t{2} << 20, kMsPerDay};
+
 enum class Spent { Yes, TooOften, TooMuch };
 
 /// Safe across threads. Its memory is bounded: past `kMaxEntries` pairs of allowance and address, the full ones are

@@ -26,7 +26,7 @@ std::optional<std::uint64_t> FreeDiskUnder(const std::string& folder) {
 }
 
 Refusal OutOfRoom() {
-    return {Status::InsufficientStorage, "The server has no room to store more"};
+    return {Status::InsufficientStorage, std::string(kNoRoomDetail)};
 }
 
 void Note(std::string_view limit, const Request& request, const Site& site) {

@@ -7,6 +7,7 @@
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
 #include "localserver/storage/storage_room.h"
+#include "localserver/tournaments/prize_bounds.h"
 #include "localserver/tournaments/tournament.h"
 
 namespace vintaro::localserver {
@@ -14,14 +15,6 @@ namespace {
 
 constexpr Length kImageNameLength{1, 64};
 constexpr std::size_t kImageCodeLength = 16;
-/// What the game is willing to decode.
-constexpr std::size_t kMaxImageBytes = std::size_t{8} << 20;
-constexpr std::uint32_t kMaxImageSide = 4096;
-/// The largest picture in base64, and its name.
-constexpr std::size_t kMaxUploadBytes = kMaxImageBytes / 3 * 4 + (std::size_t{64} << 10);
-/// The uploaded pictures that one account keeps: four of the largest, or a hundred of the few hundred KiB that a prize
-/// picture usually weighs. Those on someone's award after their owner let go of them no longer count.
-constexpr std::int64_t kMaxPictureBytesPerAccount = std::int64_t{32} << 20;
 
 Json SourcesOf(const Call& call, PlayerId player, std::int64_t image) {
     // Beside max(), SQLite takes the other columns from the row that holds the maximum: the latest name.
