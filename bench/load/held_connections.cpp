@@ -60,9 +60,9 @@ struct HeldConnections::Connection {
 
     Hold hold = Hold::Idle;
     in_addr source{};
-    /// What it sends at once, if anything.
+    /// What it sends, if anything.
     const std::string* request = nullptr;
-    /// Of the request, what it sends at once.
+    /// Of the request, what it sends at once; a trickling upload's rest follows at its rate.
     std::size_t atOnce = SIZE_MAX;
     int fd = -1;
     State state = State::Waiting;

@@ -57,6 +57,7 @@ private:
     void Perform();
     LoadRequest RequestFor(RequestKind kind);
     Json SyncOperations() const;
+    /// Whether this pass also syncs 2 MiB and asks for the whole library; the other passes leave both out.
     bool LargePass() const;
     RequestKind KindOfStep() const;
     void Send(RequestKind kind, LoadRequest request);
