@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,6 +44,29 @@ void FlushFolder(const std::string& folder) {
     if (handle < 0) return;
     fsync(handle);
     close(handle);
+}
+
+/// False, and nothing moved, when `to` exists already or the rename fails.
+bool RenameUnlessTaken(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system without the flag: the check is enough, since one game or server alone uses its data folder.
+    std::error_code unknown;
+    if (errno != EINVAL || fs::exists(to, unknown) || unknown) return false;
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+/// Moves every set-aside copy of `path` one number up, dropping the oldest, so that NAME.bad is free. False when a copy
+/// stays in the way.
+bool MakeRoomAside(const std::string& path) {
+    const std::string oldest = SetAsideCopyOf(path, kSetAsideCopies - 1);
+    bool free = RemovePath(oldest);
+    for (int age = kSetAsideCopies - 2; free && age >= 0; --age) {
+        const std::string copy = SetAsideCopyOf(path, age);
+        std::error_code unknown;
+        free = (!fs::exists(copy, unknown) && !unknown) || RenameUnlessTaken(copy, SetAsideCopyOf(path, age + 1));
+    }
+    if (!free) Log::Warning("Files: cannot make room to set {} aside", path);
+    return free;
 }
 
 }  // namespace
@@ -138,9 +162,25 @@ bool TryWriteFile(const std::string& path, std::string_view content, FileAccess 
     }
 }
 
+std::string SetAsideCopyOf(const std::string& path, int age) {
+    return age == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, age);
+}
+
 void SetFileAside(const std::string& path) {
-    const std::string aside = path + ".bad";
-    if (rename(path.c_str(), aside.c_str()) == 0) Log::Warning("Files: set the unreadable file aside as {}", aside);
+    std::error_code unknown;
+    if (!fs::exists(path, unknown) || !MakeRoomAside(path)) return;
+    const std::string aside = SetAsideCopyOf(path, 0);
+    if (RenameUnlessTaken(path, aside)) Log::Warning("Files: set the unreadable file aside as {}", aside);
+}
+
+void SetTextAside(const std::string& path, std::string_view text) {
+    if (!MakeRoomAside(path)) return;
+    const std::string aside = SetAsideCopyOf(path, 0);
+    if (TryWriteFile(aside, text)) Log::Warning("Files: kept the unusable text as {}", aside);
+}
+
+void RemoveSetAsideCopies(const std::string& path) {
+    for (int age = 0; age < kSetAsideCopies; ++age) RemovePath(SetAsideCopyOf(path, age));
 }
 
 bool RemovePath(const std::string& path) {

@@ -40,8 +40,18 @@ void WriteFileAtomically(const std::string& path, std::string_view content, File
 /// The same, but a failure is logged and gives false.
 bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
 
-/// Renames an unreadable file to NAME.bad, so that the next save does not overwrite it.
+/// How many set-aside copies of one file are kept: NAME.bad is the newest, NAME.bad.1 the one before, up to NAME.bad.4.
+inline constexpr int kSetAsideCopies = 5;
+
+/// Renames an unreadable file to NAME.bad, so that the next save does not overwrite it. Each earlier copy moves one
+/// number up and the oldest beyond kSetAsideCopies is dropped, so that no copy replaces another.
 void SetFileAside(const std::string& path);
+/// Keeps a text that could not be used as the newest set-aside copy of `path`, in the same way.
+void SetTextAside(const std::string& path, std::string_view text);
+/// Removes every set-aside copy of `path`.
+void RemoveSetAsideCopies(const std::string& path);
+/// The name of a set-aside copy: 0 is the newest.
+std::string SetAsideCopyOf(const std::string& path, int age);
 
 /// Removes a file, or a folder with all in it. True when it is gone afterwards.
 bool RemovePath(const std::string& path);

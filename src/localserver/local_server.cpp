@@ -64,7 +64,9 @@ public:
           outbox_(OutboxOf(options.dataFolder)),
           passwords_(PasswordsFor(options)),
           listener_(options.host, options.port,
-                    {.trustedProxies = TrustedProxies(options.trustedProxies), .limitLog = &limitLog_}) {
+                    {.trustedProxies = TrustedProxies(options.trustedProxies),
+                     .limitLog = &limitLog_,
+                     .spoolFolder = JoinPath(options.dataFolder, "bodies")}) {
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_};
         listener_.Start(*this);
     }

@@ -28,7 +28,7 @@ bool FileSecureStorage::Write(const std::string& key, const std::string& secret)
 void FileSecureStorage::Erase(const std::string& key) {
     Json entries = ReadEntries(path_);
     // A file that was set aside may still hold the secret.
-    RemovePath(path_ + ".bad");
+    RemoveSetAsideCopies(path_);
     if (!entries.Has(key)) return;
     entries.Erase(key);
     if (entries.Members().empty()) {

@@ -198,19 +198,8 @@ TextLayout Label::Arrange(float fontSize, std::optional<float> wrapWidth) const 
 }
 
 float Label::FittingSize(Vec2 area) const {
-    const auto fits = [&](float size) {
-        const TextLayout layout = Arrange(size, area.x);
-        return !layout.brokeWord && layout.size.x <= area.x + kTextTolerance &&
-               layout.size.y <= area.y + kTextTolerance;
-    };
-    float small = autoSize_->min;
-    float large = autoSize_->max;
-    if (fits(large)) return large;
-    while (large - small > kAutoSizePrecision) {
-        const float middle = (small + large) / 2;
-        (fits(middle) ? small : large) = middle;
-    }
-    return small;
+    return detail::LargestFittingSize(autoSize_->min, autoSize_->max, kAutoSizePrecision,
+                                      [&](float size) { return detail::FitsArea(Arrange(size, area.x), area); });
 }
 
 const TextLayout& Label::ShownIn(Vec2 size) const {

@@ -70,24 +70,39 @@ public:
     TextStyle Style() const { return style_; }
     void SetStyle(TextStyle style);
     void SetFontSize(float size);
-    /// Wider text is shrunk to this width in local units.
-    void SetMaxWidth(float width);
-    /// The size that it is drawn at, in local units, once shrunk to its width.
+    /// Wider text is shrunk to this width in local units. With `wrapArea`, text that would be drawn larger broken into
+    /// lines within that area, between words or at soft hyphens, is broken so.
+    void SetMaxWidth(float width, std::optional<Vec2> wrapArea = std::nullopt);
+    /// The size that it is drawn at, in local units: its font size, or less where it must shrink to fit.
     float ShownFontSize() const;
-    /// At font size 1, in local units.
-    float NaturalWidth() const;
+    /// The largest size at which it fits, in local units; unbounded where it has no width to keep to.
+    float FittingSize() const;
+    /// At the size that it is drawn at.
+    int LineCount() const;
 
     void Paint(detail::Painter& painter, Vec2 center, Vec2 scale) const override;
 
 private:
+    /// At a fixed size, and drawn scaled to `ShownFontSize`.
     const detail::TextLayout& Layout() const;
+    void Forget();
+
+    /// The largest sizes at which the text fits on one line and broken into lines.
+    struct Fit {
+        float oneLine;
+        float wrapped;
+    };
+    const Fit& Fitting() const;
 
     std::string text_;
     TextStyle style_;
     float fontSize_;
     std::optional<float> maxWidth_;
-    /// At font size 1; made when first drawn.
+    std::optional<Vec2> wrapArea_;
+    mutable std::optional<Fit> fit_;
+    /// Made when first needed, for the size that `layoutSize_` holds.
     mutable std::unique_ptr<detail::TextLayout> layout_;
+    mutable float layoutSize_ = 0;
 };
 
 }  // namespace vintaro

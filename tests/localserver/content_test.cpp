@@ -55,6 +55,35 @@ TEST_F(ServerContent, EveryGameOfTheSampleListCanBeSolved) {
     }
 }
 
+TEST_F(ServerContent, TheBuiltInListIsNamedAsTheHomePageOfTheCallersLanguageNamesIt) {
+    const std::string_view kLink = "?gl=first-steps\">";
+    const std::vector<std::string> english = Column(nobody.Get("/game-lists/first-steps").json["games"], "msg");
+    for (const std::string_view language : kLanguageCodes) {
+        Caller caller = nobody;
+        caller.language = fmt::format("{}-XX, en;q=0.5", language);
+        const std::string home =
+            server.SendText("GET", "/vintaro", {}, "Accept-Language: " + caller.language + "\r\n").body;
+        const size_t start = home.find(kLink) + kLink.size();
+        ASSERT_NE(start, kLink.size() - 1) << language;
+
+        const Json list = caller.Get("/game-lists/first-steps").json;
+        EXPECT_EQ(list["msg"].Text(), home.substr(start, home.find("</a>", start) - start)) << language;
+        const std::vector<std::string> hints = Column(list["games"], "msg");
+        ASSERT_EQ(hints.size(), english.size()) << language;
+        for (size_t i = 0; i < hints.size(); ++i) {
+            EXPECT_EQ(hints[i] == english[i], language == "en") << language << ' ' << hints[i];
+        }
+    }
+
+    // Words that someone wrote stay as they are, even in a list of that name.
+    WriteFileAtomically(JoinPath(server.DataFolder(), "lists/first-steps.json"),
+                        R"({"msg":"Meine","games":[{"t":[[1]],"s":[],"msg":"Add your way"}]})");
+    Caller german = nobody;
+    german.language = "de";
+    EXPECT_EQ(german.Get("/game-lists/first-steps").json,
+              J("{'msg':'Meine','games':[{'t':[[1]],'s':[],'msg':'Add your way'}],'id':'first-steps'}"));
+}
+
 TEST_F(ServerContent, TheArchiveCountsSolvesAndKeepsTheSimplest) {
     const auto upload = [&](int value) {
         return nobody.Post("/games/archive/solve",
@@ -133,9 +162,10 @@ TEST_F(ServerContent, PagesInTheBrowsersLanguageTellCachesThatTheyDependOnIt) {
                                                  "Content-Type: application/x-www-form-urlencoded\r\n" + french);
     EXPECT_EQ(refused.status, 400);
     EXPECT_THAT(refused.head, HasSubstr(kVary));
+    EXPECT_THAT(server.SendText("GET", "/api/v1/game-lists/first-steps", {}, french).head, HasSubstr(kVary));
 
-    // A page of one language, and the API, are the same for every browser.
-    for (const std::string_view path : {"/vintaro/legal/eula_fr.html", "/api/v1/game-lists/first-steps", "/health"}) {
+    // A page of one language, and the rest of the API, are the same for every browser.
+    for (const std::string_view path : {"/vintaro/legal/eula_fr.html", "/health"}) {
         const ServerAnswer answer = server.SendText("GET", path, {}, french);
         EXPECT_EQ(answer.status, 200) << path;
         EXPECT_THAT(answer.head, Not(HasSubstr("Vary:"))) << path;

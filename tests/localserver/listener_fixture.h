@@ -22,6 +22,7 @@
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/server_test.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 
@@ -125,14 +126,14 @@ inline std::string Post(std::string_view path, std::string_view headers, std::st
 inline constexpr std::size_t kLargeBodyBytes = std::size_t{200} << 20;
 inline constexpr std::size_t kBigAnswerBytes = std::size_t{8} << 20;
 
-/// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go; "/large"
+/// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go; "/large..."
 /// takes a large body; "/big" answers `kBigAnswerBytes` and "/file" the file that the test names.
 class HeldService : public localserver::Service {
 public:
     localserver::RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
         using localserver::Lane;
         if (path == "/now") return {.lane = Lane::Immediate, .maxBodyBytes = 0};
-        if (path == "/large") return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
+        if (path.starts_with("/large")) return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
         return {.lane = path.starts_with("/slow") ? Lane::Slow : Lane::Ordinary, .maxBodyBytes = 100};
     }
 
@@ -233,6 +234,7 @@ protected:
     void Restart(localserver::ListenerOptions options) {
         listener.reset();
         options.limitLog = &limitLog;
+        if (options.spoolFolder.empty()) options.spoolFolder = spool.Path();
         listener = std::make_unique<localserver::Listener>("127.0.0.1", 0, std::move(options));
         listener->Start(service);
     }
@@ -248,6 +250,7 @@ protected:
 
     LogCapture log;
     localserver::LimitLog limitLog;
+    TempDir spool;
     HeldService service;
     std::unique_ptr<localserver::Listener> listener;
 };

@@ -1,6 +1,7 @@
 // The listener's limits, each made small so that a hostile client passes it at once: connections, the time a request
 // may take to arrive, the memory that bodies and answers hold, the slow lane's queue, and the framing of a body.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -113,46 +114,168 @@ TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
     EXPECT_TRUE(Logged("body rate"));
 }
 
+TEST_F(ListenerTest, AtTheShippedFiguresARequestThatArrivesTooSlowlyIsAnsweredBeforeItIsIdle) {
+    const ListenerOptions shipped;
+    const std::chrono::seconds idle(shipped.idleSeconds);
+    EXPECT_LT(shipped.receiveTimes.head, idle);
+    EXPECT_LT(shipped.receiveTimes.bodyGrace, idle);
+
+    // The fixture's listener has the shipped figures. Each stalls after a start, well ahead of the least rate.
+    std::vector<std::unique_ptr<Connection>> stalled;
+    stalled.push_back(Ask("POST /large HTTP/1.1\r\nX-Slow: "));
+    stalled.push_back(Ask(Post("/large", "Content-Length: 400000\r\n", std::string(200000, 'x'))));
+    stalled.push_back(Ask(Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(200000))));
+    const int patienceMs = static_cast<int>(std::chrono::milliseconds(3 * idle).count());
+    for (const auto& connection : stalled) {
+        EXPECT_THAT(connection->Answer(patienceMs), IsRefused(408, "The request arrived too slowly"));
+    }
+    EXPECT_TRUE(Logged("head time"));
+    EXPECT_TRUE(Logged("body rate"));
+    EXPECT_FALSE(Logged("idle time"));
+}
+
+TEST_F(ListenerTest, ATransferCodingOtherThanChunkedIsRefusedAtOnce) {
+    for (const char* coding : {"gzip", "gzip, chunked", "chunked, gzip", "identity"}) {
+        EXPECT_THAT(Ask(Post("/large", fmt::format("Transfer-Encoding: {}\r\n", coding), "abc"))->Answer(),
+                    IsRefused(501, "Unsupported transfer coding"))
+            << coding;
+    }
+    EXPECT_TRUE(service.Seen().empty());
+}
+
 TEST_F(ListenerTest, AConnectionThroughWhichNothingPassesIsClosed) {
     Restart({.idleSeconds = 1, .receiveTimes = kPatientReceiving});
     EXPECT_TRUE(Connection(listener->Port()).ClosedUnanswered());
 }
 
-TEST_F(ListenerTest, LargeBodiesCountAsTheyGrowAndOneClientHoldsOnlyItsShare) {
+/// The files that bodies wait in.
+std::size_t SpooledFiles(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+/// What those files hold, once it has come to `bytes`, or after a while.
+std::size_t SpooledBytesOnceThere(const std::string& folder, std::size_t bytes) {
+    std::size_t held = 0;
+    for (int i = 0; i < 500 && held != bytes; ++i) {
+        if (i > 0) std::this_thread::sleep_for(20ms);
+        held = 0;
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) held += file.file_size(error);
+    }
+    return held;
+}
+
+/// Retries a little while the server ends the requests that a test has just ended.
+bool SpoolEmptiesSoon(const std::string& folder) {
+    for (int i = 0; i < 100 && SpooledFiles(folder) > 0; ++i) std::this_thread::sleep_for(20ms);
+    return SpooledFiles(folder) == 0;
+}
+
+/// Of varied bytes, so that a body read back out of order or in part shows.
+std::string Varied(std::size_t bytes) {
+    std::string text(bytes, ' ');
+    for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return text;
+}
+
+TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) {
+    const std::string left = JoinPath(spool.Path(), "body-left");
+    ASSERT_TRUE(TryWriteFile(left, "from a run that ended"));
+    // Far less memory than the bodies that wait.
     Restart({.receiveTimes = kPatientReceiving,
-             .memoryBytes = 96 << 10,
-             .memoryBytesPerClient = 40 << 10,
-             .smallBodyBytes = 4 << 10});
-    const auto begin = [&](const char* from) {
-        auto connection = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"), from);
-        for (int i = 0; i < 30; ++i) connection->Send(Chunk(1024));
-        return connection;
+             .memoryBytes = 48 << 10,
+             .smallBodyBytes = 4 << 10,
+             .spoolBytesPerClient = 50 << 10});
+    EXPECT_FALSE(FileExists(left)) << "left from an earlier run";
+
+    std::vector<std::unique_ptr<Connection>> stalled;
+    for (const char* from : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+        stalled.push_back(Ask(Post("/large", "Content-Length: 40000\r\n", std::string(30000, 'x')), from));
+    }
+    const std::string whole = Varied(40000);
+    const auto chunked = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"), "127.0.0.4");
+    for (std::size_t start = 0; start < whole.size(); start += 1000) {
+        chunked->Send(fmt::format("{:x}\r\n{}\r\n", 1000, whole.substr(start, 1000)));
+    }
+    chunked->Send("0\r\n\r\n");
+    const ServerAnswer arrived = chunked->Answer();
+    EXPECT_EQ(arrived.status, 200);
+    ASSERT_EQ(service.Seen().size(), 1);
+    EXPECT_EQ(service.Seen()[0].body, whole);
+    EXPECT_EQ(SpooledBytesOnceThere(spool.Path(), 90000), 90000) << "the stalled bodies";
+    EXPECT_EQ(SpooledFiles(spool.Path()), 3);
+    for (const auto& connection : stalled) EXPECT_FALSE(connection->HasAnswered(0));
+
+    // A body's file goes with its request, however it ends.
+    stalled.clear();
+    EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
+    const auto cut = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"));
+    EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5), IsRefused(503, "Request too large"));
+    EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
+}
+
+TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
+    Restart({.receiveTimes = kPatientReceiving,
+             .smallBodyBytes = 4 << 10,
+             .spoolBytes = 100 << 10,
+             .spoolBytesPerClient = 40 << 10});
+    const auto stall = [&](std::size_t bytes, const char* from) {
+        return Ask(Post("/large", "Content-Length: 40000\r\n", std::string(bytes, 'x')), from);
     };
-    // Two clients' uploads stall, each within its share.
-    const auto first = begin("127.0.0.1");
-    const auto second = begin("127.0.0.2");
-    EXPECT_FALSE(first->HasAnswered(200));
-    EXPECT_FALSE(second->HasAnswered(0));
-    // The first client's next body passes its share as it grows; another client's fits.
-    const auto more = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"), "127.0.0.1");
-    EXPECT_THAT(TrickleUntilAnswered(*more, Chunk(1024), 20), IsRefused(503, "Request too large"));
-    const ServerAnswer other =
-        Ask(Post("/large", "Content-Length: 20000\r\n", std::string(20000, 'x')), "127.0.0.3")->Answer();
-    EXPECT_EQ(other.status, 200);
-    EXPECT_EQ(other.json["bytes"].AsInt(), 20000);
+    const auto fill = [&](std::size_t bytes, const char* from) {
+        return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from)
+            ->Answer();
+    };
+    // Each client's stalled bodies count together, as they arrive, and not what they declare.
+    std::vector<std::unique_ptr<Connection>> stalled;
+    stalled.push_back(stall(20000, "127.0.0.1"));
+    stalled.push_back(stall(15000, "127.0.0.1"));
+    stalled.push_back(stall(30000, "127.0.0.2"));
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 65000), 65000);
+    // With room left in all, the first client's share is full; another client's body fits.
+    EXPECT_THAT(fill(10000, "127.0.0.1"), IsRefused(503, "Request too large"));
+    EXPECT_TRUE(fill(10000, "127.0.0.3").Ok());
+    // The total is full for a client well within its share.
+    stalled.push_back(stall(30000, "127.0.0.3"));
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 95000), 95000);
+    EXPECT_THAT(fill(10000, "127.0.0.4"), IsRefused(503, "Request too large"));
     // A declared length past the share is refused before it is read.
-    EXPECT_THAT(Ask(Post("/large", "Content-Length: 50000\r\n"), "127.0.0.3")->Answer(),
+    EXPECT_THAT(Ask(Post("/large", "Content-Length: 50000\r\n"), "127.0.0.5")->Answer(),
                 IsRefused(503, "Request too large"));
-    EXPECT_TRUE(Logged("memory for bodies"));
+    EXPECT_TRUE(Logged("disk for bodies"));
 
     // Room comes back once a stalled one has gone.
-    first->Close();
+    stalled.front()->Close();
     bool fits = false;
     for (int i = 0; i < 100 && !fits; ++i) {
-        fits = Ask(Post("/large", "Content-Length: 30000\r\n", std::string(30000, 'x')), "127.0.0.1")->Answer().Ok();
+        fits = fill(20000, "127.0.0.1").Ok();
         if (!fits) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
+    Restart({.memoryBytes = 56 << 10, .memoryBytesPerClient = 24 << 10, .smallBodyBytes = 4 << 10});
+    const auto send = [&](std::size_t bytes, const char* from) {
+        return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from);
+    };
+    EXPECT_THAT(send(30000, "127.0.0.1")->Answer(), IsRefused(503, "Request too large")) << "past the client's share";
+    EXPECT_TRUE(Logged("memory for bodies"));
+    const ServerAnswer fits = send(20000, "127.0.0.1")->Answer();
+    EXPECT_EQ(fits.status, 200);
+    EXPECT_EQ(fits.json["bytes"].AsInt(), 20000);
+
+    // Held while they run, two such bodies of others pass the total.
+    std::vector<std::unique_ptr<Connection>> held;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+        held.push_back(Ask(Post("/large/held", "Content-Length: 20000\r\n", std::string(20000, 'x')), from));
+    }
+    ASSERT_TRUE(service.AwaitHeld(2));
+    EXPECT_THAT(send(20000, "127.0.0.4")->Answer(), IsRefused(503, "Request too large")) << "past the total";
+    service.Release();
+    for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
 }
 
 TEST_F(ListenerTest, AnswersHoldTheirMemoryUntilTheyHaveLeftButFilesHoldNone) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <thread>
@@ -70,7 +71,10 @@ TEST(SlowLane, HasACoreLessThanTheServerMayRunOnFromTwoToEight) {
 TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
     const int slowWorkers = static_cast<int>(localserver::SlowLaneWorkers());
     std::vector<std::unique_ptr<Connection>> held;
-    for (int i = 0; i <= slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
+    // From a client each, so that however many wait before the workers take them, none passes its client's cap.
+    std::vector<std::string> clients;
+    for (int i = 0; i <= slowWorkers; ++i) clients.push_back(fmt::format("127.0.0.{}", 20 + i));
+    for (const std::string& client : clients) held.push_back(Ask(Get("/slow/held"), client.c_str()));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));
     EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
 
@@ -182,6 +186,37 @@ TEST_F(SlowClients, DoNotHoldTheServer) {
         connection.Send(Get(path));
         EXPECT_EQ(connection.Answer().status, 200) << path;
     }
+}
+
+TEST_F(SlowClients, ALargeSyncWaitsOnDiskAndIsCarriedOutWhole) {
+    const Caller ann = Account("ann");
+    const std::string content(1 << 20, 'c');
+    Json::ItemList ops;
+    for (int i = 0; i < 2; ++i) {
+        ops.push_back(J("{{'kind':'upsert_node','op_id':'o{0}','node_id':'n{0}','name':'n','changed_at':1}}", i)
+                          .Set("content", content));
+    }
+    const std::string body = Json::Object({{"since_version", 0}, {"ops", Json::Array(std::move(ops))}}).Dump();
+    const std::string spool = JoinPath(server.DataFolder(), "bodies");
+    const auto files = [&] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(spool)) ++count;
+        return count;
+    };
+
+    Connection connection(server.Port());
+    connection.Send(
+        Post("/api/v1/users/me/sync",
+             fmt::format("Authorization: Bearer {}\r\nContent-Length: {}\r\n", ann.login.accessToken, body.size()),
+             std::string_view(body).substr(0, body.size() / 2)));
+    for (int i = 0; i < 100 && files() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(files(), 1);
+    connection.Send(std::string_view(body).substr(body.size() / 2));
+    const ServerAnswer answer = connection.Answer();
+    ASSERT_EQ(answer.status, 200) << answer.body.substr(0, 200);
+    ASSERT_EQ(answer.json["nodes"].Items().size(), 2);
+    for (const Json& node : answer.json["nodes"].Items()) EXPECT_EQ(node["content"].Text(), content);
+    EXPECT_EQ(files(), 0);
 }
 
 TEST_F(SlowClients, DoNotDelayTheEndOfTheServerProgram) {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -67,6 +69,37 @@ TEST(Preferences, AnUnreadableFileIsSetAside) {
     EXPECT_EQ(ReadFile(path + ".bad"), R"({"SCO)");
 }
 
+/// The set-aside copies of `path` in its folder.
+int CountSetAside(const std::string& path) {
+    const fs::path file(path);
+    return static_cast<int>(std::ranges::count_if(fs::directory_iterator(file.parent_path()), [&](const auto& entry) {
+        return entry.path().filename().string().starts_with(file.filename().string() + ".bad");
+    }));
+}
+
+TEST(SetAside, EachDamageKeepsTheEarlierCopiesUpToTheBound) {
+    TestRuntime runtime;
+    const struct {
+        std::string path;
+        std::function<void()> read;
+    } readers[]{
+        {JoinPath(runtime.platform.DataFolder(), "prefs.json"), [&] { runtime.Restart(); }},
+        {runtime.platform.folder.PathOf("secrets.json"), [&] { runtime.platform.secrets.Read("a"); }},
+    };
+    for (const auto& [path, read] : readers) {
+        SCOPED_TRACE(path);
+        for (int damage = 1; damage <= kSetAsideCopies + 2; ++damage) {
+            WriteFileAtomically(path, fmt::format("{{\"damage {}", damage));
+            read();
+            EXPECT_FALSE(FileExists(path));
+            for (int age = 0; age < std::min(damage, kSetAsideCopies); ++age) {
+                EXPECT_EQ(TryReadFile(SetAsideCopyOf(path, age)), fmt::format("{{\"damage {}", damage - age));
+            }
+            EXPECT_EQ(CountSetAside(path), std::min(damage, kSetAsideCopies)) << "the oldest beyond the bound go";
+        }
+    }
+}
+
 TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
     const TempDir folder;
     const std::string path = folder.PathOf("secrets.json");
@@ -88,8 +121,11 @@ TEST(FileSecureStorage, AnUnreadableFileIsSetAsideUntilASecretIsErased) {
     EXPECT_TRUE(storage.Write("b", "two"));
     EXPECT_EQ(storage.Read("b"), "two");
     EXPECT_EQ(TryReadFile(path + ".bad"), R"({"a":"o)");
+    WriteFileAtomically(path, R"({"a":"o)");
+    EXPECT_FALSE(storage.Read("a"));
     storage.Erase("a");
     EXPECT_FALSE(FileExists(path + ".bad"));
+    EXPECT_FALSE(FileExists(path + ".bad.1"));
 }
 
 }  // namespace

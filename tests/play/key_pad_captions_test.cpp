@@ -1,6 +1,8 @@
 // The words on the key pad, in every language and on either shape of screen.
 #include <algorithm>
+#include <map>
 #include <ranges>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -37,25 +39,39 @@ std::vector<std::pair<std::string, float>> CaptionHeights(GameDriver& game) {
     return heights;
 }
 
-TEST(KeyPadCaptions, NoneIsMuchSmallerThanTheOthersInAnyLanguageOrShape) {
+/// The keys that every pad has and that are pressed most; their words are the same in every language.
+bool IsCommandKey(std::string_view purpose) {
+    return purpose == "Esc" || purpose == "OK" || purpose == "Del";
+}
+
+TEST(KeyPadCaptions, NoneIsMuchSmallerThanTheOthersNorTheCommandsThanInEnglish) {
     constexpr float kLeastShare = 0.85F;
+    constexpr float kLeastShareOfEnglish = 0.9F;
     GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
     for (const GameLogicKind kind : {GameLogicKind::Hex, GameLogicKind::Tet}) {
         game.StartGame({.mode = GameModeType::Dorivovada, .presetGame = Game::Blank(kind)});
+        /// By shape of the window and purpose; English comes first.
+        std::map<std::pair<int, std::string>, float> english;
         for (const char* language : {"en", "de", "fr", "es", "it", "ru"}) {
             game.Dispatcher().ApplyLanguage(language, PersistSettings::No);
             for (const PixelSize size : {kPortrait, kLandscape}) {
                 game.Resize(size);
+                const std::string where =
+                    fmt::format("{} {} {}x{}: ", GameLogicKindInfo::CodeOf(kind), language, size.width, size.height);
                 const auto heights = CaptionHeights(game);
                 ASSERT_GE(heights.size(), 5U);
                 const float largest = std::ranges::max(heights | std::views::values);
                 for (const auto& [purpose, height] : heights) {
                     EXPECT_GE(height, kLeastShare * largest)
-                        << GameLogicKindInfo::CodeOf(kind) << " " << language << " " << size.width << "x" << size.height
-                        << ": " << purpose << " " << height << " px against " << largest;
+                        << where << purpose << " " << height << " px against " << largest;
+                    if (!IsCommandKey(purpose)) continue;
+                    const float inEnglish = english.try_emplace({size.width, purpose}, height).first->second;
+                    EXPECT_GE(height, kLeastShareOfEnglish * inEnglish)
+                        << where << purpose << " " << height << " px against " << inEnglish << " in English";
                 }
             }
         }
+        EXPECT_EQ(english.size(), 6U);
     }
 }
 

@@ -97,6 +97,38 @@ TEST(Playing, EscapeGivesAWrongValueBackItsError) {
     EXPECT_EQ(game.StateAt(kFirst), HexaState::Error);
 }
 
+TEST(Playing, AValueThatNothingLeadsToIsAnErrorInTheOpenTargetTooWhereTheSettingsSaySo) {
+    const std::pair<BaselessCellTreatment, HexaState> cases[]{
+        {BaselessCellTreatment::Allow, HexaState::TargetMutable},
+        {BaselessCellTreatment::Error, HexaState::Error},
+    };
+    for (const auto& [treatment, state] : cases) {
+        GameDriver game = GameDriver::Playing(
+            kColumn, {.settings = [&](GameSettings& settings) { settings.BaselessCellTreatment = treatment; }});
+        game.Enter(kTarget, "18");
+        EXPECT_EQ(game.TextAt(kTarget), "18");
+        EXPECT_EQ(game.StateAt(kTarget), state) << static_cast<int>(treatment);
+        EXPECT_FALSE(game.IsWon());
+    }
+}
+
+TEST(Playing, ErasingAValueClearsWhatStoodOnItAndThenTheErrorThatOnlyThoseContradicted) {
+    // 30 contradicts 11 and 18 below it, but not the 7 that the player erases.
+    GameDriver game = GameDriver::Playing(R"({"t":[[4,9,76]],"s":[[4,2,3],[4,3,4]]})");
+    game.EnterCells({{4, 4, 7}, {4, 5, 11}, {4, 6, 18}, {4, 7, 30}});
+    ASSERT_EQ(game.StateAt({4, 7}), HexaState::Error);
+
+    game.TapCell(kFirst);
+    game.TapKey("Del");
+    game.TapKey("OK");
+    for (const int row : {4, 5, 6, 7}) EXPECT_EQ(game.TextAt({4, row}), "") << row;
+
+    game.TapKey("choice.undo");
+    EXPECT_EQ(game.TextAt({4, 6}), "18");
+    EXPECT_EQ(game.TextAt({4, 7}), "30");
+    EXPECT_EQ(game.StateAt({4, 7}), HexaState::Error);
+}
+
 TEST(Playing, AnEditAfterAnUndoStartsFromWhatTheUndoLeft) {
     GameDriver game = GameDriver::Playing(kColumn);
     game.Enter(kFirst, "9");

@@ -30,6 +30,30 @@ TEST_F(LabelTest, WrapsAtBlanksAndHyphensAndElseInsideWords) {
     EXPECT_FALSE(label.Fits());
 }
 
+TEST_F(LabelTest, ASoftHyphenTakesRoomOnlyAsTheHyphenOfALineBrokenThere) {
+    const float hyphenated = label.WidthOf("Шири-");
+    const float start = label.WidthOf("Шири");
+    EXPECT_EQ(label.WidthOf("Шири\u00adна"), label.WidthOf("Ширина"));
+
+    Scene::Get().SetBackground(kWhite);
+    label.SetText("Шири\u00adна").SetColor(kBlack).SetAlignment(Align::TopLeft).SetAutoSize(10, 40);
+    Resize(hyphenated, 400);
+    EXPECT_EQ(label.LineCount(), 2);
+    EXPECT_EQ(label.ShownFontSize(), 40);
+    bool drawsHyphen = false;
+    const float line = label.HeightAt(hyphenated) / 2;
+    for (float y = 500 - line; y < 500; ++y) drawsHyphen |= scene.PixelAt({100 + (start + hyphenated) / 2, y}).r < 128;
+    EXPECT_TRUE(drawsHyphen);
+
+    // Without room for its hyphen, a word is broken at an earlier soft hyphen, or else shrinks.
+    label.SetText("Ши\u00adри\u00adна");
+    Resize(hyphenated - 2, 400);
+    EXPECT_EQ(label.ShownFontSize(), 40);
+    EXPECT_TRUE(label.Fits());
+    label.SetText("Шири\u00adна");
+    EXPECT_LT(label.ShownFontSize(), 40);
+}
+
 TEST_F(LabelTest, ThePreferredSizeHoldsTheTextOnOneLine) {
     label.SetText("Grüße aus Köln").SetMargins(Insets::Of(7.3F, 3));
     const float width = label.PreferredWidth();

@@ -40,7 +40,7 @@ TEST(BarsScreens, ListPlay) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     Game task = Game::FromJson(R"({"t":[[4,4,7],[4,5,11],[4,6,18],[4,7,29]],"s":[[4,2,3],[4,3,4]]})");
     task.msg = "Every number here is the sum of the two before it. Follow the column up to the last target!";
-    const auto list = GameList::CreateFromGames(std::vector<Game>(8, task), "First steps");
+    const auto list = GameList::CreateFromGames(std::vector<Game>(8, task), ServerText("list.first-steps.name"));
     game.Dispatcher().Library().ListPlay().Begin(list.value(), std::nullopt);
     game.WaitForBoard();
     game.Enter({4, 4}, "7");

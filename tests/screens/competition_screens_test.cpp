@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/files.h"
-#include "base/json.h"
-#include "base/resources.h"
 #include "base/text.h"
 #include "screens/screens_language.h"
 #include "support/game_competition.h"
@@ -29,11 +26,9 @@ constexpr std::string_view kCollectibles = R"({"items":[
     {"code":"ruby","name":"prize.ruby$","quantity":1,"image_url":"/static/collectibles/ruby.png"}]})";
 
 std::string CollectiblesInScreensLanguage() {
-    const Json texts =
-        Json::Parse(ReadFile(JoinPath(Resources::Folder(), "Server/pages/texts_" + ScreensLanguage() + ".json")));
     std::string answer(kCollectibles);
     for (const char* key : {"prize.sun", "prize.cup", "prize.ruby", "tournament.daily.prize_name"}) {
-        answer = ReplaceAll(answer, std::string(key) + "$", texts[key].Text());
+        answer = ReplaceAll(answer, std::string(key) + "$", ServerText(key));
     }
     return answer;
 }

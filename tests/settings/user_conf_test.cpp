@@ -122,13 +122,14 @@ TEST_F(UserConfTest, AnAnonymousScoreIsNotStoredOnTheDevice) {
 
 TEST_F(UserConfTest, TheMirrorStandsInForAMissingOrDamagedKey) {
     SaveAll(1, 0, "g");
-    for (const char* keyText : {"", R"({"Root":)"}) {
+    for (const char* keyText : {"", R"({"Root":)", R"({"Root":[)"}) {
         Prefs().SetString("USER_GAMES", keyText);
         Restart();
         EXPECT_EQ(Games().Load("g"), "x");
         EXPECT_EQ(Prefs().GetString("USER_GAMES"), ReadFile(DataFile("user_games.json")));
     }
-    EXPECT_EQ(ReadFile(DataFile("USER_GAMES.bad")), R"({"Root":)");
+    EXPECT_EQ(ReadFile(DataFile("USER_GAMES.bad")), R"({"Root":[)");
+    EXPECT_EQ(ReadFile(DataFile("USER_GAMES.bad.1")), R"({"Root":)") << "a later damage keeps the earlier text";
 }
 
 TEST_F(UserConfTest, WhenBothCopiesAreDamagedTheLibraryStartsEmptyAndTheTextsAreKept) {

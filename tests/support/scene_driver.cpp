@@ -139,23 +139,6 @@ void SceneDriver::RunFor(double seconds) {
     Step(CeilToInt(seconds / kFrameSeconds));
 }
 
-bool SceneDriver::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
-    const double end = platform.clock.MonotonicSeconds() + maxSeconds;
-    while (!condition()) {
-        if (platform.clock.MonotonicSeconds() >= end) return false;
-        Step();
-    }
-    return true;
-}
-
-void SceneDriver::Await(Routine<> routine) {
-    std::exception_ptr error;
-    RoutineHost host;
-    const RoutineHandle handle = host.Start(CatchInto(std::move(routine), &error));
-    if (!RunUntil([&] { return !handle.IsRunning(); })) throw DriverError("The routine did not end");
-    if (error) std::rethrow_exception(error);
-}
-
 SceneObject* SceneDriver::TryFind(const Target& target) const {
     if (target.object_ != nullptr) return target.object_;
     std::vector<SceneObject*> matches;

@@ -10,22 +10,16 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/input.h"
 #include "scene/scene.h"
+#include "support/frame_stepper.h"
 #include "support/test_platform.h"
 
 namespace vintaro::test {
-
-/// What the driver throws, and so fails the test with, when an object is missing, covered or off the screen.
-class DriverError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// An object, or a query for one. "Ok" is the first object of that name, depth first, and "Dialog/Ok" is an "Ok" at any
 /// depth below a "Dialog". Shown objects come before hidden ones.
@@ -57,28 +51,16 @@ std::string ScreensLanguage();
 
 /// Every action runs the frames that it needs and one more. Nothing is drawn until a picture is asked for.
 /// An exception that the frame loop had to catch fails the test at the end, unless the log was cleared.
-class SceneDriver {
+class SceneDriver : public FrameStepper {
 public:
     /// An empty scene in portrait.
     explicit SceneDriver(uint64_t seed = 1);
-    SceneDriver(const SceneDriver&) = delete;
-    SceneDriver& operator=(const SceneDriver&) = delete;
-    virtual ~SceneDriver();
+    ~SceneDriver() override;
 
     SceneObject& Root() const { return Scene::Get().Root(); }
 
     void Step(int frames = 1);
     void RunFor(double seconds);
-    /// Steps until the condition holds; false when `maxSeconds` of test time pass first.
-    bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 120);
-    /// Runs a routine to its end and gives its result.
-    template <typename T>
-    T Await(Routine<T> routine) {
-        std::optional<T> result;
-        Await(Store(std::move(routine), &result));
-        return std::move(result).value();
-    }
-    void Await(Routine<> routine);
 
     /// Null when there is none.
     SceneObject* TryFind(const Target& target) const;
@@ -151,10 +133,8 @@ protected:
     virtual void RunFrame();
 
 private:
-    template <typename T>
-    static Routine<> Store(Routine<T> routine, std::optional<T>* result) {
-        result->emplace(co_await routine);
-    }
+    double StepperSeconds() const override { return platform.clock.MonotonicSeconds(); }
+    void StepFrame() override { Step(); }
 
     std::optional<DeviceRuntime> runtime_;
     Vec2 pointer_;

@@ -7,14 +7,6 @@
 
 namespace vintaro::test {
 
-Routine<> CatchInto(Routine<> routine, std::exception_ptr* error) {
-    try {
-        co_await routine;
-    } catch (...) {
-        *error = std::current_exception();
-    }
-}
-
 AudioOutput::Voice RecordingAudio::Play(const AudioClip& clip, Playback playback, float volume) {
     const std::string file = FileNameOf(clip.file);
     sounds.push_back({file.substr(0, file.rfind('.')), playback, volume});
@@ -120,23 +112,6 @@ void TestRuntime::Step(double seconds) {
 
 void TestRuntime::RunFor(double seconds) {
     RunUntil([] { return false; }, seconds);
-}
-
-bool TestRuntime::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
-    const double end = platform.clock.MonotonicSeconds() + maxSeconds;
-    while (!condition()) {
-        if (platform.clock.MonotonicSeconds() >= end) return false;
-        Step();
-    }
-    return true;
-}
-
-void TestRuntime::Await(Routine<> routine) {
-    std::exception_ptr error;
-    RoutineHost host;
-    const RoutineHandle handle = host.Start(CatchInto(std::move(routine), &error));
-    if (!RunUntil([&] { return !handle.IsRunning(); })) throw std::runtime_error("The routine did not end");
-    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace vintaro::test

@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/input_queue.h"
 #include "platform/secure_storage.h"
+#include "support/frame_stepper.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/test_http.h"
@@ -179,11 +180,8 @@ private:
     std::vector<std::function<void(DeviceEvents&)>> posted_;
 };
 
-/// Keeps the exception that leaves a routine, so that the test can throw it again.
-Routine<> CatchInto(Routine<> routine, std::exception_ptr* error);
-
 /// A running Runtime on a TestPlatform, for code that needs no scene.
-class TestRuntime {
+class TestRuntime : public FrameStepper {
 public:
     explicit TestRuntime(uint64_t seed = 1) : platform(seed) { Restart(); }
 
@@ -192,26 +190,13 @@ public:
 
     void Step(double seconds = kFrameSeconds);
     void RunFor(double seconds);
-    /// Steps until the condition holds; false when `maxSeconds` of test time pass first.
-    bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 120);
-
-    /// Runs a routine to its end and gives its result. Throws when it does not end.
-    template <typename T>
-    T Await(Routine<T> routine) {
-        std::optional<T> result;
-        Await(Store(std::move(routine), &result));
-        return std::move(result).value();
-    }
-    void Await(Routine<> routine);
 
     LogCapture log;
     TestPlatform platform;
 
 private:
-    template <typename T>
-    static Routine<> Store(Routine<T> routine, std::optional<T>* result) {
-        result->emplace(co_await routine);
-    }
+    double StepperSeconds() const override { return platform.clock.MonotonicSeconds(); }
+    void StepFrame() override { Step(); }
 
     std::optional<DeviceRuntime> runtime_;
 };

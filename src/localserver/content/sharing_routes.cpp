@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/resources.h"
 #include "base/text.h"
+#include "localserver/content/pages.h"
 #include "localserver/http/fields.h"
 #include "localserver/router.h"
 #include "localserver/routes.h"
@@ -67,11 +68,33 @@ std::optional<Json> LoadList(const std::string& folder, const std::string& id) {
     return list.Set("id", id);
 }
 
+/// A list's name and its games' hints in the request's language, where they are still the server's own English words
+/// (texts "list.ID.name" and "list.ID.hint.N", N counting from 1); words that someone wrote stay as they are.
+Json InRequestLanguage(const Request& request, const std::string& id, Json list) {
+    if (list["msg"].IsString())
+        list.Set("msg", SeededText(request, fmt::format("list.{}.name", id), list["msg"].Text()));
+    Json games = Json::Array();
+    for (const Json& stored : list["games"].Items()) {
+        Json game = stored;
+        if (game.IsObject() && game["msg"].IsString()) {
+            const std::string key = fmt::format("list.{}.hint.{}", id, games.Items().size() + 1);
+            game.Set("msg", SeededText(request, key, game["msg"].Text()));
+        }
+        games.Push(std::move(game));
+    }
+    list.Set("games", std::move(games));
+    return list;
+}
+
 Response GetHostedList(const Outside& call) {
     const std::string& id = call.arguments[0];
     if (IsListId(id)) {
         for (const std::string& root : {call.site.dataFolder, JoinPath(Resources::Folder(), "Server")}) {
-            if (const auto list = LoadList(JoinPath(root, "lists"), id)) return Response::Of(*list);
+            if (auto list = LoadList(JoinPath(root, "lists"), id)) {
+                Response answer = Response::Of(InRequestLanguage(call.request, id, std::move(*list)));
+                answer.vary = "Accept-Language";
+                return answer;
+            }
         }
     }
     throw Refusal(Status::NotFound, "Game list not found");

@@ -2,10 +2,13 @@
 // of the listener and by no one else.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "localserver/http/memory_budget.h"
+#include "localserver/http/body_spool.h"
+#include "localserver/http/byte_budget.h"
 #include "localserver/http/message.h"
 
 struct MHD_Connection;
@@ -29,8 +32,12 @@ struct Exchange {
     std::optional<Response> answer;
     /// The length that the head declares; none for a chunked body.
     std::optional<std::size_t> declaredLength;
-    /// What the body holds of the memory budget: its buffer's capacity once past the small size.
-    MemoryBudget::Claim body;
+    /// Of the body, so far.
+    std::size_t received = 0;
+    /// The body once it has passed the small size; until its request runs, none of it is then in memory.
+    std::unique_ptr<BodySpool::File> spooled;
+    /// What the body, and then the answer, hold of the memory budget while they are in memory.
+    ByteBudget::Claim memory;
 };
 
 }  // namespace vintaro::localserver

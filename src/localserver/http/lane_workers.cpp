@@ -15,8 +15,8 @@ constexpr std::chrono::seconds kRestAfter{2};
 
 }  // namespace
 
-LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service)
-    : service_(service), maxWaitingPerClient_(maxWaitingPerClient) {
+LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run)
+    : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -83,10 +83,7 @@ void LaneWorkers::Work() {
             if (stopping_) return;
             exchange = Next();
         }
-        // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
-        const Request& request = exchange->request;
-        exchange->answer =
-            request.ClientGone() ? Response::Error(Status::BadRequest, "Client gone") : service_.Handle(request);
+        exchange->answer = run_(*exchange);
         MHD_resume_connection(exchange->connection);
         rested = false;
     }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,9 +21,12 @@ class Service;
 class LaneWorkers {
 public:
     enum class Taken { Queued, PastClientCap, Stopping };
+    /// Carries a request out and gives its answer; must not throw.
+    using Run = std::function<Response(Exchange&)>;
 
-    /// `maxWaitingPerClient` counts the requests of one client that wait and are not yet begun.
-    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service);
+    /// `maxWaitingPerClient` counts the requests of one client that wait and are not yet begun. `service` is told when
+    /// a worker rests.
+    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run);
     ~LaneWorkers() { Stop(); }
     LaneWorkers(const LaneWorkers&) = delete;
     LaneWorkers& operator=(const LaneWorkers&) = delete;
@@ -40,6 +44,7 @@ private:
     Exchange* Next();
 
     Service& service_;
+    const Run run_;
     const std::size_t maxWaitingPerClient_;
     std::mutex mutex_;
     std::condition_variable wake_;

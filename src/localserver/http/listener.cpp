@@ -1,5 +1,6 @@
 // The listener's facade over the library: starts and stops the daemon and routes its callbacks to the connection
-// bounds, the receive watch, the memory budget, the lanes and the sending of answers, each in a file of its own.
+// bounds, the receive watch, the memory budget, the body spool, the lanes and the sending of answers, each in a file of
+// its own.
 #include "localserver/http/listener.h"
 
 #include <algorithm>
@@ -30,9 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// All that one connection may hold of the request line, the header lines and its read buffer. A request
-/// whose head does not fit is refused, and its connection closed, before the rest is read.
-constexpr std::size_t kConnectionMemoryBytes = std::size_t{64} << 10;
 /// The library's own bound lies above the listener's, since past it the library stops accepting and connections wait
 /// in the kernel's queue instead of being refused; the slack covers connections that it has yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
@@ -44,6 +42,11 @@ constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 constexpr std::size_t kOrdinaryWorkers = 4;
 /// Large bodies are parsed a core each, and take short turns in between.
 constexpr std::size_t kBulkWorkers = 2;
+/// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
+/// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
+/// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
+constexpr std::size_t kBulkWorkBytes = std::size_t{256} << 20;
+constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
 
 /// The listener's own bound on connections, within what the process may have open.
 unsigned ConnectionBound(unsigned wanted) {
@@ -98,7 +101,8 @@ public:
           options_(std::move(options)),
           connectionBound_(ConnectionBound(options_.maxConnections)),
           connections_(connectionBound_, options_.maxConnectionsPerClient),
-          budget_(options_.memoryBytes, options_.memoryBytesPerClient, options_.smallBodyBytes) {}
+          budget_(options_.memoryBytes, options_.memoryBytesPerClient),
+          spool_(options_.spoolFolder, options_.spoolBytes, options_.spoolBytesPerClient) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -122,10 +126,11 @@ public:
     void Start(Service& service) {
         service_ = &service;
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
-        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service);
-        slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service);
-        // What one client may have waiting here is bounded by its share of the memory for large bodies.
-        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service);
+        const auto run = [this](Exchange& exchange) { return Run(exchange); };
+        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
+        slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run);
+        // What one client may have waiting here is bounded by its share of the disk for bodies.
+        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run);
         daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, &Server::OnAccept, this,
                                    &Server::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, socket_,
                                    MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
@@ -217,7 +222,7 @@ private:
         request.clientAddress =
             options_.trustedProxies.ClientOf(PeerAddressOf(connection), Header(connection, "X-Forwarded-For"));
         exchange.clientKey = LimitKey(request.clientAddress);
-        exchange.body.key = exchange.clientKey;
+        exchange.memory.key = exchange.clientKey;
         watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
         if (std::optional<Response> refusal = Screen(connection, request, method)) {
             if (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge) {
@@ -233,41 +238,89 @@ private:
             Note("body size", exchange.clientKey);
             return Refuse(exchange, TooLarge());
         }
-        if (declared && *declared > budget_.PerClient()) {
-            Note("memory for bodies", exchange.clientKey);
+        if (declared && *declared > spool_.PerClient()) {
+            Note("disk for bodies", exchange.clientKey);
             return Refuse(exchange, TooManyLarge());
         }
         return MHD_YES;
     }
 
-    /// The body's buffer grows by doubling as the body arrives, and what it holds counts in the memory budget, so that
-    /// a declared length holds nothing until it has been sent.
+    /// A body that fits the small size stays in memory, in a buffer made once and counted in the memory budget; a
+    /// larger one goes to its file as it arrives, counted in the spool's bounds, so that a declared length holds
+    /// nothing until it has been sent.
     MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
-        std::string& body = exchange.request.body;
-        const std::size_t grown = body.size() + *size;
-        if (grown > exchange.traits.maxBodyBytes) {
+        const std::string_view piece(data, *size);
+        *size = 0;
+        const std::size_t received = exchange.received + piece.size();
+        if (received > exchange.traits.maxBodyBytes) {
             Note("body size", exchange.clientKey);
             return Cut(exchange, TooLarge());
         }
-        if (grown > body.capacity()) {
-            const std::size_t ceiling =
-                std::min(exchange.declaredLength.value_or(SIZE_MAX), exchange.traits.maxBodyBytes);
-            std::size_t wanted = std::max(grown, std::min(ceiling, std::max(body.capacity() * 2, budget_.Small())));
-            if (!budget_.Grow(exchange.body, wanted)) wanted = grown;
-            if (!budget_.Grow(exchange.body, wanted)) {
-                Note("memory for bodies", exchange.clientKey);
-                return Cut(exchange, TooManyLarge());
+        exchange.received = received;
+        std::string& body = exchange.request.body;
+        const std::size_t expected = exchange.declaredLength.value_or(options_.smallBodyBytes);
+        if (!exchange.spooled && received <= options_.smallBodyBytes && expected <= options_.smallBodyBytes) {
+            if (body.capacity() < received) {
+                if (!budget_.Grow(exchange.memory, expected)) {
+                    Note("memory for bodies", exchange.clientKey);
+                    return Cut(exchange, TooManyLarge());
+                }
+                body.reserve(expected);
             }
-            // A fresh buffer, since growing one in place may take more than was counted.
-            std::string larger;
-            larger.reserve(wanted);
-            larger.append(body);
-            body.swap(larger);
+            body.append(piece);
+        } else {
+            if (!exchange.spooled) {
+                exchange.spooled = std::make_unique<BodySpool::File>(spool_, exchange.clientKey);
+                std::string held = std::move(body);
+                body = {};
+                budget_.Release(exchange.memory);
+                if (!Spool(exchange, held)) return MHD_NO;
+            }
+            if (!Spool(exchange, piece)) return MHD_NO;
         }
-        body.append(data, *size);
-        *size = 0;
-        watch_->BodyGrew(ContextOf(exchange.connection).watch, body.size());
+        watch_->BodyGrew(ContextOf(exchange.connection).watch, received);
         return MHD_YES;
+    }
+
+    /// False once the body has been cut.
+    bool Spool(Exchange& exchange, std::string_view bytes) {
+        if (bytes.empty()) return true;
+        switch (exchange.spooled->Append(bytes)) {
+            case BodySpool::File::Written::Done:
+                return true;
+            case BodySpool::File::Written::PastShare:
+                Note("disk for bodies", exchange.clientKey);
+                Cut(exchange, TooManyLarge());
+                return false;
+            case BodySpool::File::Written::Failed:
+                Note("disk for bodies", exchange.clientKey);
+                Cut(exchange, Response::Error(Status::Unavailable, "The server is busy; try again in a minute"));
+                return false;
+        }
+        return false;
+    }
+
+    /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
+    /// budget, and the file goes; the answer is counted from the moment it is made.
+    Response Run(Exchange& exchange) {
+        Request& request = exchange.request;
+        // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
+        if (request.ClientGone()) return Response::Error(Status::BadRequest, "Client gone");
+        if (exchange.spooled) {
+            if (!budget_.Grow(exchange.memory, exchange.spooled->Size())) {
+                Note("memory for bodies", exchange.clientKey);
+                return TooManyLarge();
+            }
+            if (!exchange.spooled->ReadAll(request.body)) {
+                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+            }
+            exchange.spooled.reset();
+        }
+        Response answer = service_->Handle(request);
+        std::string().swap(request.body);
+        budget_.Release(exchange.memory);
+        CountAnswer(answer, budget_, exchange.memory, options_.limitLog);
+        return answer;
     }
 
     /// The whole request is read.
@@ -295,8 +348,13 @@ private:
                     Response::Error(Status::TooManyRequests, "Too many requests at once; try again in a minute"));
     }
 
+    /// What the body held in memory goes first.
     MHD_Result Send(Exchange& exchange, Response response) {
-        return localserver::Send(exchange.connection, std::move(response), budget_, exchange.clientKey,
+        if (!exchange.handedOver) {
+            std::string().swap(exchange.request.body);
+            budget_.Release(exchange.memory);
+        }
+        return localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
                                  options_.limitLog);
     }
 
@@ -331,7 +389,7 @@ private:
         if (exchange == nullptr) return;
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
-        server.budget_.Release(exchange->body);
+        server.budget_.Release(exchange->memory);
         delete exchange;
         *context = nullptr;
     }
@@ -340,7 +398,8 @@ private:
     const ListenerOptions options_;
     const unsigned connectionBound_;
     ConnectionCounts connections_;
-    MemoryBudget budget_;
+    ByteBudget budget_;
+    BodySpool spool_;
     LingeringClose lingering_;
     Service* service_ = nullptr;
     std::unique_ptr<ReceiveWatch> watch_;
@@ -351,6 +410,14 @@ private:
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;
 };
+
+std::size_t MemoryBound(const ListenerOptions& options) {
+    // A connection's head and buffer in the library, and as much again for the parts of the head that its request
+    // carries and the listener's records of it.
+    return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
+           options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
+           kOrdinaryWorkers * kOrdinaryWorkBytes + options.memoryBytes;
+}
 
 std::size_t SlowLaneWorkers() {
     // The machine's count where the set does not fit (over 1024 cores).

@@ -36,6 +36,10 @@ public:
     virtual void Rest() {}
 };
 
+/// All that one connection may hold of the request line, the header lines and its read buffer. A request whose head
+/// does not fit is refused, and its connection closed, before the rest is read.
+inline constexpr std::size_t kConnectionMemoryBytes = std::size_t{32} << 10;
+
 /// How the listener is set up beyond its address. The figures are the server's; tests make them small.
 struct ListenerOptions {
     /// Whose forwarded header names the client.
@@ -43,22 +47,37 @@ struct ListenerOptions {
     /// Where refusals and cuts by a limit are logged; must outlive the listener.
     LimitLog* limitLog = nullptr;
     /// Connections at once in all, and from one client (by `LimitKey`; a trusted proxy's count only in all). More are
-    /// closed as soon as they are accepted. Each may hold 64 KiB of head and buffer, and a small body.
+    /// closed as soon as they are accepted. Each holds up to `kConnectionMemoryBytes` of head and buffer.
     unsigned maxConnections = 16384;
     unsigned maxConnectionsPerClient = 64;
-    /// A connection through which nothing passes for so long is closed.
+    /// A connection through which nothing passes for so long is closed. Longer than the head's time and the body's
+    /// grace, so that a request that arrives too slowly is answered 408 before it would be closed unanswered.
     unsigned idleSeconds = 10;
     /// How long a request's head and body may take to arrive; see `ReceiveTimes`.
     ReceiveTimes receiveTimes;
-    /// What the bodies and answers above `smallBodyBytes` may hold at once, from the first byte that does not fit the
-    /// small size until the answer has left, in all and for one client. One client's share takes the largest body.
-    std::size_t memoryBytes = std::size_t{512} << 20;
+    /// What bodies and answers may hold of the memory at once, in all and for one client: a body from its first byte
+    /// while it fits `smallBodyBytes`, and again while its request runs; an answer from the moment it is made until
+    /// it has left. One client's share takes the largest body.
+    std::size_t memoryBytes = std::size_t{384} << 20;
     std::size_t memoryBytesPerClient = kMaxBodyBytes;
-    std::size_t smallBodyBytes = std::size_t{64} << 10;
+    std::size_t smallBodyBytes = std::size_t{16} << 10;
+    /// Where a larger body waits in a file of its own until its request runs; emptied at the start. What the files may
+    /// take of the disk at once, in all and for one client, counted as the bytes arrive: room for fifty clients'
+    /// largest bodies and more besides.
+    std::string spoolFolder;
+    std::size_t spoolBytes = std::size_t{4} << 30;
+    std::size_t spoolBytesPerClient = kMaxBodyBytes;
+    /// What each worker of the slow lane may keep between requests: the memory of a password hash.
+    std::size_t slowWorkerBytes = std::size_t{64} << 20;
     /// Workers of the slow lane, and how many requests of one client may wait for them.
     std::size_t slowWorkers = SlowLaneWorkers();
     std::size_t maxSlowWaitingPerClient = 8;
 };
+
+/// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
+/// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
+/// answer), and the bodies and answers in `memoryBytes`. With the shipped figures and eight slow workers, 2.5 GiB.
+std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
 /// lets the requests that a worker has begun finish and be answered, and refuses those still waiting.

@@ -52,6 +52,7 @@ enum class Status {
     TooManyRequests = 429,
     HeaderFieldsTooLarge = 431,
     InternalError = 500,
+    NotImplemented = 501,
     Unavailable = 503,
 };
 

@@ -17,10 +17,11 @@ namespace vintaro::localserver {
 class LimitLog;
 
 /// The head arrives within `head`; the body at `minBodyBytesPerSecond`, falling behind that rate by `bodyGrace` at
-/// most, however far ahead of it it was before.
+/// most, however far ahead of it it was before. Both end before the listener's idle time-out, so that a request that
+/// arrives too slowly is answered.
 struct ReceiveTimes {
-    std::chrono::milliseconds head{10'000};
-    std::chrono::milliseconds bodyGrace{10'000};
+    std::chrono::milliseconds head{8'000};
+    std::chrono::milliseconds bodyGrace{8'000};
     std::size_t minBodyBytesPerSecond = std::size_t{16} << 10;
 };
 

@@ -129,6 +129,11 @@ std::optional<Response> Screen(MHD_Connection* connection, const Request& reques
         return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
     }
     if (FramingOf(connection).malformed) return Response::Error(Status::BadRequest, "Malformed request");
+    // The library reads only chunked bodies, and would wait for the end of any other as if it had no length.
+    if (const Lookup coding = Find(connection, "Transfer-Encoding");
+        coding.lines > 0 && !EqualsIgnoreCase(Trim(coding.joined), "chunked")) {
+        return Response::Error(Status::NotImplemented, "Unsupported transfer coding");
+    }
     if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||
         Find(connection, "Content-Encoding").lines > 0) {
         return Response::Error(Status::UnsupportedMediaType, "Unsupported body format");

@@ -13,8 +13,8 @@ namespace {
 /// An answer's text and what it holds of the budget, freed by the library once the answer has left.
 struct HeldBody {
     std::string text;
-    MemoryBudget* budget = nullptr;
-    MemoryBudget::Claim claim;
+    ByteBudget* budget = nullptr;
+    ByteBudget::Claim claim;
 };
 
 void FreeHeldBody(void* context) {
@@ -23,13 +23,9 @@ void FreeHeldBody(void* context) {
     delete held;
 }
 
-MHD_Response* FromMemory(Response& response, MemoryBudget& budget, const std::string& clientKey, LimitLog* limitLog) {
-    auto* held = new HeldBody{.text = std::move(response.body), .budget = &budget, .claim = {.key = clientKey}};
-    if (!budget.Grow(held->claim, held->text.size())) {
-        if (limitLog != nullptr) limitLog->Note("memory for answers", clientKey);
-        response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
-        held->text = std::move(response.body);
-    }
+MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog) {
+    CountAnswer(response, budget, claim, limitLog);
+    auto* held = new HeldBody{.text = std::move(response.body), .budget = &budget, .claim = std::move(claim)};
     MHD_Response* answer = MHD_create_response_from_buffer_with_free_callback_cls(held->text.size(), held->text.data(),
                                                                                   FreeHeldBody, held);
     if (answer == nullptr) FreeHeldBody(held);
@@ -50,7 +46,16 @@ MHD_Response* FromFile(Response& response) {
 
 }  // namespace
 
-MHD_Result Send(MHD_Connection* connection, Response response, MemoryBudget& budget, const std::string& clientKey,
+void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog) {
+    if (!response.filePath.empty() || budget.Grow(claim, response.body.size())) return;
+    if (limitLog != nullptr) limitLog->Note("memory for answers", claim.key);
+    response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+    // Too small to matter where even this does not fit.
+    budget.Release(claim);
+    budget.Grow(claim, response.body.size());
+}
+
+MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
                 LimitLog* limitLog) {
     MHD_Response* answer = nullptr;
     if (!response.filePath.empty()) {
@@ -58,7 +63,11 @@ MHD_Result Send(MHD_Connection* connection, Response response, MemoryBudget& bud
         // Gone since the route found it.
         if (answer == nullptr) response = Response::Error(Status::NotFound, "Not found");
     }
-    if (answer == nullptr) answer = FromMemory(response, budget, clientKey, limitLog);
+    if (answer == nullptr) {
+        answer = FromMemory(response, budget, claim, limitLog);
+    } else {
+        budget.Release(claim);
+    }
     if (answer == nullptr) return MHD_NO;
     if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
     if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());

@@ -8,16 +8,20 @@
 
 #include <microhttpd.h>
 
-#include "localserver/http/memory_budget.h"
+#include "localserver/http/byte_budget.h"
 #include "localserver/http/message.h"
 
 namespace vintaro::localserver {
 
 class LimitLog;
 
-/// Without byte ranges or compression; every connection serves one request. An answer held in memory that does not
-/// fit the client's share of `budget` is replaced by 503.
-MHD_Result Send(MHD_Connection* connection, Response response, MemoryBudget& budget, const std::string& clientKey,
+/// Counts an answer held in memory under `claim` from the moment it is made, or replaces it by 503 where it does not
+/// fit the budget; an answer from a file holds nothing.
+void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog);
+
+/// Without byte ranges or compression; every connection serves one request. The answer is counted under `claim` until
+/// it has left, as `CountAnswer` does.
+MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
                 LimitLog* limitLog);
 
 /// The answer as it goes on the wire, closing the connection; for where the library cannot send one.

@@ -22,12 +22,14 @@ struct CellTemplate {
     float fontSize;
     /// Longer texts shrink to it.
     float textWidth;
-    /// A key's word is one low line, which may run across the middle of the face, where the face is widest.
+    /// A key's word on one low line may run across the middle of the face, where the face is widest.
     float captionWidth;
+    /// A word that a soft hyphen breaks in two keeps within this, clear of a hexagon's slanting sides.
+    Vec2 wrappedCaption;
 };
 
-constexpr CellTemplate kHexagonTemplate{"Cells/hex_rim", "Cells/hex_face", 0.42F, 0.74F, 0.82F};
-constexpr CellTemplate kSquareTemplate{"Cells/square_rim", "Cells/square_face", 0.48F, 0.8F, 0.86F};
+constexpr CellTemplate kHexagonTemplate{"Cells/hex_rim", "Cells/hex_face", 0.42F, 0.74F, 0.82F, {0.74F, 0.56F}};
+constexpr CellTemplate kSquareTemplate{"Cells/square_rim", "Cells/square_face", 0.48F, 0.8F, 0.86F, {0.82F, 0.62F}};
 /// For keys such as "Esc", which would otherwise outweigh the digits.
 constexpr float kWordKeyFontSize = 0.31F;
 constexpr float kIconSize = 0.55F;
@@ -95,15 +97,19 @@ void CellView::RefreshPresentation(const HexaScript& cell, GameModeType mode, bo
     ApplyChoiceIconPresentation(cell.Purpose);
     showsCaption_ = cell.Purpose.size() > 1 && !ChoiceFieldIcons::TryGetResourcePath(cell.Purpose);
     if (cell.Purpose.size() > 1) {
+        const CellTemplate& cellTemplate = TemplateOf(shape_);
         text_.SetFontSize(captionSize_);
-        text_.SetMaxWidth(showsCaption_ ? TemplateOf(shape_).captionWidth : TemplateOf(shape_).textWidth);
+        if (showsCaption_) {
+            text_.SetMaxWidth(cellTemplate.captionWidth, cellTemplate.wrappedCaption);
+        } else {
+            text_.SetMaxWidth(cellTemplate.textWidth);
+        }
     }
     ApplyFocus(isFocused);
 }
 
 float CellView::CaptionFitSize() const {
-    const float width = text_.NaturalWidth();
-    return width > 0 ? TemplateOf(shape_).captionWidth / width : kWordKeyFontSize;
+    return text_.FittingSize();
 }
 
 void CellView::SetCaptionSize(float size) {

@@ -32,7 +32,8 @@ public:
 
     /// A key whose word is drawn, such as "Esc" or "Given"; not a digit, nor a key with a picture.
     bool ShowsCaption() const { return showsCaption_; }
-    /// The largest size at which its caption fits across the key, in units of the cell's width.
+    /// The largest size at which its caption fits the key, on one line or broken at its soft hyphens, in units of the
+    /// cell's width.
     float CaptionFitSize() const;
     /// The size that its caption is drawn at unless it must shrink to fit.
     void SetCaptionSize(float size);

@@ -13,6 +13,12 @@ namespace {
 using Glyphs = std::span<const PlacedGlyph>;
 
 constexpr char32_t kEllipsis = U'…';
+/// Marks where a word may break; it shows only as the hyphen that ends a line broken there.
+constexpr char32_t kSoftHyphen = U'\u00AD';
+
+float HyphenAdvance(const TextLayout& layout, const PlacedGlyph& glyph) {
+    return Typeface().Advance('-', FaceOf(layout.looks[glyph.look].style)) * glyph.size;
+}
 
 std::vector<PlacedGlyph> MeasureGlyphs(const StyledText& text, float fontSize) {
     Font& font = Typeface();
@@ -21,7 +27,8 @@ std::vector<PlacedGlyph> MeasureGlyphs(const StyledText& text, float fontSize) {
     for (const StyledCharacter& character : text.characters) {
         const TextLook& look = text.looks[character.look];
         const float size = look.fixedSize.value_or(fontSize * look.sizeFactor);
-        const float advance = character.value == '\n' ? 0 : font.Advance(character.value, FaceOf(look.style)) * size;
+        const bool isInvisible = character.value == '\n' || character.value == kSoftHyphen;
+        const float advance = isInvisible ? 0 : font.Advance(character.value, FaceOf(look.style)) * size;
         glyphs.push_back({character.value, character.look, size, 0, advance});
     }
     return glyphs;
@@ -29,23 +36,28 @@ std::vector<PlacedGlyph> MeasureGlyphs(const StyledText& text, float fontSize) {
 
 bool MayBreakBefore(Glyphs glyphs, size_t index) {
     const char32_t previous = glyphs[index - 1].character;
-    if (previous == ' ') return true;
+    if (previous == ' ' || previous == kSoftHyphen) return true;
     // Not after a minus sign, and not inside "//".
     const bool joinsWords = (previous == '-' || previous == '/') && index > 1 && IsLetter(glyphs[index - 2].character);
     return joinsWords && IsLetter(glyphs[index].character);
 }
 
 /// How many glyphs of a paragraph go on its next line; at least one. Blanks may hang over the end.
-size_t CountFitting(Glyphs glyphs, float width, bool& brokeWord) {
+size_t CountFitting(TextLayout& layout, Glyphs glyphs, float width) {
     size_t lastBreak = 0;
     float x = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
+        const float before = x;
         x += glyphs[i].advance;
         if (i == 0 || glyphs[i].character == ' ') continue;
-        if (MayBreakBefore(glyphs, i)) lastBreak = i;
+        // A break at a soft hyphen counts only where the hyphen that it shows fits too.
+        const PlacedGlyph& previous = glyphs[i - 1];
+        const bool hyphenFits =
+            previous.character != kSoftHyphen || before + HyphenAdvance(layout, previous) <= width + kTextTolerance;
+        if (MayBreakBefore(glyphs, i) && hyphenFits) lastBreak = i;
         if (x <= width + kTextTolerance) continue;
         if (lastBreak > 0) return lastBreak;
-        brokeWord = true;
+        layout.brokeWord = true;
         return i;
     }
     return glyphs.size();
@@ -56,10 +68,20 @@ Glyphs WithoutTrailingBlanks(Glyphs glyphs) {
     return glyphs;
 }
 
-void AddLine(TextLayout& layout, Glyphs glyphs, float lineSpacing) {
+/// Whether a line ends its paragraph or was broken off it.
+enum class LineEnd { Paragraph, Break };
+
+/// Soft hyphens are left out, except one at which the line was broken, which shows as a hyphen.
+void AddLine(TextLayout& layout, Glyphs glyphs, float lineSpacing, LineEnd end) {
     TextLine line;
-    line.glyphs.assign(glyphs.begin(), glyphs.end());
-    float largest = glyphs.empty() ? layout.fontSize : 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].character != kSoftHyphen) {
+            line.glyphs.push_back(glyphs[i]);
+        } else if (i + 1 == glyphs.size() && end == LineEnd::Break) {
+            line.glyphs.push_back({'-', glyphs[i].look, glyphs[i].size, 0, HyphenAdvance(layout, glyphs[i])});
+        }
+    }
+    float largest = line.glyphs.empty() ? layout.fontSize : 0;
     for (PlacedGlyph& glyph : line.glyphs) {
         glyph.x = line.width;
         line.width += glyph.advance;
@@ -73,12 +95,14 @@ void AddLine(TextLayout& layout, Glyphs glyphs, float lineSpacing) {
 
 void AddParagraph(TextLayout& layout, Glyphs glyphs, std::optional<float> wrapWidth, float lineSpacing) {
     while (wrapWidth) {
-        const size_t count = CountFitting(glyphs, *wrapWidth, layout.brokeWord);
-        AddLine(layout, WithoutTrailingBlanks(glyphs.first(count)), lineSpacing);
+        const size_t count = CountFitting(layout, glyphs, *wrapWidth);
+        const bool isLast = count == glyphs.size();
+        AddLine(layout, WithoutTrailingBlanks(glyphs.first(count)), lineSpacing,
+                isLast ? LineEnd::Paragraph : LineEnd::Break);
         glyphs = glyphs.subspan(count);
         if (glyphs.empty()) return;
     }
-    AddLine(layout, glyphs, lineSpacing);
+    AddLine(layout, glyphs, lineSpacing, LineEnd::Paragraph);
 }
 
 void MeasureBlock(TextLayout& layout) {
@@ -134,6 +158,10 @@ void CutToFit(TextLayout& layout, Vec2 area) {
 
 void AlignLines(TextLayout& layout, float fraction) {
     for (TextLine& line : layout.lines) line.x = (layout.size.x - line.width) * fraction;
+}
+
+bool FitsArea(const TextLayout& layout, Vec2 area) {
+    return !layout.brokeWord && layout.size.x <= area.x + kTextTolerance && layout.size.y <= area.y + kTextTolerance;
 }
 
 }  // namespace vintaro::detail

@@ -46,5 +46,19 @@ TextLayout LayOutText(const StyledText& text, float fontSize, std::optional<floa
 void CutToFit(TextLayout& layout, Vec2 area);
 /// Moves each line within the block: 0 is left, 1 is right.
 void AlignLines(TextLayout& layout, float fraction);
+/// Nothing sticks out of the area, and no word had to be broken.
+bool FitsArea(const TextLayout& layout, Vec2 area);
+
+/// The largest size in [smallest, largest] at which `fits` holds, to within `precision`; `smallest` where it holds
+/// nowhere. It must hold at every size below one at which it holds.
+template <typename Fits>
+float LargestFittingSize(float smallest, float largest, float precision, const Fits& fits) {
+    if (fits(largest)) return largest;
+    while (largest - smallest > precision) {
+        const float middle = (smallest + largest) / 2;
+        (fits(middle) ? smallest : largest) = middle;
+    }
+    return smallest;
+}
 
 }  // namespace vintaro::detail

@@ -57,7 +57,7 @@ std::optional<StringStore> LoadFromPreference(std::string& error) {
     std::optional<StringStore> tree = Parse("local", json, error);
     if (!tree) {
         Log::Warning("USER_GAMES: the stored tree does not load; trying the file. Reason: {}", error);
-        TryWriteFile(DataPath(std::string(kKey) + ".bad"), json);
+        SetTextAside(DataPath(kKey), json);
         Device::Prefs().DeleteKey(kKey);
         Device::Prefs().Save();
     }

@@ -1,12 +1,16 @@
-#include "localserver/http/memory_budget.h"
+#include "localserver/http/byte_budget.h"
+
+#include <utility>
 
 namespace vintaro::localserver {
 
-MemoryBudget::MemoryBudget(std::size_t totalBytes, std::size_t perClientBytes, std::size_t smallBytes)
-    : total_(totalBytes), perClient_(perClientBytes), small_(smallBytes) {}
+ByteBudget::Claim::Claim(Claim&& other) noexcept : key(std::move(other.key)), bytes(std::exchange(other.bytes, 0)) {}
 
-bool MemoryBudget::Grow(Claim& claim, std::size_t bytes) {
-    if (bytes <= claim.bytes || (claim.bytes == 0 && bytes <= small_)) return true;
+ByteBudget::ByteBudget(std::size_t totalBytes, std::size_t perClientBytes)
+    : total_(totalBytes), perClient_(perClientBytes) {}
+
+bool ByteBudget::Grow(Claim& claim, std::size_t bytes) {
+    if (bytes <= claim.bytes) return true;
     const std::size_t more = bytes - claim.bytes;
     const std::lock_guard lock(mutex_);
     std::size_t& ofClient = byClient_[claim.key];
@@ -20,7 +24,7 @@ bool MemoryBudget::Grow(Claim& claim, std::size_t bytes) {
     return true;
 }
 
-void MemoryBudget::Release(Claim& claim) {
+void ByteBudget::Release(Claim& claim) {
     if (claim.bytes == 0) return;
     const std::lock_guard lock(mutex_);
     held_ -= claim.bytes;

@@ -1,0 +1,65 @@
+#include "localserver/http/body_spool.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "base/files.h"
+
+namespace vintaro::localserver {
+
+BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes)
+    : folder_(std::move(folder)), disk_(totalBytes, perClientBytes) {
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    for (const auto& left : std::filesystem::directory_iterator(folder_, error)) {
+        std::filesystem::remove_all(left.path(), error);
+    }
+    if (!std::filesystem::is_directory(folder_) || !std::filesystem::is_empty(folder_)) {
+        throw std::runtime_error("Cannot use the folder for request bodies: " + folder_);
+    }
+}
+
+BodySpool::File::~File() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+        unlink(path_.c_str());
+    }
+    spool_.disk_.Release(claim_);
+}
+
+BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
+    if (!spool_.disk_.Grow(claim_, size_ + bytes.size())) return Written::PastShare;
+    if (descriptor_ < 0) {
+        std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
+        descriptor_ = mkostemp(path.data(), O_CLOEXEC);
+        if (descriptor_ < 0) return Written::Failed;
+        path_ = std::move(path);
+    }
+    for (std::string_view left = bytes; !left.empty();) {
+        const ssize_t count = write(descriptor_, left.data(), left.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return Written::Failed;
+        left.remove_prefix(static_cast<std::size_t>(count));
+    }
+    size_ += bytes.size();
+    return Written::Done;
+}
+
+bool BodySpool::File::ReadAll(std::string& text) const {
+    text.resize(size_);
+    for (std::size_t done = 0; done < size_;) {
+        const ssize_t count = pread(descriptor_, text.data() + done, size_ - done, static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace vintaro::localserver

@@ -1,0 +1,53 @@
+// Where request bodies past a small size wait between their arrival and their request's run: each in a file of its own
+// in the spool folder, written piece by piece as it arrives and removed with its request, so that bodies hold the disk
+// rather than the memory. What the files take is bounded in all and for one client, counted as the bytes arrive.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "localserver/http/byte_budget.h"
+
+namespace vintaro::localserver {
+
+/// Safe across threads; each file is used by one thread at a time.
+class BodySpool {
+public:
+    /// Makes `folder` where it is missing and empties it, since what is left there belonged to requests of an earlier
+    /// run. Throws where it cannot be used.
+    BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes);
+
+    std::size_t PerClient() const { return disk_.PerClient(); }
+
+    /// One body's file, made at its first byte.
+    class File {
+    public:
+        File(BodySpool& spool, std::string clientKey) : spool_(spool), claim_(std::move(clientKey)) {}
+        /// Closes and removes the file, and gives back what it held.
+        ~File();
+        File(const File&) = delete;
+        File& operator=(const File&) = delete;
+
+        enum class Written { Done, PastShare, Failed };
+        /// `PastShare`, changing nothing, where the bytes would pass the spool's bounds; `Failed` where the disk
+        /// refused them, after which the file is of no use.
+        Written Append(std::string_view bytes);
+        std::size_t Size() const { return size_; }
+        /// The whole body; false where it cannot be read back.
+        bool ReadAll(std::string& text) const;
+
+    private:
+        BodySpool& spool_;
+        ByteBudget::Claim claim_;
+        std::string path_;
+        int descriptor_ = -1;
+        std::size_t size_ = 0;
+    };
+
+private:
+    const std::string folder_;
+    ByteBudget disk_;
+};
+
+}  // namespace vintaro::localserver
