@@ -5,11 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/bundled_server.h"
 #include "base/build_info.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "platform/desktop/bundled_server.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/single_instance.h"
 #include "server/halden_api_config.h"
@@ -60,23 +60,27 @@ void Describe(CLI::App& commandLine, Arguments& arguments) {
 }
 
 int Play(const Arguments& arguments) {
-    const SingleInstance instance(arguments.desktop.dataFolder);
-    if (!instance.IsFirst()) {
-        if (!instance.HandOver(arguments.desktop.launchLink))
-            throw std::runtime_error("The running game is not reachable");
+    SingleInstance instance(arguments.desktop.dataFolder);
+    if (!instance.IsFirst() && instance.HandOver(arguments.desktop.launchLink)) {
         Log::Info("Vintaro is already running with this data folder, and has taken over.");
         return EXIT_SUCCESS;
     }
+    if (!instance.IsFirst()) throw std::runtime_error("The running game is not reachable");
 
-    // The server comes up while the window opens.
+    // The server comes up while the window opens. Should it not, the game starts offline and tries again.
+    constexpr int kStartPatienceMs = 10'000;
     std::optional<BundledServer> server;
     if (arguments.serverUrl.empty() && !HaldenAPIConfig::LoadFromResources().baseUrl) {
         server.emplace(JoinPath(arguments.desktop.dataFolder, "server"));
+        server->Start();
     }
     DesktopPlatform platform(arguments.desktop, instance);
 
-    App app(platform, AppOptions{.serverUrl = server ? server->AwaitAddress() : arguments.serverUrl});
+    const std::string serverUrl = server ? server->Await(kStartPatienceMs).address : arguments.serverUrl;
+    App app(platform, AppOptions{.serverUrl = serverUrl, .bundledServer = server ? &*server : nullptr});
     while (!platform.QuitRequested()) platform.WaitForNextFrame(app.Frame());
+    // A link sent from now on would be lost, so a second start waits to take this one's place.
+    instance.StopTakingLinks();
     return EXIT_SUCCESS;
 }
 

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(std::string_view action, const std::string& path,
                        std::error_code reason = {errno, std::generic_category()}) {
-    throw FileError(fmt::format("Cannot {} {}: {}", action, path, reason.message()));
+    throw FileError(fmt::format("Cannot {} {}: {}", action, path, reason.message()), reason);
 }
 
 std::string XdgFolder(const char* variable, std::string_view belowHome) {

@@ -5,12 +5,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vintaro {
 
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, std::error_code reason = {})
+        : std::runtime_error(message), reason_(reason) {}
+
+    /// What the system said, such as that the disk is full; empty where it said nothing.
+    const std::error_code& Reason() const { return reason_; }
+
+private:
+    std::error_code reason_;
 };
 
 inline constexpr size_t kMaxFileBytes = size_t{64} << 20;

@@ -9,8 +9,10 @@
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/http/listener.h"
+#include "localserver/players/players.h"
 #include "localserver/router.h"
 #include "localserver/routes.h"
+#include "localserver/storage/storage_room.h"
 
 namespace vintaro {
 
@@ -63,11 +65,15 @@ public:
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
           outbox_(OutboxOf(options.dataFolder)),
           passwords_(PasswordsFor(options)),
+          storage_(options.dataFolder, {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage},
+                   std::move(options.freeDisk)),
           listener_(options.host, options.port,
                     {.trustedProxies = TrustedProxies(options.trustedProxies),
                      .limitLog = &limitLog_,
                      .spoolFolder = JoinPath(options.dataFolder, "bodies")}) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_};
+        storage_.SetDatabaseBytes(db_.Bytes());
+        storage_.AddFileBytes(static_cast<std::int64_t>(BytesAt(UploadedPictureFolder(site_))));
         listener_.Start(*this);
     }
 
@@ -90,6 +96,7 @@ public:
             Log::Warning("Server: a password could not be hashed: {}", failure.what());
             return Response::Error(Status::Unavailable, "Server busy");
         } catch (const std::exception& error) {
+            if (IsOutOfRoom(error)) return OutOfRoomAnswer(request, site_);
             // Without the path, which can hold an invite code or a link's id.
             Log::Error("Server: a {} request failed: {}", request.method, error.what());
             return Response::Error(Status::InternalError, "Internal server error");
@@ -107,6 +114,7 @@ public:
         // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
         for (const Letter& letter : mail) outbox_.Send(letter);
         transaction.Commit();
+        storage_.SetDatabaseBytes(db_.Bytes());
     }
 
     UnixMs Now() const override { return clock_(); }
@@ -120,6 +128,7 @@ private:
     Database db_;
     Outbox outbox_;
     std::shared_ptr<const Passwords> passwords_;
+    StorageRoom storage_;
     LoginAttempts loginAttempts_{&limitLog_};
     AccountGuards accountGuards_{*passwords_, loginAttempts_};
     const Router router_ = AllRoutes(accountGuards_);

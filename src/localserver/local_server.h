@@ -1,8 +1,10 @@
 // The bundled game server as one object: what vintaro-server runs, and what tests run in-process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ struct LocalServerOptions {
     uint64_t seed = Random::FreshSeed();
     /// Proxies ("ADDRESS" or "ADDRESS/BITS") whose forwarded header names the client.
     std::vector<std::string> trustedProxies;
+    /// Free disk under the data folder, in bytes, below which nothing new is stored (507): room for what is on its
+    /// way, the database's journal and the rest of the machine.
+    std::uint64_t minFreeDisk = std::uint64_t{512} << 20;
+    /// Of the data folder, in bytes, past which nothing new is stored; nothing for no bound.
+    std::optional<std::uint64_t> maxStorage;
+    /// For tests only: reads the free disk in place of the system.
+    std::function<std::optional<std::uint64_t>()> freeDisk;
     /// For tests only: the cheapest password hashes, and no waiting for the disk.
     bool disposable = false;
     /// For tests only: hashes and checks passwords in place of the server's own.

@@ -1,14 +1,26 @@
 // vintaro-server: the bundled game server as a program.
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <CLI/CLI.hpp>
+#include <SQLiteCpp/Exception.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/build_info.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "base/server_start_failure.h"
 #include "localserver/http/client_address.h"
 #include "localserver/local_server.h"
 
@@ -49,18 +61,78 @@ std::string ProxyEntry(const std::string& entry) {
     }
 }
 
-void Serve(const LocalServerOptions& options) {
+/// Kept open while the server runs: its lock keeps a second server off the same data.
+constexpr const char* kLockFile = "server.lock";
+/// Enough to need a block of its own, so that a full disk shows.
+constexpr size_t kProbeBytes = 64 * 1024;
+
+ServerStartFailure FailureOfWriteError(int error) {
+    // A file size limit acts as a full disk does.
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? ServerStartFailure::DiskFull
+                                                                : ServerStartFailure::FolderNotWritable;
+}
+
+/// The error of writing a small file into the folder, or 0 when that works.
+int WriteError(const std::string& folder) {
+    const std::string probe = JoinPath(folder, ".write-probe");
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) return errno;
+    const std::string bytes(kProbeBytes, '\0');
+    const ssize_t count = write(file, bytes.data(), bytes.size());
+    // A short write is one that ran out of room.
+    int error = count < 0 ? errno : count < static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0;
+    if (error == 0 && fsync(file) != 0) error = errno;
+    close(file);
+    unlink(probe.c_str());
+    return error;
+}
+
+ServerStartFailure FailureOf(const std::exception& error, const std::string& folder) {
+    if (const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error)) {
+        if (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB) {
+            return ServerStartFailure::DatabaseDamaged;
+        }
+    }
+    const int writeError = WriteError(folder);
+    return writeError != 0 ? FailureOfWriteError(writeError) : ServerStartFailure::Unknown;
+}
+
+int Refuse(ServerStartFailure failure, const std::string& why) {
+    Log::Error("Server: cannot start: {}", why);
+    return ExitCodeOf(failure);
+}
+
+/// Its exit code: 0 after a signal to quit, else the reason why it could not start.
+int Serve(const LocalServerOptions& options) {
     const sigset_t quitSignals = BlockQuitSignals();
     RaiseOpenFileLimit();
-    const LocalServer server(options);
+
+    std::error_code error;
+    if (std::filesystem::create_directories(options.dataFolder, error)) {
+        std::filesystem::permissions(options.dataFolder, std::filesystem::perms::owner_all, error);
+    }
+    if (error) return Refuse(FailureOfWriteError(error.value()), options.dataFolder + ": " + error.message());
+    const int lock = open(JoinPath(options.dataFolder, kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return Refuse(FailureOfWriteError(errno), options.dataFolder + ": " + std::strerror(errno));
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        return Refuse(ServerStartFailure::FolderInUse, "another server uses " + options.dataFolder);
+    }
+
+    std::optional<LocalServer> server;
+    try {
+        server.emplace(options);
+    } catch (const std::exception& failure) {
+        return Refuse(FailureOf(failure, options.dataFolder), failure.what());
+    }
 
     // The game reads this line to learn the port.
-    std::printf("listening on %s\n", server.Address().c_str());
+    std::printf("listening on %s\n", server->Address().c_str());
     std::fflush(stdout);
-    Log::Info("Server: data in {}, mail in {}", options.dataFolder, server.OutboxFolder());
+    Log::Info("Server: data in {}, mail in {}", options.dataFolder, server->OutboxFolder());
 
     int received = 0;
     sigwait(&quitSignals, &received);
+    return EXIT_SUCCESS;
 }
 
 int Run(int argc, char** argv) {
@@ -81,6 +153,16 @@ int Run(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(ProxyEntry);
+    app.add_option("--min-free-disk", options.minFreeDisk,
+                   "Free disk below which the server stores nothing new, such as 512M or 2G")
+        ->transform(CLI::AsSizeValue(false))
+        ->default_str("512M");
+    std::uint64_t maxStorage = 0;
+    const CLI::Option* maxStorageOption =
+        app.add_option("--max-storage", maxStorage,
+                       "Size of the data folder past which the server stores nothing new, such as 10G; unbounded when "
+                       "not given")
+            ->transform(CLI::AsSizeValue(false));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {
@@ -89,9 +171,9 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "vintaro-server: %s\n", error.what());
         return kBadArgumentExitCode;
     }
+    if (maxStorageOption->count() > 0) options.maxStorage = maxStorage;
 
-    Serve(options);
-    return EXIT_SUCCESS;
+    return Serve(options);
 }
 
 }  // namespace

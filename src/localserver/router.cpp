@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "localserver/storage/storage_room.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -48,28 +49,36 @@ std::int64_t Call::Id(std::size_t index) const {
     return *id;
 }
 
-void Router::Add(std::string_view method, std::string_view pattern, Handler handler, std::size_t maxBodyBytes) {
+void Router::Added::StoresContent() {
+    router_.routes_[index_].storesContent = true;
+}
+
+Router::Added Router::Add(std::string_view method, std::string_view pattern, Handler handler,
+                          std::size_t maxBodyBytes) {
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = Lane::Ordinary, .maxBodyBytes = maxBodyBytes},
                        .handler = std::move(handler)});
+    return {*this, routes_.size() - 1};
 }
 
-void Router::Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
-                 std::size_t maxBodyBytes) {
+Router::Added Router::Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                          std::size_t maxBodyBytes) {
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = lane, .maxBodyBytes = maxBodyBytes},
                        .outsideHandler = std::move(handler)});
+    return {*this, routes_.size() - 1};
 }
 
-void Router::AddApi(std::string_view method, std::string_view pattern, Handler handler, std::size_t maxBodyBytes) {
-    Add(method, "/api/v1" + std::string(pattern), std::move(handler), maxBodyBytes);
+Router::Added Router::AddApi(std::string_view method, std::string_view pattern, Handler handler,
+                             std::size_t maxBodyBytes) {
+    return Add(method, "/api/v1" + std::string(pattern), std::move(handler), maxBodyBytes);
 }
 
-void Router::AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
-                    std::size_t maxBodyBytes) {
-    Add(method, "/api/v1" + std::string(pattern), std::move(handler), lane, maxBodyBytes);
+Router::Added Router::AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                             std::size_t maxBodyBytes) {
+    return Add(method, "/api/v1" + std::string(pattern), std::move(handler), lane, maxBodyBytes);
 }
 
 const Router::Route* Router::Find(std::string_view method, std::string_view path) const noexcept {
@@ -93,6 +102,7 @@ Response Router::Dispatch(const Request& request, const Site& site, Turns& turns
         throw Refusal(Status::NotFound, "Not found");
     }
 
+    if (route->storesContent) RequireRoom(request, site);
     std::vector<std::string> arguments;
     Match(route->segments, request.path, &arguments);
     if (route->outsideHandler) return route->outsideHandler({request, site, turns, arguments});

@@ -20,6 +20,8 @@
 
 namespace vintaro::localserver {
 
+class StorageRoom;
+
 /// What a route accepts unless it says otherwise: enough for every form and record but the ones that carry lists,
 /// pictures or sync batches.
 inline constexpr std::size_t kOrdinaryBodyBytes = std::size_t{64} << 10;
@@ -33,6 +35,8 @@ struct Site {
     LimitLog* limitLog = nullptr;
     /// What each client address may still store without an account.
     AddressAllowances* allowances = nullptr;
+    /// What the server may still store in all.
+    StorageRoom* storage = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.
@@ -104,17 +108,32 @@ public:
     /// Runs outside the turn, taking what turns it needs: for what is slow or does not need the database.
     using OutsideHandler = std::function<Response(const Outside&)>;
 
+    /// The route just added, for what else may be said of it.
+    class Added {
+    public:
+        /// Each of its requests stores new content, so while the server is short of room it is refused with 507
+        /// before it runs. Deletes and logins are never marked so; sync, which can also shrink, asks for room itself.
+        void StoresContent();
+
+    private:
+        friend class Router;
+        Added(Router& router, std::size_t index) : router_(router), index_(index) {}
+
+        Router& router_;
+        std::size_t index_;
+    };
+
     /// A "*" in the pattern stands for one path segment. Of two matching routes the earlier holds. A body larger than
     /// `maxBodyBytes` is refused before it is read.
-    void Add(std::string_view method, std::string_view pattern, Handler handler,
-             std::size_t maxBodyBytes = kOrdinaryBodyBytes);
-    void Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
-             std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    Added Add(std::string_view method, std::string_view pattern, Handler handler,
+              std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    Added Add(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+              std::size_t maxBodyBytes = kOrdinaryBodyBytes);
     /// The same below "/api/v1".
-    void AddApi(std::string_view method, std::string_view pattern, Handler handler,
-                std::size_t maxBodyBytes = kOrdinaryBodyBytes);
-    void AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
-                std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    Added AddApi(std::string_view method, std::string_view pattern, Handler handler,
+                 std::size_t maxBodyBytes = kOrdinaryBodyBytes);
+    Added AddApi(std::string_view method, std::string_view pattern, OutsideHandler handler, Lane lane,
+                 std::size_t maxBodyBytes = kOrdinaryBodyBytes);
 
     /// Of the route that will handle the request; the defaults for one that none will. Quick, and allocates nothing.
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const noexcept;
@@ -128,6 +147,7 @@ private:
         RequestTraits traits;
         Handler handler = nullptr;
         OutsideHandler outsideHandler = nullptr;
+        bool storesContent = false;
     };
 
     const Route* Find(std::string_view method, std::string_view path) const noexcept;

@@ -2,6 +2,7 @@
 
 #include "base/app_constants.h"
 #include "server/anonymous_user_service.h"
+#include "server/device_tokens.h"
 #include "server/halden_api_client.h"
 #include "server/read_answer.h"
 
@@ -26,7 +27,13 @@ Routine<ApiAnswer<ApiUserProfileResponse>> ReadProfile(Routine<ApiResult> reques
 }  // namespace
 
 Routine<ApiAnswer<ApiTokenResponse>> Login(std::string login, std::string password) {
-    return RequestTokens("/auth/login", {{"login", login}, {"password", password}});
+    Json::MemberList body{{"login", login}, {"password", password}};
+    if (std::string deviceToken = DeviceTokens::For(login); !deviceToken.empty()) {
+        body.emplace_back("device_token", std::move(deviceToken));
+    }
+    ApiAnswer<ApiTokenResponse> answer = co_await RequestTokens("/auth/login", std::move(body));
+    if (answer.record && !answer.record->device_token.empty()) DeviceTokens::Keep(login, answer.record->device_token);
+    co_return answer;
 }
 
 Routine<ApiAnswer<ApiTokenResponse>> Refresh(std::string refreshToken) {

@@ -1,4 +1,5 @@
-// The account endpoints of the game server. They send what they are given and store nothing.
+// The account endpoints of the game server. They send what they are given and store nothing but the device token
+// that a login brings, which the next login to that account sends back.
 #pragma once
 
 #include <string>

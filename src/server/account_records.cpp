@@ -5,7 +5,9 @@
 namespace vintaro {
 
 std::optional<ApiTokenResponse> ApiTokenResponse::FromJson(const Json& json) {
-    ApiTokenResponse tokens{.access_token = json["access_token"].Text(), .refresh_token = json["refresh_token"].Text()};
+    ApiTokenResponse tokens{.access_token = json["access_token"].Text(),
+                            .refresh_token = json["refresh_token"].Text(),
+                            .device_token = json["device_token"].Text()};
     // The access token goes into a header line, which a line break in it would end.
     const bool breaksHeader = tokens.access_token.find_first_of("\r\n") != std::string::npos;
     if (tokens.access_token.empty() || breaksHeader) return std::nullopt;

@@ -14,6 +14,8 @@ struct ApiTokenResponse {
 
     std::string access_token;
     std::string refresh_token;
+    /// Given by a login, for the next one; empty from a refresh.
+    std::string device_token;
 };
 
 struct ApiUserProfileResponse {

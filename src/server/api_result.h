@@ -41,6 +41,7 @@ inline constexpr int kForbidden = 403;
 inline constexpr int kNotFound = 404;
 inline constexpr int kPayloadTooLarge = 413;
 inline constexpr int kTooManyRequests = 429;
+inline constexpr int kInsufficientStorage = 507;
 }  // namespace HttpStatus
 
 }  // namespace vintaro

@@ -44,6 +44,11 @@ Routine<> Monitor() {
 
 }  // namespace
 
+void MarkUnreachable() {
+    Runtime::Service<State>().consecutiveFailures = FailuresBeforeOffline - 1;
+    RecordProbe(false);
+}
+
 bool IsOnline() {
     return Runtime::Service<State>().isOnline;
 }

@@ -23,5 +23,7 @@ void StartMonitoring();
 void StopMonitoring();
 /// One extra probe; nothing while not monitoring.
 void ProbeNow();
+/// Offline at once, as when the server is known to have gone; the next probe that reaches it brings the game back.
+void MarkUnreachable();
 
 }  // namespace vintaro::HaldenConnectivityService

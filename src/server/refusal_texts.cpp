@@ -73,6 +73,7 @@ constexpr std::array kKnownDetails{
     KnownDetail{"Too many operations", "server.request_too_large"},
     KnownDetail{"Too many requests from your address", "server.too_many_requests"},
     KnownDetail{"Too much from your address", "server.too_much_stored"},
+    KnownDetail{"The server has no room to store more", "server.out_of_room"},
     // Any request.
     KnownDetail{"Request too large", "server.request_too_large"},
     KnownDetail{"The server is busy; try again in a minute", "server.request_too_large"},

@@ -6,6 +6,7 @@
 #include "play/field/play_backdrop.h"
 #include "scene/scene_object.h"
 #include "server/auth_runtime.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_api_config.h"
 #include "settings/legacy_local_prefs_migration.h"
 #include "settings/user_conf.h"
@@ -19,6 +20,7 @@ namespace {
 void ConfigureServer(const AppOptions& options) {
     if (!options.serverUrl.empty()) HaldenAPIConfig::SetServerAddress(options.serverUrl);
     ApplicationSettings::SetWebsiteAddress(HaldenAPIConfig::ServerRoot());
+    if (options.bundledServer != nullptr) BundledServerSupervisor::Watch(*options.bundledServer);
 }
 
 /// What every screen is built from.

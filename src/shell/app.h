@@ -10,10 +10,13 @@
 namespace vintaro {
 
 class DispatcherScript;
+class ServerProgram;
 
 struct AppOptions {
     /// The server's root or its API address. Empty leaves it to the "halden_api" resource.
     std::string serverUrl;
+    /// The server that the game runs itself, if any, to be looked after. It outlives the App.
+    ServerProgram* bundledServer = nullptr;
 };
 
 class App {

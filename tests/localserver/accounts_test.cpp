@@ -232,6 +232,7 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "DROP TABLE mailed_codes",
                  "ALTER TABLE old_codes RENAME TO mailed_codes",
                  "DROP TABLE mail_sent",
+                 "DROP TABLE known_devices",
                  "DROP TRIGGER sync_nodes_added",
                  "DROP TRIGGER sync_nodes_changed",
                  "DROP TRIGGER sync_nodes_removed",
@@ -307,6 +308,76 @@ TEST_F(Accounts, KnowingThePasswordDoesNotLetOneAddressLogInWithoutEnd) {
     EXPECT_EQ(logIn("10.0.0.2"), 200);
     server.Advance(10 * kMsPerMinute);
     EXPECT_EQ(logIn("10.0.0.1"), 200);
+}
+
+/// A school or a carrier's NAT: many players behind one address, some of them failing.
+TEST_F(Accounts, ADeviceThatLoggedInBeforeIsNotBarredByOthersBehindItsAddress) {
+    server.CreateAccount("ann");
+    server.CreateAccount("bob");
+    const std::string right(TestServer::kPassword);
+    const auto logIn = [&](std::string_view login, std::string_view password, std::string_view deviceToken = {},
+                           std::string_view address = "10.0.0.1") {
+        Json body = J("{{'login':'{}','password':'{}','device_id':'d'}}", login, password);
+        if (!deviceToken.empty()) body.Set("device_token", deviceToken);
+        return server.SendDirect("POST", "/auth/login", body, address);
+    };
+    const std::string phone = logIn("ann", right).json["device_token"].Text();
+    const std::string bobs = logIn("bob", right).json["device_token"].Text();
+    const std::string tablet = logIn("ann", right, {}, "10.0.0.2").json["device_token"].Text();
+    ASSERT_EQ(phone.size(), 64u);
+
+    // Others behind the address fail at ann's password, then at names of all kinds.
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(logIn("ann", "wrong").status, 401);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(logIn(fmt::format("nobody{}", i), "wrong").status, 401);
+    EXPECT_EQ(logIn("bob", right).status, 429) << "an unknown device is barred";
+    EXPECT_EQ(logIn("ann", right, bobs).status, 429) << "another account's device is unknown to this one";
+    EXPECT_EQ(logIn("ann", right, "f" + phone.substr(1)).status, 429) << "so is a forged token";
+    const ServerAnswer known = logIn("ann", right, phone);
+    ASSERT_EQ(known.status, 200) << known.body;
+    const std::string renewed = known.json["device_token"].Text();
+    EXPECT_NE(renewed, phone);
+    EXPECT_EQ(logIn("ann", right, phone).status, 429) << "a token serves one login";
+    EXPECT_EQ(logIn("bob", right, bobs).status, 200);
+
+    // Its own wrong passwords bar it as an address's would, and no other device.
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(logIn("ann", "wrong", renewed).status, 401);
+    EXPECT_THAT(logIn("ann", right, renewed), IsRefused(429, "Too many attempts"));
+    EXPECT_EQ(logIn("ann", right, tablet).status, 200);
+    server.Advance(10 * kMsPerMinute);
+    EXPECT_EQ(logIn("ann", right, renewed).status, 200);
+    EXPECT_EQ(logIn("ann", right).status, 200) << "the address's failures have aged";
+}
+
+TEST_F(Accounts, ADeviceIsForgottenWhenThePasswordChanges) {
+    const Caller ann = Account("ann");
+    const std::string right(TestServer::kPassword);
+    const auto logIn = [&](std::string_view password, std::string_view deviceToken) {
+        return server.SendDirect(
+            "POST", "/auth/login",
+            J("{{'login':'ann','password':'{}','device_id':'d','device_token':'{}'}}", password, deviceToken),
+            "10.0.0.1");
+    };
+    ASSERT_TRUE(
+        ann.Post("/users/me/password", J("{'current_password':'correct horse','new_password':'87654321'}")).Ok());
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(logIn("wrong", "").status, 401);
+    EXPECT_EQ(logIn("87654321", ann.login.deviceToken).status, 429) << "its token went with the old password";
+}
+
+TEST_F(Accounts, OneAddressRegistersAFewDozenAccountsADayAtMost) {
+    int accepted = 0;
+    int name = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        ServerAnswer answer;
+        while ((answer = Register(fmt::format("user{}", ++name), fmt::format("user{}@example.org", name))).Ok()) {
+            ++accepted;
+        }
+        ASSERT_THAT(answer, IsRefused(429, "Too many requests from your address"));
+        server.Advance(kMsPerHour);
+    }
+    // 50 at once and 50 more over the day, where 20 an hour alone would have let 480 through.
+    EXPECT_GE(accepted, 90);
+    EXPECT_LE(accepted, 100);
+    EXPECT_TRUE(log.Contains("limit \"registrations per address a day\" refused or cut a request from 127.0.0.1"));
 }
 
 TEST_F(Accounts, RefusedRegistrationsSayWhyInTheFormTheGameReads) {
@@ -510,7 +581,7 @@ TEST_F(Accounts, NoSecretIsStoredOrLogged) {
     EXPECT_TRUE(Contains(stored, "$argon2id$"));
     EXPECT_TRUE(log.Contains("outbox"));
     for (const std::string& secret : {std::string(TestServer::kPassword), ann.login.accessToken, ann.login.refreshToken,
-                                      server.LastCodeFor("ann@example.org")}) {
+                                      ann.login.deviceToken, server.LastCodeFor("ann@example.org")}) {
         EXPECT_FALSE(Contains(stored, secret)) << secret;
         EXPECT_THAT(Join(log.Lines(), "\n"), Not(HasSubstr(secret)));
     }

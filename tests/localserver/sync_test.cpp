@@ -233,6 +233,7 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
                  "INSERT INTO old_seen_ops SELECT account_id, op_id FROM sync_seen_ops",
                  "DROP TABLE sync_seen_ops",
                  "ALTER TABLE old_seen_ops RENAME TO sync_seen_ops",
+                 "DROP TABLE known_devices",
                  "PRAGMA user_version = 2",
              }) {
             db.Run(step);

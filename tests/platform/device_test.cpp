@@ -114,7 +114,7 @@ TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirst) {
     const std::string link = "https://example.org/?g=" + std::string(60'000, 'x');
     {
         const SingleInstance first(folder);
-        const SingleInstance second(folder);
+        SingleInstance second(folder);
         EXPECT_TRUE(first.IsFirst());
         EXPECT_FALSE(second.IsFirst());
         EXPECT_TRUE(second.HandOver(link));
@@ -122,6 +122,19 @@ TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirst) {
         EXPECT_FALSE(first.TakeLink());
     }
     EXPECT_TRUE(SingleInstance(folder).IsFirst());
+}
+
+TEST(SingleInstance, AStartWhileTheFirstEndsTakesItsPlace) {
+    const TempDir root;
+    std::optional<SingleInstance> ending(std::in_place, root.Path());
+    SingleInstance next(root.Path());
+    ASSERT_FALSE(next.IsFirst());
+    ending->StopTakingLinks();
+    ending.reset();
+
+    EXPECT_FALSE(next.HandOver("https://example.org/?g=x"));
+    EXPECT_TRUE(next.IsFirst());
+    EXPECT_FALSE(SingleInstance(root.Path()).IsFirst());
 }
 
 TEST(StartDetached, TellsAProgramThatGivesUpAtOnceFromOneThatRuns) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "platform/server_program.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
 #include "server/account/login_profile_controller_script.h"
 #include "server/account/online_required_overlay_presenter.h"
 #include "server/anonymous_player.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "support/recording_shell.h"
 #include "support/scene_driver.h"
@@ -49,6 +51,33 @@ TEST_F(AccountScreens, OnlineRequired) {
     server.Stop();
     routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
     scene.Shoot("first-run-online-required");
+}
+
+/// A server of the game's own that cannot start, for as long as it lives.
+class FailingServer final : public ServerProgram {
+public:
+    explicit FailingServer(ServerStartFailure failure) : failure_(failure) {}
+    void Start() override {}
+    State Poll() override { return {.failure = failure_}; }
+
+private:
+    ServerStartFailure failure_;
+};
+
+TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
+    server.Stop();
+    routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
+    constexpr std::pair<ServerStartFailure, const char*> kFailures[] = {
+        {ServerStartFailure::DiskFull, "first-run-server-disk-full"},
+        {ServerStartFailure::FolderNotWritable, "first-run-server-folder"},
+        {ServerStartFailure::DatabaseDamaged, "first-run-server-database"},
+    };
+    std::vector<std::unique_ptr<FailingServer>> programs;
+    for (const auto& [failure, picture] : kFailures) {
+        BundledServerSupervisor::Watch(*programs.emplace_back(std::make_unique<FailingServer>(failure)));
+        scene.Step();
+        scene.Shoot(picture);
+    }
 }
 
 TEST_F(AccountScreens, Name) {

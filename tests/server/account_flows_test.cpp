@@ -161,6 +161,33 @@ TEST_F(Account, ALoginThatDidNotFullySucceedSaysSo) {
     EXPECT_FALSE(game.log.Contains("Anonymous merge failed"));
 }
 
+/// Behind one address with players who fail, as at a school.
+TEST_F(Account, ThisDeviceLogsInAgainWhateverOthersFromItsAddressFailed) {
+    server.CreateAccount("ann");
+    server.CreateAccount("bob");
+    ASSERT_EQ(LogIn("ann"), "auth.status_logged_in");
+    Submit(Action::Logout);
+    const std::optional<std::string> tokens = game.platform.secrets.Read("AUTH_DEVICE_TOKENS");
+    ASSERT_TRUE(tokens);
+    const std::string token = Json::Parse(*tokens)["ann"].Text();
+    ASSERT_EQ(token.size(), 64u);
+    EXPECT_FALSE(Contains(ReadFile(JoinPath(game.platform.DataFolder(), "prefs.json")), token));
+    EXPECT_FALSE(game.log.Contains(token));
+
+    for (int i = 0; i < 50; ++i) {
+        const Json guess =
+            Json::Object({{"login", fmt::format("nobody{}", i)}, {"password", "wrong"}, {"device_id", "x"}});
+        ASSERT_EQ(server.Send("POST", "/auth/login", guess).status, 401);
+    }
+    EXPECT_EQ(LogIn("bob"), "auth.error_login_failed") << "no login of bob's came from here";
+    EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.too_many_attempts"));
+    EXPECT_EQ(LogIn("ANN"), "auth.status_logged_in");
+    Submit(Action::Logout);
+    EXPECT_EQ(LogIn("ann@example.org"), "auth.status_logged_in") << "by its address, with the token that the last gave";
+    Submit(Action::Logout);
+    EXPECT_EQ(LogIn("ann"), "auth.status_logged_in");
+}
+
 TEST_F(Account, OneFlowRunsAtATimeAndNoneOffline) {
     game.fates["/auth/login"] = HttpFate::Stall();
     flows.Start(Action::Login);

@@ -318,6 +318,25 @@ TEST_F(SyncWithServer, ABatchTooLargeForTheServerGoesInSmallerOnesAndOneOperatio
     EXPECT_EQ(Library().Load("F/299"), "game");
 }
 
+TEST_F(SyncWithServer, AServerOutOfRoomKeepsTheQueueSaysWhyAndTakesItLater) {
+    HexLocalization::Initialize("it");
+    game->GoOnline();
+    server.SetFreeDisk(0);
+    SaveFile("x", "1");
+    game->RunFor(UserSyncService::LastBackOffSeconds);
+    EXPECT_EQ(UserSyncService::RefusalText(), HexLocalization::Get("server.out_of_room"));
+    EXPECT_EQ(UserSyncService::RefusalText(), "Il server non ha più spazio per ora. Riprova più tardi.");
+    EXPECT_LE(game->Requests("/sync"), 6) << "it waits longer each time";
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+
+    server.SetFreeDisk(std::uint64_t{1} << 40);
+    game->RunFor(UserSyncService::LastBackOffSeconds + UserSyncService::PeriodicSeconds);
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+    EXPECT_EQ(UserSyncService::RefusalText(), "");
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("x"), "1");
+}
+
 TEST_F(SyncWithServer, ASyncRefusedForComingTooOftenWaitsLongerEachTime) {
     game->GoOnline();
     game->fates["/sync"] = HttpFate::Answer(429, R"({"detail":"Too many requests from your address"})");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/app_constants.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "scene/camera.h"
 #include "scene/scene_object.h"
@@ -30,7 +31,9 @@ void SkipFirstRunQuestions() {
 
 GameDriver::GameDriver(const GameOptions& options)
     : SceneDriver(WithoutRuntime{}, options.seed),
-      server(options.server ? options.server : std::make_shared<TestServer>()) {
+      server(options.server || options.bundledServer ? options.server : std::make_shared<TestServer>()) {
+    if (options.bundledServer)
+        bundledServer = std::make_unique<BundledServer>(JoinPath(platform.DataFolder(), "server"));
     if (options.settings) StoreSettings(options.settings);
 }
 
@@ -69,7 +72,15 @@ void GameDriver::StoreSettings(const std::function<void(GameSettings&)>& change)
 
 void GameDriver::Start() {
     platform.quitRequested = false;
-    app_.emplace(platform, AppOptions{.serverUrl = server->Url()});
+    if (!bundledServer) {
+        app_.emplace(platform, AppOptions{.serverUrl = server->Url()});
+        return;
+    }
+    // As the desktop does: the server has its time to come up before the first frame.
+    constexpr int kStartPatienceMs = 60'000;
+    if (bundledServer->Poll().phase == ServerProgram::Phase::Ended) bundledServer->Start();
+    const std::string address = bundledServer->Await(kStartPatienceMs).address;
+    app_.emplace(platform, AppOptions{.serverUrl = address, .bundledServer = bundledServer.get()});
 }
 
 void GameDriver::StartPlaying() {

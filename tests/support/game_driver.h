@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop/bundled_server.h"
 #include "play/game_controller_script.h"
 #include "settings/game_settings.h"
 #include "shell/app.h"
@@ -28,6 +29,8 @@ struct GameOptions {
     std::shared_ptr<TestServer> server = nullptr;
     /// Changes the settings that the installation has stored before its first start.
     std::function<void(GameSettings&)> settings = nullptr;
+    /// Runs the real server program as the game's own, in its data folder, as the desktop does; `server` stays empty.
+    bool bundledServer = false;
 };
 
 /// Fails the test when an exception has left a tick, handler or routine.
@@ -102,6 +105,8 @@ public:
     static GameSettings& Settings() { return GameSettings::Standard(); }
 
     std::shared_ptr<TestServer> server;
+    /// With `GameOptions::bundledServer`: the program that the game looks after. Started with the game.
+    std::unique_ptr<BundledServer> bundledServer;
 
 protected:
     void RunFrame() override;

@@ -99,6 +99,8 @@ void TestServer::Start() {
                                                                .port = port_,
                                                                .clock = [this] { return Now(); },
                                                                .seed = ++starts_,
+                                                               .maxStorage = maxStorage_,
+                                                               .freeDisk = [this] { return freeDisk_.load(); },
                                                                .disposable = true});
 }
 
@@ -186,7 +188,7 @@ void TestServer::CreateAccount(const std::string& username, std::string_view pas
 TestLogin TestServer::LogIn(std::string_view login, std::string_view deviceId, std::string_view password) const {
     const Json tokens = Accepted(
         Send("POST", "/auth/login", Json::Object({{"login", login}, {"password", password}, {"device_id", deviceId}})));
-    return {tokens["access_token"].Text(), tokens["refresh_token"].Text()};
+    return {tokens["access_token"].Text(), tokens["refresh_token"].Text(), tokens["device_token"].Text()};
 }
 
 Json TestServer::SolutionOf(int64_t competitionId, int seq) const {

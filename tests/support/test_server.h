@@ -3,8 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,7 @@ std::vector<Mail> OutboxIn(const std::string& folder);
 struct TestLogin {
     std::string accessToken;
     std::string refreshToken;
+    std::string deviceToken;
 };
 
 class TestServer {
@@ -74,6 +77,11 @@ public:
     UnixMs Now() const { return now_; }
     void SetNow(UnixMs time) { now_ = time; }
     void Advance(UnixMs duration) { now_ += duration; }
+
+    /// What the server reads as the free disk under its data folder; far above its floor unless set.
+    void SetFreeDisk(std::uint64_t bytes) { freeDisk_ = bytes; }
+    /// The server's bound on its data folder from its next start.
+    void SetMaxStorage(std::optional<std::uint64_t> bytes) { maxStorage_ = bytes; }
 
     /// Oldest first.
     std::vector<Mail> Outbox() const;
@@ -106,6 +114,8 @@ public:
 private:
     TempDir folder_;
     std::atomic<UnixMs> now_;
+    std::atomic<std::uint64_t> freeDisk_ = std::uint64_t{1} << 40;
+    std::optional<std::uint64_t> maxStorage_;
     /// Bound but never listening, so that no other program is given the port while the server is stopped.
     int reservation_ = -1;
     int port_ = 0;

@@ -47,7 +47,7 @@ TEST(BundledServer, ThatCannotStartSaysWhyAndLeavesTheGameOffline) {
     WriteFileAtomically(JoinPath(data.Path(), "server/server.db"), "This is not a database.");
     ChildProcess game = StartGame(data);
     EXPECT_TRUE(AwaitLogLine(game, "cannot start: file is not a database"));
-    EXPECT_TRUE(AwaitLogLine(game, "the game stays offline"));
+    EXPECT_TRUE(AwaitLogLine(game, "it did not come up"));
     EXPECT_TRUE(AwaitLogLine(game, "Startup:"));
 }
 

@@ -1,6 +1,7 @@
 // Registration, verification, login and logout.
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
+#include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/routes.h"
@@ -15,6 +16,9 @@ void RequireFree(const Call& call, std::string_view username, std::string_view e
 
 /// A player registers once or twice; a household or a classroom behind one address a few dozen times.
 constexpr Allowance kRegistrations{"registrations per address", 20, std::int64_t{1} << 20, kMsPerHour};
+/// A school in a day. Each account may fill a library and its pictures, so this bounds what one address can make the
+/// server store in a day.
+constexpr Allowance kDailyRegistrations{"registrations per address a day", 50, std::int64_t{2} << 20, kMsPerDay};
 
 /// Checks all that is cheap before it hashes, outside the turn; a name taken meanwhile is found in the second turn.
 Response Register(const Outside& call, const AccountGuards& guards) {
@@ -24,6 +28,7 @@ Response Register(const Outside& call, const AccountGuards& guards) {
     const std::string& password = body.Text("password", kPasswordLength);
     call.InTurn([&](const Call& turn) { RequireFree(turn, username, email); });
     SpendAllowance(call, kRegistrations, call.request.body.size());
+    SpendAllowance(call, kDailyRegistrations, call.request.body.size());
     const std::string passwordHash = guards.passwords.Hash(password);
     return call.InTurn([&](const Call& turn) {
         RequireFree(turn, username, email);
@@ -85,6 +90,12 @@ std::optional<StoredLogin> FindLogin(Database& db, const std::string& key) {
     return StoredLogin{row->Int("id"), row->Text("password_hash"), row->Bool("email_verified")};
 }
 
+/// What the first turn of a login reads.
+struct LoginCase {
+    std::optional<StoredLogin> stored;
+    std::optional<std::int64_t> device;
+};
+
 /// Reads the stored hash in one turn, verifies it outside, and opens the session in a second turn if the account is
 /// still as it was read.
 Response Login(const Outside& call, const AccountGuards& guards) {
@@ -92,13 +103,19 @@ Response Login(const Outside& call, const AccountGuards& guards) {
     const std::string login = KeyOf(body.Line("login", kTypedLength));
     const std::string& password = body.Text("password", kTypedLength);
     const std::string& deviceId = body.Text("device_id", kIdLength);
+    const std::string deviceToken = body.Has("device_token") ? body.Text("device_token", kDeviceTokenLength) : "";
     const Refusal refused(Status::Unauthorized, "Invalid login or password");
 
-    const auto stored = call.InTurn([&](const Call& turn) { return FindLogin(turn.db, login); });
+    const auto [stored, device] = call.InTurn([&](const Call& turn) {
+        LoginCase found{.stored = FindLogin(turn.db, login)};
+        if (found.stored) found.device = FindKnownDevice(turn.db, found.stored->account, deviceToken, turn.now);
+        return found;
+    });
     // An unknown login is barred like a known one, and costs one hash as well, so that neither the bar nor the time
     // tells which accounts exist.
     const std::string subject = stored ? AttemptSubject(stored->account) : "login " + login;
-    LoginAttempts::Attempt attempt = guards.attempts.Admit(subject, call.request.clientAddress, call.Now());
+    LoginAttempts::Attempt attempt = guards.attempts.Admit(subject, call.request.clientAddress, call.Now(),
+                                                           device ? std::to_string(*device) : std::string());
     const std::string& hash = stored ? stored->passwordHash : guards.passwords.Unmatchable();
     if (!guards.passwords.Matches(password, hash) || !stored) {
         attempt.Failed();
@@ -109,7 +126,9 @@ Response Login(const Outside& call, const AccountGuards& guards) {
 
     return Response::Of(call.InTurn([&](const Call& turn) {
         if (FindLogin(turn.db, login) != stored) throw refused;
-        return OpenSession(turn, stored->account, deviceId);
+        Json tokens = OpenSession(turn, stored->account, deviceId);
+        tokens.Set("device_token", RenewDeviceToken(turn, stored->account, device));
+        return tokens;
     }));
 }
 
@@ -127,8 +146,10 @@ Response Logout(const Call& call) {
 }  // namespace
 
 void AddAuthRoutes(Router& router, AccountGuards& guards) {
-    router.AddApi(
-        "POST", "/auth/register", [&guards](const Outside& call) { return Register(call, guards); }, Lane::Slow);
+    router
+        .AddApi(
+            "POST", "/auth/register", [&guards](const Outside& call) { return Register(call, guards); }, Lane::Slow)
+        .StoresContent();
     router.AddApi("POST", "/auth/verify-email", VerifyEmail);
     router.AddApi("POST", "/auth/resend-verification", ResendVerification);
     router.AddApi("POST", "/auth/login", [&guards](const Outside& call) { return Login(call, guards); }, Lane::Slow);

@@ -1,6 +1,7 @@
 #include "localserver/accounts/credentials.h"
 
 #include "base/text.h"
+#include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/mail.h"
 
 namespace vintaro::localserver {
@@ -60,6 +61,7 @@ void DropPendingEmail(Database& db, PlayerId account) {
 void SetPassword(const Call& call, PlayerId account, std::string_view passwordHash, std::int64_t keptSession) {
     call.db.Run("UPDATE accounts SET password_hash = ? WHERE id = ?", {passwordHash, account});
     call.db.Run("DELETE FROM sessions WHERE account_id = ? AND id != ?", {account, keptSession});
+    ForgetDevices(call.db, account);
     DropPendingEmail(call.db, account);
     RevokeCode(call.db, account, CodePurpose::ResetPassword);
 }

@@ -27,7 +27,7 @@ void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except 
 void DropPendingEmail(Database& db, PlayerId account);
 
 /// Stores the hash of a new password, made outside the turn, and ends all that whoever knew the old password may have
-/// left: every session but `keptSession`, a pending address, and a reset that was asked for.
+/// left: every session but `keptSession`, the devices it made known, a pending address, and a reset that was asked for.
 void SetPassword(const Call& call, PlayerId account, std::string_view passwordHash, std::int64_t keptSession = 0);
 
 }  // namespace vintaro::localserver

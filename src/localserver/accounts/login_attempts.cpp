@@ -13,12 +13,18 @@ constexpr std::size_t kLeastSweep = 1024;
 
 }  // namespace
 
-LoginAttempts::Attempt::Attempt(LoginAttempts& owner, std::string subject, std::string client, UnixMs now)
-    : owner_(&owner), subject_(std::move(subject)), client_(std::move(client)), now_(now) {}
+LoginAttempts::Attempt::Attempt(LoginAttempts& owner, std::string subject, std::string counted, std::string client,
+                                UnixMs now)
+    : owner_(&owner),
+      subject_(std::move(subject)),
+      counted_(std::move(counted)),
+      client_(std::move(client)),
+      now_(now) {}
 
 LoginAttempts::Attempt::Attempt(Attempt&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)),
       subject_(std::move(other.subject_)),
+      counted_(std::move(other.counted_)),
       client_(std::move(other.client_)),
       now_(other.now_) {}
 
@@ -49,14 +55,16 @@ bool LoginAttempts::Tally::Idle(UnixMs now) const {
 }
 
 std::optional<LoginAttempts::Attempt> LoginAttempts::TryAdmit(std::string_view subject, std::string_view address,
-                                                              UnixMs now) {
+                                                              UnixMs now, std::string_view device) {
     std::string client = LimitKey(address);
+    // Never an address's key, which holds no space.
+    std::string counted = device.empty() ? client : "device " + std::string(device);
     const char* limit = nullptr;
     {
         const std::lock_guard lock(mutex_);
         ForgetOld(now);
         // Looked up before anything is added, so that refused attempts add nothing.
-        auto pair = pairs_.find(Key{subject, client});
+        auto pair = pairs_.find(Key{subject, counted});
         if (pair != pairs_.end()) {
             Tally& tally = pair->second;
             tally.ForgetBefore(now);
@@ -66,14 +74,14 @@ std::optional<LoginAttempts::Attempt> LoginAttempts::TryAdmit(std::string_view s
             }
         }
         auto from = clients_.find(client);
-        if (!limit && from != clients_.end()) {
+        if (!limit && device.empty() && from != clients_.end()) {
             from->second.ForgetBefore(now);
             if (from->second.failures.size() + from->second.pending >= kMaxAddressFailures) {
                 limit = "failed logins per address";
             }
         }
         if (!limit) {
-            ++pairs_[Key{subject, client}].pending;
+            ++pairs_[Key{subject, counted}].pending;
             ++clients_[client].pending;
         }
     }
@@ -81,11 +89,12 @@ std::optional<LoginAttempts::Attempt> LoginAttempts::TryAdmit(std::string_view s
         if (limitLog_) limitLog_->Note(limit, address);
         return std::nullopt;
     }
-    return Attempt(*this, std::string(subject), std::move(client), now);
+    return Attempt(*this, std::string(subject), std::move(counted), std::move(client), now);
 }
 
-LoginAttempts::Attempt LoginAttempts::Admit(std::string_view subject, std::string_view address, UnixMs now) {
-    std::optional<Attempt> attempt = TryAdmit(subject, address, now);
+LoginAttempts::Attempt LoginAttempts::Admit(std::string_view subject, std::string_view address, UnixMs now,
+                                            std::string_view device) {
+    std::optional<Attempt> attempt = TryAdmit(subject, address, now, device);
     if (!attempt) throw Refusal(Status::TooManyRequests, "Too many attempts");
     return std::move(*attempt);
 }
@@ -93,7 +102,7 @@ LoginAttempts::Attempt LoginAttempts::Admit(std::string_view subject, std::strin
 void LoginAttempts::Settle(const Attempt& attempt, Outcome outcome) {
     const std::lock_guard lock(mutex_);
     // Neither is swept while it has an attempt pending.
-    Tally& pair = pairs_.at(Key{attempt.subject_, attempt.client_});
+    Tally& pair = pairs_.at(Key{attempt.subject_, attempt.counted_});
     Tally& from = clients_.at(attempt.client_);
     --pair.pending;
     --from.pending;

@@ -1,6 +1,7 @@
 // Bars an address from an account after a run of failed attempts at its password from there, or a run of successes,
 // and from every account after many failures from there, so that passwords cannot be guessed at speed and no one
-// address can keep the server hashing. Logins, password changes and resets all go through it.
+// address can keep the server hashing. A device that the account knows is counted by itself in place of its address.
+// Logins, password changes and resets all go through it.
 #pragma once
 
 #include <cstddef>
@@ -46,10 +47,12 @@ public:
 
     private:
         friend class LoginAttempts;
-        Attempt(LoginAttempts& owner, std::string subject, std::string client, UnixMs now);
+        Attempt(LoginAttempts& owner, std::string subject, std::string counted, std::string client, UnixMs now);
 
         LoginAttempts* owner_;
         std::string subject_;
+        /// What the attempts on the subject are counted by: the client, or a known device.
+        std::string counted_;
         std::string client_;
         UnixMs now_;
     };
@@ -59,9 +62,14 @@ public:
     /// An attempt on `subject` (an account, or a login that names none) from the client at `address`, admitted
     /// before the password is checked, so that a burst of simultaneous guesses stays within the limits. Nothing, and a
     /// note of which limit, while the address is barred from `subject` or has failed too often of late.
-    std::optional<Attempt> TryAdmit(std::string_view subject, std::string_view address, UnixMs now);
+    ///
+    /// With the key of a `device` that `subject` knows, the device takes the address's place on `subject`: it is
+    /// barred by its own failures and successes there, never by those of others from its address, nor by the
+    /// address's failures in all. Its failures still count towards the address's.
+    std::optional<Attempt> TryAdmit(std::string_view subject, std::string_view address, UnixMs now,
+                                    std::string_view device = {});
     /// The same, refusing with 429 in place of nothing.
-    Attempt Admit(std::string_view subject, std::string_view address, UnixMs now);
+    Attempt Admit(std::string_view subject, std::string_view address, UnixMs now, std::string_view device = {});
 
 private:
     struct Tally {
@@ -82,7 +90,7 @@ private:
 
     LimitLog* limitLog_;
     std::mutex mutex_;
-    /// By subject and client.
+    /// By subject and client, or subject and known device.
     std::map<Key, Tally> pairs_;
     /// By client; never barred, but full while it holds `kMaxAddressFailures`.
     std::map<std::string, Tally, std::less<>> clients_;

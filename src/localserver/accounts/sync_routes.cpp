@@ -9,6 +9,7 @@
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
+#include "localserver/storage/storage_room.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -190,11 +191,13 @@ int ApplyInTurn(const Call& call, std::span<const Json> operations) {
 
     const std::int64_t libraryBytes =
         call.db.First("SELECT library_bytes FROM accounts WHERE id = ?", {account}).value().Int("library_bytes");
-    // One that is past the bound can still shrink.
-    if (libraryBytes > kMaxLibraryBytes && libraryBytes > before.Int("library_bytes")) {
+    // One that is past a bound can still shrink, or change within its size.
+    const bool grows = libraryBytes > before.Int("library_bytes");
+    if (grows && libraryBytes > kMaxLibraryBytes) {
         call.site.limitLog->Note("library per account", call.request.clientAddress);
         throw Refusal(Status::PayloadTooLarge, "Library full");
     }
+    if (grows) RequireRoom(call.request, call.site);
     call.db.Run("UPDATE accounts SET sync_version = ?, seen_ops = seen_ops + ? WHERE id = ?",
                 {version, applied, account});
     ForgetOldOperations(call.db, account, before.Int("seen_ops") + applied);

@@ -124,10 +124,10 @@ Response ArchiveSolve(const Call& call) {
 }  // namespace
 
 void AddSharingRoutes(Router& router) {
-    router.AddApi("POST", "/url-shorts", CreateShortLink, kMaxShortLinkBytes);
+    router.AddApi("POST", "/url-shorts", CreateShortLink, kMaxShortLinkBytes).StoresContent();
     router.AddApi("GET", "/url-shorts/*", GetShortLink);
     router.AddApi("GET", "/game-lists/*", GetHostedList, Lane::Ordinary);
-    router.AddApi("POST", "/games/archive/solve", ArchiveSolve);
+    router.AddApi("POST", "/games/archive/solve", ArchiveSolve).StoresContent();
 }
 
 }  // namespace vintaro::localserver

@@ -12,6 +12,13 @@
 #include "base/files.h"
 
 namespace vintaro::localserver {
+namespace {
+
+BodySpool::File::Written FailureOf(int error) {
+    return error == ENOSPC || error == EDQUOT ? BodySpool::File::Written::DiskFull : BodySpool::File::Written::Failed;
+}
+
+}  // namespace
 
 BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes)
     : folder_(std::move(folder)), disk_(totalBytes, perClientBytes) {
@@ -38,13 +45,14 @@ BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
     if (descriptor_ < 0) {
         std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
-        if (descriptor_ < 0) return Written::Failed;
+        if (descriptor_ < 0) return FailureOf(errno);
         path_ = std::move(path);
     }
     for (std::string_view left = bytes; !left.empty();) {
         const ssize_t count = write(descriptor_, left.data(), left.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return Written::Failed;
+        if (count < 0) return FailureOf(errno);
+        if (count == 0) return Written::Failed;
         left.remove_prefix(static_cast<std::size_t>(count));
     }
     size_ += bytes.size();

@@ -29,9 +29,9 @@ public:
         File(const File&) = delete;
         File& operator=(const File&) = delete;
 
-        enum class Written { Done, PastShare, Failed };
-        /// `PastShare`, changing nothing, where the bytes would pass the spool's bounds; `Failed` where the disk
-        /// refused them, after which the file is of no use.
+        enum class Written { Done, PastShare, DiskFull, Failed };
+        /// `PastShare`, changing nothing, where the bytes would pass the spool's bounds; `DiskFull` where the disk has
+        /// no room for them and `Failed` where it refused them otherwise, after either of which the file is of no use.
         Written Append(std::string_view bytes);
         std::size_t Size() const { return size_; }
         /// The whole body; false where it cannot be read back.

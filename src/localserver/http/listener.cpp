@@ -292,6 +292,10 @@ private:
                 Note("disk for bodies", exchange.clientKey);
                 Cut(exchange, TooManyLarge());
                 return false;
+            case BodySpool::File::Written::DiskFull:
+                Note("disk full", exchange.clientKey);
+                Cut(exchange, NoRoom());
+                return false;
             case BodySpool::File::Written::Failed:
                 Note("disk for bodies", exchange.clientKey);
                 Cut(exchange, Response::Error(Status::Unavailable, "The server is busy; try again in a minute"));

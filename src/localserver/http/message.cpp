@@ -23,6 +23,10 @@ Response Response::Error(Status status, Json detail) {
     return Of(Json::Object({{"detail", std::move(detail)}}), status);
 }
 
+Response NoRoom() {
+    return Response::Error(Status::InsufficientStorage, "The server has no room to store more");
+}
+
 Response Response::File(std::string path, std::string contentType) {
     return {.status = Status::Ok, .contentType = std::move(contentType), .body = {}, .filePath = std::move(path)};
 }

@@ -54,6 +54,7 @@ enum class Status {
     InternalError = 500,
     NotImplemented = 501,
     Unavailable = 503,
+    InsufficientStorage = 507,
 };
 
 struct Request {
@@ -97,6 +98,11 @@ struct Response {
     /// Of a file that the server keeps, sent from the file rather than from memory.
     static Response File(std::string path, std::string contentType);
 };
+
+/// The answer, 507, wherever the server has no room for what a request would store: its disk is full or below its
+/// floor, or its data folder is at its bound. The game shows it in the player's language, so its text is the one that
+/// storage's own refusal gives.
+Response NoRoom();
 
 /// Thrown to refuse a request from any depth; its transaction is rolled back.
 class Refusal : public std::runtime_error {

@@ -83,7 +83,7 @@ Response Merge(const Call& call) {
 }  // namespace
 
 void AddAnonymousRoutes(Router& router) {
-    router.AddApi("POST", "/anonymous/register", Register);
+    router.AddApi("POST", "/anonymous/register", Register).StoresContent();
     router.AddApi("GET", "/anonymous/me", GetMe);
     router.AddApi("PUT", "/anonymous/me/score", PutScore);
     router.AddApi("POST", "/anonymous/merge", Merge);

@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "localserver/accounts/sessions.h"
+#include "localserver/storage/storage_room.h"
 
 namespace vintaro::localserver {
 
@@ -76,7 +77,9 @@ void DeleteAbandonedPrizeImages(const Call& call) {
                                             WHERE owner_id IS NULL AND png IS NOT NULL
                                               AND id NOT IN (SELECT prize_image_id FROM awards)
                                             RETURNING code)")) {
-        RemovePath(UploadedPictureFile(call.site, image.Text("code")));
+        const std::string file = UploadedPictureFile(call.site, image.Text("code"));
+        const std::uint64_t bytes = BytesAt(file);
+        if (RemovePath(file)) call.site.storage->AddFileBytes(-static_cast<std::int64_t>(bytes));
     }
 }
 

@@ -135,6 +135,12 @@ std::optional<Row> Database::First(const char* sql, Arguments arguments) {
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
 }
 
+std::uint64_t Database::Bytes() {
+    const Row row =
+        First("SELECT page_count * page_size AS bytes FROM pragma_page_count(), pragma_page_size()").value();
+    return static_cast<std::uint64_t>(row.Int("bytes"));
+}
+
 Transaction::Transaction(Database& database) : database_(database) {
     database_.Run("BEGIN IMMEDIATE");
 }

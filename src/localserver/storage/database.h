@@ -76,6 +76,9 @@ public:
     std::optional<Row> First(const char* sql, Arguments arguments = {});
     bool Exists(const char* sql, Arguments arguments = {}) { return First(sql, arguments).has_value(); }
 
+    /// The size of the file as of the last commit: its pages, free ones included.
+    std::uint64_t Bytes();
+
 private:
     friend class Transaction;
     struct Connection;

@@ -40,6 +40,20 @@ CREATE TRIGGER sync_settings_removed AFTER DELETE ON sync_settings BEGIN
 END;
 )sql"
 
+/// Shared by the schema and the migration that brought it.
+#define VINTARO_KNOWN_DEVICES \
+    R"sql(
+-- The devices that have logged in to an account, each by the digest of the token that its latest login gave it. A
+-- login that brings its token is counted by the device rather than by its address.
+CREATE TABLE known_devices (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    issued_at INTEGER NOT NULL
+);
+CREATE INDEX known_devices_by_account ON known_devices (account_id);
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -101,6 +115,7 @@ CREATE TABLE token_pairs (
     issued_at INTEGER NOT NULL
 );
 CREATE INDEX token_pairs_by_session ON token_pairs (session_id);
+)sql" VINTARO_KNOWN_DEVICES R"sql(
 
 CREATE TABLE sync_nodes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -259,7 +274,8 @@ CREATE TABLE mail_sent (
 ) WITHOUT ROWID;
 CREATE INDEX mail_sent_by_time ON mail_sent (sent_at);
 )sql",
-    R"sql(
+    // In parentheses, being two literals in one element.
+    (R"sql(
 ALTER TABLE accounts ADD COLUMN library_bytes INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE accounts ADD COLUMN seen_ops INTEGER NOT NULL DEFAULT 0;
 UPDATE accounts SET library_bytes =
@@ -279,10 +295,12 @@ DROP TABLE sync_seen_ops;
 ALTER TABLE new_sync_seen_ops RENAME TO sync_seen_ops;
 CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
 UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account_id = accounts.id);
-)sql" VINTARO_LIBRARY_SIZE_TRIGGERS,
+)sql" VINTARO_LIBRARY_SIZE_TRIGGERS),
+    VINTARO_KNOWN_DEVICES,
 };
 
 #undef VINTARO_LIBRARY_SIZE_TRIGGERS
+#undef VINTARO_KNOWN_DEVICES
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));

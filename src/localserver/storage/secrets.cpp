@@ -215,6 +215,10 @@ std::string Fingerprint(std::string_view text) {
     return ToHex(digest);
 }
 
+bool SameDigest(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 std::string HashPassword(std::string_view password, PasswordCost cost) {
     Argon2Settings settings = NewSettings(cost);
     argon2_context context = ContextFor(password, settings, settings.hash);

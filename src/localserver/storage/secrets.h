@@ -21,6 +21,8 @@ std::string NewCode(std::size_t length);
 std::string NormalizeCode(std::string_view typed);
 /// A fast hash in hexadecimal: enough for random secrets, not for passwords.
 std::string Fingerprint(std::string_view text);
+/// Whether two fingerprints are equal, in a time that does not depend on where they differ.
+bool SameDigest(std::string_view a, std::string_view b);
 
 /// Thrown when a password cannot be hashed or checked at all, such as for want of memory: it says nothing of the
 /// password.

@@ -200,12 +200,12 @@ Response AddManualCompetition(const Call& call) {
 }  // namespace
 
 void AddOwnerRoutes(Router& router) {
-    router.AddApi("POST", "/tournaments", Create);
+    router.AddApi("POST", "/tournaments", Create).StoresContent();
     router.AddApi("PATCH", "/tournaments/*", Update);
     router.AddApi("DELETE", "/tournaments/*", Deactivate);
     router.AddApi("POST", "/tournaments/*/invite-code", ReplaceInviteCode);
     router.AddApi("DELETE", "/tournaments/*/members/*", RemoveMember);
-    router.AddApi("POST", "/tournaments/*/competitions", AddManualCompetition, kMaxCompetitionBytes);
+    router.AddApi("POST", "/tournaments/*/competitions", AddManualCompetition, kMaxCompetitionBytes).StoresContent();
 }
 
 }  // namespace vintaro::localserver

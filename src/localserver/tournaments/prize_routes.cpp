@@ -6,6 +6,7 @@
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
+#include "localserver/storage/storage_room.h"
 #include "localserver/tournaments/tournament.h"
 
 namespace vintaro::localserver {
@@ -168,7 +169,9 @@ Response GetPicture(const Call& call) {
     const std::string file = UploadedPictureFile(call.site, code);
     if (!FileExists(file)) {
         CreateFolder(UploadedPictureFolder(call.site));
-        WriteFileAtomically(file, call.db.First("SELECT png FROM prize_images WHERE code = ?", {code})->Text("png"));
+        const std::string png = call.db.First("SELECT png FROM prize_images WHERE code = ?", {code})->Text("png");
+        WriteFileAtomically(file, png);
+        call.site.storage->AddFileBytes(static_cast<std::int64_t>(png.size()));
     }
     return Response::File(file, "image/png");
 }
@@ -178,7 +181,7 @@ Response GetPicture(const Call& call) {
 void AddPrizeRoutes(Router& router) {
     router.AddApi("GET", "/collectibles", ListCollectibles);
     router.AddApi("GET", "/prize-images", ListImages);
-    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes);
+    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes).StoresContent();
     router.AddApi("PATCH", "/prize-images/*", RenameImage);
     router.AddApi("DELETE", "/prize-images/*", DeleteImage);
     router.Add("GET", "/static/collectibles/*", GetPicture);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,12 +39,10 @@ std::optional<std::string> FindOnPath(const std::string& name) {
     return std::nullopt;
 }
 
-bool EndsWithin(pid_t pid, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += kStepMs) {
-        if (waitpid(pid, nullptr, WNOHANG) != 0) return true;
-        poll(nullptr, 0, kStepMs);
-    }
-    return false;
+/// 128 + N after signal N, as a shell has it.
+int ExitCodeOfStatus(int status) {
+    constexpr int kSignalBase = 128;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kSignalBase + WTERMSIG(status);
 }
 
 }  // namespace
@@ -105,9 +104,12 @@ ChildProcess::ChildProcess(std::vector<std::string> command) {
 }
 
 ChildProcess::~ChildProcess() {
-    constexpr int kGraceMs = 2000;
-    kill(pid_, SIGTERM);
-    if (!EndsWithin(pid_, kGraceMs)) {
+    constexpr int kGraceMs = 500;
+    if (!ExitCode()) {
+        kill(pid_, SIGTERM);
+        for (int waited = 0; waited < kGraceMs && !ExitCode(); waited += kStepMs) poll(nullptr, 0, kStepMs);
+    }
+    if (!exitCode_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
@@ -115,14 +117,19 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<std::string> ChildProcess::ReadLine(int timeoutMs) {
-    std::string line;
     pollfd waiting{.fd = output_, .events = POLLIN};
     char c = 0;
     while (poll(&waiting, 1, timeoutMs) > 0 && read(output_, &c, 1) == 1) {
-        if (c == '\n') return line;
-        line += c;
+        if (c == '\n') return std::exchange(partialLine_, {});
+        partialLine_ += c;
     }
     return std::nullopt;
+}
+
+std::optional<int> ChildProcess::ExitCode() {
+    int status = 0;
+    if (!exitCode_ && waitpid(pid_, &status, WNOHANG) == pid_) exitCode_ = ExitCodeOfStatus(status);
+    return exitCode_;
 }
 
 }  // namespace vintaro

@@ -35,31 +35,44 @@ SingleInstance::SingleInstance(const std::string& dataFolder) {
     }
     folder_ = open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    isFirst_ = flock(folder_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (!isFirst_) return;
+    isFirst_ = TryToBeFirst();
+}
 
+bool SingleInstance::TryToBeFirst() {
+    if (flock(folder_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
     unlinkat(folder_, kSocketName, 0);
     fchmod(socket_, S_IRUSR | S_IWUSR);
     const sockaddr_un address = AddressIn(folder_);
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         Log::Warning("Launch links: a second start cannot reach this game.");
     }
+    return true;
 }
 
 SingleInstance::~SingleInstance() {
-    if (isFirst_) unlinkat(folder_, kSocketName, 0);
-    close(socket_);
+    StopTakingLinks();
     close(folder_);
 }
 
-bool SingleInstance::HandOver(const std::string& link) const {
-    // The first game may hold the lock and not be listening yet.
-    constexpr int kAttempts = 40;
+void SingleInstance::StopTakingLinks() {
+    if (socket_ < 0) return;
+    if (isFirst_) unlinkat(folder_, kSocketName, 0);
+    close(socket_);
+    socket_ = -1;
+}
+
+bool SingleInstance::HandOver(const std::string& link) {
+    // The first game may hold the lock and not be listening yet, or be ending.
+    constexpr int kAttempts = 100;
     constexpr int kPauseMs = 50;
     const sockaddr_un address = AddressIn(folder_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const auto* to = reinterpret_cast<const sockaddr*>(&address);
         if (sendto(socket_, link.data(), link.size(), 0, to, sizeof address) >= 0) return true;
+        if (TryToBeFirst()) {
+            isFirst_ = true;
+            return false;
+        }
         poll(nullptr, 0, kPauseMs);
     }
     return false;

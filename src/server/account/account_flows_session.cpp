@@ -10,6 +10,7 @@
 #include "server/anonymous_user_service.h"
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
+#include "server/device_tokens.h"
 #include "server/halden_connectivity_service.h"
 #include "server/refusal_texts.h"
 #include "server/stay_logged_in_storage.h"
@@ -52,7 +53,10 @@ Routine<> AccountFlows::LoginRoutine() {
     state_.ResetPasswordFields({AccountField::LoginPassword});
     ApplyLoginPersistenceChoice(*tokens, persist);
     DeviceAgreementService::AcceptLocally(AppConstants::CurrentDeviceAgreementVersion);
+    const Ticket player = AuthSession::Instance().PlayerTicket();
     co_await CompleteLoginRoutine();
+    const std::optional<ApiUserProfileResponse>& account = AuthSession::Instance().CurrentUser();
+    if (player.IsCurrent() && account) DeviceTokens::ShareWith(login, {account->username, account->email});
 }
 
 Routine<> AccountFlows::CompleteLoginRoutine() {

@@ -1,11 +1,37 @@
 #include "server/account/online_required_overlay_presenter.h"
 
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "ui/tarvo_dialog_scaffold.h"
 
 namespace vintaro {
 
 using namespace TarvoDialogScaffold;
+
+namespace {
+
+/// What the player reads while the game's own server cannot start, and while nothing answers for another reason.
+TextKey BodyText() {
+    switch (BundledServerSupervisor::Failure().value_or(ServerStartFailure::Unknown)) {
+        case ServerStartFailure::DiskFull:
+            return TextKey("server_start.disk_full");
+        case ServerStartFailure::FolderNotWritable:
+            return TextKey("server_start.folder_not_writable");
+        case ServerStartFailure::DatabaseDamaged:
+            return TextKey("server_start.database_damaged");
+        case ServerStartFailure::Unknown:
+        case ServerStartFailure::FolderInUse:
+            break;
+    }
+    return TextKey("anonymous_online.body");
+}
+
+void Retry() {
+    BundledServerSupervisor::RestartNow();
+    HaldenConnectivityService::ProbeNow();
+}
+
+}  // namespace
 
 OnlineRequiredOverlayPresenter& OnlineRequiredOverlayPresenter::Create(SceneObject& parent) {
     OverlayFrame& frame = OverlayFrame::Create(
@@ -20,12 +46,13 @@ OnlineRequiredOverlayPresenter::OnlineRequiredOverlayPresenter(SceneObject& obje
     panel.Get<VerticalLayout>()->SetAlignment(Align::Center);
 
     CreateTitle(panel, "Title", TextKey("anonymous_online.title"), metrics);
-    SceneObject& body = CreateDimLabel(panel, "Body", TextKey("anonymous_online.body"), metrics).Object();
+    Label& bodyLabel = CreateDimLabel(panel, "Body", BodyText(), metrics);
+    SceneObject& body = bodyLabel.Object();
     FollowMetrics(body, metrics, [&body](const DialogLayoutMetrics& current) {
         body.Ensure<LayoutSizes>().SetMinHeight(3 * current.LabelRowHeight);
     });
-    CreateActionButton(panel, "RetryOnline", TextKey("anonymous_online.retry"), HaldenConnectivityService::ProbeNow,
-                       metrics, &frame.Scope());
+    BundledServerSupervisor::FailureChanged().Listen(*this, [&bodyLabel] { SetCaption(bodyLabel, BodyText()); });
+    CreateActionButton(panel, "RetryOnline", TextKey("anonymous_online.retry"), Retry, metrics, &frame.Scope());
 }
 
 Routine<> OnlineRequiredOverlayPresenter::RunUntilOnline() {

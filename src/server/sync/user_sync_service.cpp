@@ -109,7 +109,8 @@ bool IsHeld(const UserSyncSession& session) {
 Round Refuse(const UserSyncSession& session, const ApiResult& result, int sent) {
     State& state = GetState();
     state.refusal = result;
-    if (result.StatusCode == HttpStatus::kTooManyRequests) {
+    // The server may have room again, or the address its allowance, without a change of the player's.
+    if (result.StatusCode == HttpStatus::kTooManyRequests || result.StatusCode == HttpStatus::kInsufficientStorage) {
         state.backOff = std::clamp(state.backOff * 2, FirstBackOffSeconds, LastBackOffSeconds);
         state.retryAt = Now::Seconds() + state.backOff;
         return Round::Refused;
@@ -123,7 +124,8 @@ Round Refuse(const UserSyncSession& session, const ApiResult& result, int sent) 
 }
 
 bool IsRefusal(const ApiResult& result) {
-    return result.StatusCode == HttpStatus::kPayloadTooLarge || result.StatusCode == HttpStatus::kTooManyRequests;
+    return result.StatusCode == HttpStatus::kPayloadTooLarge || result.StatusCode == HttpStatus::kTooManyRequests ||
+           result.StatusCode == HttpStatus::kInsufficientStorage;
 }
 
 void NoteAccepted(const UserSyncSession& session) {
