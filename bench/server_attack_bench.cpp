@@ -32,6 +32,7 @@
 #include "load/mix_player.h"
 #include "load/outbox_codes.h"
 #include "load/server_process.h"
+#include "localserver/http/listener.h"
 #include "process_figures.h"
 
 namespace vintaro::test {
@@ -192,14 +193,6 @@ std::string TricklingUpload(const std::string& token) {
     return upload.append(kSyncEnd);
 }
 
-/// What docs/server.md lets the server hold for its clients: bodies and answers above the small size, and the memory
-/// of each password hashing worker, of which there is one for each core that it may run on but one, from two to eight.
-double MemoryFigureMiB(int cores) {
-    constexpr double kBodiesAndAnswersMiB = 512;
-    constexpr double kHashingWorkerMiB = 64;
-    return kBodiesAndAnswersMiB + kHashingWorkerMiB * std::clamp(cores - 1, 2, 8);
-}
-
 /// What the files of the folder take on the disk.
 std::uint64_t DiskBytes(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -217,6 +210,12 @@ std::uint64_t DiskBytes(const std::string& folder) {
 
 double MiB(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
+}
+
+/// The server's own bound on all the memory that grows with clients, as docs/server.md states it, with its shipped
+/// figures: this process may open as many files and run on the same cores as the server that it started.
+double MemoryBoundMiB() {
+    return MiB(localserver::MemoryBound(localserver::ListenerOptions{}));
 }
 
 /// The highest figures of the server while the attack lasts.
@@ -411,7 +410,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const Tally& largeSyncs = figures.Of(RequestKind::LargeSync);
         const Tally& pulls = figures.Of(RequestKind::LibraryPull);
         const int cores = Cores();
-        const double memoryGoalMiB = MemoryFigureMiB(cores) + kMemorySlackMiB;
+        const double memoryGoalMiB = MemoryBoundMiB() + kMemorySlackMiB;
         const double diskGrowthMiB = MiB(peaks.diskBytes - std::min(peaks.diskBytes, diskBefore));
         state.SetIterationTime(seconds);
         state.counters["plain_p50_ms"] = plain.PercentileMs(50);
@@ -428,6 +427,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         state.counters["health_failed"] = static_cast<double>(health.Failed());
         state.counters["idle_MiB"] = idleMiB;
         state.counters["peak_MiB"] = peaks.residentMiB;
+        state.counters["memory_goal_MiB"] = memoryGoalMiB;
         state.counters["disk_growth_MiB"] = diskGrowthMiB;
         state.counters["logins_refused"] = static_cast<double>(logins.Refused());
         state.counters["links_refused"] = static_cast<double>(allLinks.Refused());
