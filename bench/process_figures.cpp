@@ -1,5 +1,6 @@
 #include "process_figures.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include <fmt/core.h>
@@ -27,6 +28,24 @@ double CpuSeconds(const std::string& pid) {
 
 double ResidentMiB(const std::string& pid) {
     return ProcessFigure(pid, "statm", 1) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double PeakResidentMiB(const std::string& pid) {
+    constexpr std::string_view kLabel = "VmHWM:";
+    for (const std::string& line : Split(ReadFile(fmt::format("/proc/{}/status", pid)), "\n")) {
+        if (!line.starts_with(kLabel)) continue;
+        const std::string kibibytes = Trim(std::string_view(line).substr(kLabel.size()));
+        return ParseDouble(kibibytes.substr(0, kibibytes.find(' '))).value_or(0) / (1 << 10);
+    }
+    return 0;
+}
+
+void ForgetPeakResident(const std::string& pid) {
+    // Writing 5 there sets the peak to what is resident now.
+    if (std::FILE* file = std::fopen(fmt::format("/proc/{}/clear_refs", pid).c_str(), "w")) {
+        std::fputs("5", file);
+        std::fclose(file);
+    }
 }
 
 double OwnCpuSeconds() {

@@ -8,6 +8,9 @@ namespace vintaro::test {
 /// Of all its threads so far.
 double CpuSeconds(const std::string& pid);
 double ResidentMiB(const std::string& pid);
+/// The most that it has had resident since it started, or since `ForgetPeakResident`; 0 where the kernel does not say.
+double PeakResidentMiB(const std::string& pid);
+void ForgetPeakResident(const std::string& pid);
 /// Of this process, all its threads.
 double OwnCpuSeconds();
 

@@ -1,8 +1,9 @@
-// The real server under attack while 20 players repeat the usual mix: thousands of connections held idle or trickling
-// from eight addresses, stalled large uploads, slow readers of the largest prize picture, a flood of logins with
-// unknown names and one of large short links. It measures the honest players' times, /health, the server's memory and
-// the growth of its data folder, and how much of the attack the server turned away. docs/performance.md gives the
-// goals.
+// The real server under attack while 20 players repeat the usual mix, with syncs of 2 MiB and pulls of the whole
+// library among them: thousands of connections held idle or trickling from eight addresses, stalled large uploads,
+// uploads of 64 MiB that trickle on above the least rate after a fast start, slow readers of the largest prize
+// picture, a flood of logins with unknown names from 40 addresses and one of large short links, each attacker asking
+// again at once after a refusal. It measures the honest players' times, /health, the server's memory and the growth
+// of its data folder, and how much of the attack the server turned away. docs/performance.md gives the goals.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -31,6 +32,7 @@
 #include "load/mix_player.h"
 #include "load/outbox_codes.h"
 #include "load/server_process.h"
+#include "localserver/http/listener.h"
 #include "process_figures.h"
 
 namespace vintaro::test {
@@ -46,15 +48,21 @@ constexpr int kStalledUploadsPerAddress = 4;
 constexpr std::size_t kDeclaredUploadBytes = std::size_t{60} << 20;
 /// What a stalled upload sends at once, before it slows to a byte every two seconds.
 constexpr std::size_t kUploadStartBytes = std::size_t{256} << 10;
+/// 127.0.0.20 and on, one connection each: a sync of the largest size the server takes, most of it sent at once and
+/// the rest trickling in above the least rate, some 50 s.
+constexpr int kTricklingUploadAddresses = 8;
+constexpr std::size_t kTricklingUploadBytes = std::size_t{64} << 20;
+constexpr std::size_t kTricklingUploadStartBytes = std::size_t{63} << 20;
 /// From each of two addresses.
 constexpr int kSlowReadersPerAddress = 100;
-/// The login flood keeps this many under way.
+/// The login flood keeps this many under way, from 127.0.0.30 and on, as many from each address.
 constexpr int kFloodLogins = 1000;
+constexpr int kLoginAddresses = 40;
 constexpr int kLinkThreads = 4;
 constexpr int kLinksPerThread = 2;
 constexpr std::size_t kLinkTargetBytes = 500'000;
-/// After a refusal, a flood waits this long before that slot asks again, so that this side does not merely spin.
-constexpr double kRetrySeconds = 1;
+/// Every this many passes of an honest player, its account also syncs 2 MiB and then asks for its whole library.
+constexpr int kLargeEvery = 8;
 /// The largest picture that the server takes.
 constexpr std::size_t kPictureBytes = (std::size_t{8} << 20) - (std::size_t{64} << 10);
 /// Before the idle memory is read: the hashing workers give theirs back after 2 s without work.
@@ -65,16 +73,18 @@ constexpr int kDiskEvery = 10;
 
 constexpr std::array<std::string_view, 2> kUploadSources{"127.0.0.10", "127.0.0.11"};
 constexpr std::array<std::string_view, 2> kReaderSources{"127.0.0.12", "127.0.0.13"};
-constexpr std::string_view kLoginSource = "127.0.0.14";
 constexpr std::string_view kLinkSource = "127.0.0.15";
 /// Where the attacker makes its account and uploads its picture.
 constexpr std::string_view kAttackerSource = "127.0.0.16";
 
 constexpr double kGoalMs = 1000;
-constexpr double kGoalMemoryMiB = 700;
+/// The goal for memory is idle, what docs/server.md lets the server hold for its clients, and this for the rest, such
+/// as the heap's own slack.
+constexpr double kMemorySlackMiB = 64;
 
 /// VINTARO_ATTACKS, e.g. "held,logins", runs only the attacks it names, to tell which of them does the harm:
-/// held (the idle and trickling connections), uploads, readers, logins, links. All of them run when it is not set.
+/// held (the idle and trickling connections), uploads (the stalled ones), trickles (the uploads of 64 MiB), readers,
+/// logins, links. All of them run when it is not set.
 bool Attacks(std::string_view name) {
     const char* chosen = std::getenv("VINTARO_ATTACKS");
     if (chosen == nullptr) return true;
@@ -84,6 +94,14 @@ bool Attacks(std::string_view name) {
 
 std::string HoldingSource(int number) {
     return fmt::format("127.0.0.{}", number + 2);
+}
+
+std::string TricklingUploadSource(int number) {
+    return fmt::format("127.0.0.{}", number + 20);
+}
+
+std::string LoginSource(int number) {
+    return fmt::format("127.0.0.{}", number + 30);
 }
 
 void RaiseFileLimit() {
@@ -150,13 +168,29 @@ Picture LargestPicture(LoadClient& client, const std::string& token) {
     return largest;
 }
 
-std::string UploadStart(const std::string& token) {
-    std::string start = fmt::format(
+std::string UploadHead(const std::string& token, std::size_t declaredBytes) {
+    return fmt::format(
         "POST /api/v1/users/me/sync HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\n"
-        "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{{\"since_version\": 0, \"ops\": [",
-        token, kDeclaredUploadBytes);
+        "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n",
+        token, declaredBytes);
+}
+
+constexpr std::string_view kSyncStart = R"({"since_version": 0, "ops": [)";
+
+std::string UploadStart(const std::string& token) {
+    std::string start = UploadHead(token, kDeclaredUploadBytes).append(kSyncStart);
     start.resize(start.size() + kUploadStartBytes, ' ');
     return start;
+}
+
+/// A sync of no operations, padded to the size it declares.
+std::string TricklingUpload(const std::string& token) {
+    constexpr std::string_view kSyncEnd = "]}";
+    std::string upload = UploadHead(token, kTricklingUploadBytes);
+    const std::size_t bodyStart = upload.size();
+    upload.append(kSyncStart);
+    upload.resize(bodyStart + kTricklingUploadBytes - kSyncEnd.size(), ' ');
+    return upload.append(kSyncEnd);
 }
 
 /// What the files of the folder take on the disk.
@@ -176,6 +210,12 @@ std::uint64_t DiskBytes(const std::string& folder) {
 
 double MiB(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
+}
+
+/// The server's own bound on all the memory that grows with clients, as docs/server.md states it, with its shipped
+/// figures: this process may open as many files and run on the same cores as the server that it started.
+double MemoryBoundMiB() {
+    return MiB(localserver::MemoryBound(localserver::ListenerOptions{}));
 }
 
 /// The highest figures of the server while the attack lasts.
@@ -213,25 +253,22 @@ struct Flood {
     static bool IsAnswer(int status) { return (status >= 200 && status < 300) || status == 401; }
 };
 
-/// Sends the requests that `make` makes from one address, `inFlight` at a time, until told to stop.
-void RunFlood(LoadClient& client, std::string_view source, int inFlight, const std::function<LoadRequest(int)>& make,
-              const std::atomic<bool>& stop, Flood& flood) {
+/// Sends the requests that `make` makes, `inFlight` at a time, each slot from one of the addresses in turn, until told
+/// to stop. A slot asks again as soon as it has its answer, refusals included.
+void RunFlood(LoadClient& client, const std::vector<std::string>& sources, int inFlight,
+              const std::function<LoadRequest(int)>& make, const std::atomic<bool>& stop, Flood& flood) {
     int next = 0;
-    std::function<void()> send = [&] {
+    std::function<void(const std::string&)> send = [&](const std::string& source) {
         if (stop) return;
         LoadRequest request = make(next++);
         const std::size_t bytes = request.body.size();
-        client.SendFrom(std::string(source), std::move(request), [&, bytes](const LoadAnswer& answer) {
+        client.SendFrom(source, std::move(request), [&, bytes](const LoadAnswer& answer) {
             ++flood.statuses[answer.status];
             if (answer.Ok()) flood.acceptedBytes += bytes;
-            if (Flood::IsAnswer(answer.status)) {
-                send();
-            } else {
-                client.After(kRetrySeconds, send);
-            }
+            send(source);
         });
     };
-    for (int slot = 0; slot < inFlight; ++slot) send();
+    for (int slot = 0; slot < inFlight; ++slot) send(sources.at(static_cast<std::size_t>(slot) % sources.size()));
     client.Run([&] { return !stop; });
 }
 
@@ -272,6 +309,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const Picture picture = LargestPicture(setup, *token);
         std::this_thread::sleep_for(kRest);
         const double idleMiB = server.ResidentMiB();
+        server.ForgetPeakResident();
         const std::uint64_t diskBefore = DiskBytes(server.DataFolder());
 
         HeldConnections held(server.Port());
@@ -284,12 +322,22 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
                 held.Add(Hold::StalledUpload, std::string(source), kStalledUploadsPerAddress, UploadStart(*token));
             }
         }
+        if (Attacks("trickles")) {
+            std::string upload = TricklingUpload(*token);
+            const std::size_t atOnce = upload.size() - (kTricklingUploadBytes - kTricklingUploadStartBytes);
+            for (int address = 0; address < kTricklingUploadAddresses; ++address) {
+                held.Add(Hold::TricklingUpload, TricklingUploadSource(address), 1, upload, atOnce);
+            }
+        }
         if (!picture.path.empty() && Attacks("readers")) {
             for (const std::string_view source : kReaderSources) {
                 held.Add(Hold::SlowReader, std::string(source), kSlowReadersPerAddress,
                          fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", picture.path));
             }
         }
+        std::vector<std::string> loginSources;
+        for (int address = 0; address < kLoginAddresses; ++address) loginSources.push_back(LoginSource(address));
+        const std::vector<std::string> linkSources{std::string(kLinkSource)};
         // Made here, since libcurl may not be set up on several threads at once.
         LoadClient loginClient(server.Address());
         std::vector<std::unique_ptr<LoadClient>> linkClients;
@@ -306,13 +354,13 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         attackers.emplace_back([&] { held.Run(stop); });
         attackers.emplace_back([&] {
             RunFlood(
-                loginClient, kLoginSource, Attacks("logins") ? kFloodLogins : 0,
+                loginClient, loginSources, Attacks("logins") ? kFloodLogins : 0,
                 [](int number) { return Login(fmt::format("stranger{}", number), number); }, stop, logins);
         });
         for (int thread = 0; thread < kLinkThreads; ++thread) {
             attackers.emplace_back([&, thread] {
                 RunFlood(
-                    *linkClients.at(thread), kLinkSource, Attacks("links") ? kLinksPerThread : 0,
+                    *linkClients.at(thread), linkSources, Attacks("links") ? kLinksPerThread : 0,
                     [thread](int number) {
                         std::string target = fmt::format("https://links.example.org/{}/{}/", thread, number);
                         target.resize(kLinkTargetBytes, 'a');
@@ -328,7 +376,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const double serverCpu = server.CpuSeconds();
         const double loadCpu = OwnCpuSeconds();
         const double start = client.Now();
-        Level level{client, outbox, figures, server.Address(), start + kAttackSeconds};
+        Level level{client, outbox, figures, server.Address(), start + kAttackSeconds, kLargeEvery};
         std::vector<std::unique_ptr<MixPlayer>> players;
         for (int number = 0; number < kPlayers; ++number) {
             players.push_back(std::make_unique<MixPlayer>(level, number));
@@ -336,7 +384,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         }
         std::function<void()> askHealth = [&] {
             client.Send(kPlayers, {"GET", "/health"}, [&](const LoadAnswer& answer) {
-                health.Add(answer.seconds, answer.Ok());
+                health.Add(answer.seconds, answer.Ok(), answer.status);
                 if (client.Now() < level.end) client.After(kHealthGapSeconds, askHealth);
             });
         };
@@ -350,6 +398,8 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         for (std::thread& attacker : attackers) attacker.join();
         sampler.join();
         peaks.diskBytes = std::max(peaks.diskBytes, DiskBytes(server.DataFolder()));
+        // The kernel's own peak, since the last was forgotten, catches what falls between the samples.
+        peaks.residentMiB = std::max(peaks.residentMiB, server.PeakResidentMiB());
 
         Flood allLinks;
         for (const Flood& flood : links) {
@@ -357,18 +407,27 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
             allLinks.acceptedBytes += flood.acceptedBytes;
         }
         const Tally plain = figures.Hashing(false);
+        const Tally& largeSyncs = figures.Of(RequestKind::LargeSync);
+        const Tally& pulls = figures.Of(RequestKind::LibraryPull);
+        const int cores = Cores();
+        const double memoryGoalMiB = MemoryBoundMiB() + kMemorySlackMiB;
         const double diskGrowthMiB = MiB(peaks.diskBytes - std::min(peaks.diskBytes, diskBefore));
         state.SetIterationTime(seconds);
         state.counters["plain_p50_ms"] = plain.PercentileMs(50);
         state.counters["plain_p99_ms"] = plain.PercentileMs(99);
         state.counters["plain_max_ms"] = plain.PercentileMs(100);
         state.counters["plain_failed"] = static_cast<double>(plain.Failed());
+        state.counters["large_sync_p99_ms"] = largeSyncs.PercentileMs(99);
+        state.counters["large_sync_failed"] = static_cast<double>(largeSyncs.Failed());
+        state.counters["pull_p99_ms"] = pulls.PercentileMs(99);
+        state.counters["pull_failed"] = static_cast<double>(pulls.Failed());
         state.counters["hashing_p99_ms"] = figures.Hashing(true).PercentileMs(99);
         state.counters["hashing_failed"] = static_cast<double>(figures.Hashing(true).Failed());
         state.counters["health_worst_ms"] = health.PercentileMs(100);
         state.counters["health_failed"] = static_cast<double>(health.Failed());
         state.counters["idle_MiB"] = idleMiB;
         state.counters["peak_MiB"] = peaks.residentMiB;
+        state.counters["memory_goal_MiB"] = memoryGoalMiB;
         state.counters["disk_growth_MiB"] = diskGrowthMiB;
         state.counters["logins_refused"] = static_cast<double>(logins.Refused());
         state.counters["links_refused"] = static_cast<double>(allLinks.Refused());
@@ -379,22 +438,23 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         figures.Print(stderr, fmt::format("Server/under_attack, the {} honest players:", kPlayers));
         fmt::print(stderr, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f}\n", "/health", health.Count(),
                    health.Failed(), health.PercentileMs(50), health.PercentileMs(99), health.PercentileMs(100));
-        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds, Cores(),
-                   loadAverage);
+        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds, cores, loadAverage);
         held.Print(stderr);
         fmt::print(stderr, "  the slow readers read {} of {} ({:.1f} MiB)\n", picture.path, picture.bytes,
                    MiB(picture.bytes));
         fmt::print(stderr, "  logins of unknown names: answers{}\n", Statuses(logins));
         fmt::print(stderr, "  short links of {} KB: answers{}; {:.0f} MiB taken\n", kLinkTargetBytes / 1000,
                    Statuses(allLinks), MiB(allLinks.acceptedBytes));
-        fmt::print(stderr, "  server: {:.0f} MiB resident when idle, {:.0f} MiB at most; data folder grew {:.0f} MiB\n",
-                   idleMiB, peaks.residentMiB, diskGrowthMiB);
+        fmt::print(stderr,
+                   "  server: {:.0f} MiB resident when idle, {:.0f} MiB at most; data folder grew {:.0f} MiB; "
+                   "{:.2f} cores, the benchmark {:.2f}\n",
+                   idleMiB, peaks.residentMiB, diskGrowthMiB, serverCores, loadCores);
         fmt::print(stderr,
                    "Goals: plain requests' 99th percentile under 1 s {}, none failed {}; /health under 1 s {}; "
                    "memory within {:.0f} MiB of idle {}\n",
                    Verdict(plain.PercentileMs(99) < kGoalMs), Verdict(plain.Failed() == 0),
-                   Verdict(health.PercentileMs(100) < kGoalMs && health.Failed() == 0), kGoalMemoryMiB,
-                   Verdict(peaks.residentMiB - idleMiB <= kGoalMemoryMiB));
+                   Verdict(health.PercentileMs(100) < kGoalMs && health.Failed() == 0), memoryGoalMiB,
+                   Verdict(peaks.residentMiB - idleMiB <= memoryGoalMiB));
         std::fflush(stderr);
     }
 }

@@ -26,11 +26,15 @@ constexpr std::size_t kReaderBytesPerTick = 16;
 constexpr double kReaderSeconds = 1;
 /// So that the kernel of this side holds little of what a slow reader has not yet taken.
 constexpr int kReaderBufferBytes = 4096;
-/// After the server has closed a connection, or refused it.
-constexpr double kReopenSeconds = 1;
+/// A trickling upload, after its fast start: 20 KB/s, above the least rate that the server asks of a body.
+constexpr std::size_t kUploadTrickleBytes = 2000;
+constexpr double kUploadTrickleSeconds = 0.1;
+/// After a failure of this side, such as running out of local ports; one of the server's is met at once.
+constexpr double kLocalRetrySeconds = 1;
 /// A head that never ends: after these bytes, the value of its last line grows a byte at a time.
 constexpr std::string_view kTrickleStart = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: ";
-constexpr std::array<std::string_view, kHolds> kHoldNames{"idle", "trickling head", "stalled upload", "slow reader"};
+constexpr std::array<std::string_view, kHolds> kHoldNames{"idle", "trickling head", "stalled upload",
+                                                          "trickling upload", "slow reader"};
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -56,13 +60,17 @@ struct HeldConnections::Connection {
 
     Hold hold = Hold::Idle;
     in_addr source{};
-    /// What it sends at once, if anything.
+    /// What it sends, if anything.
     const std::string* request = nullptr;
+    /// Of the request, what it sends at once; a trickling upload's rest follows at its rate.
+    std::size_t atOnce = SIZE_MAX;
     int fd = -1;
     State state = State::Waiting;
     /// Of its next byte, read or reopening.
     double due = 0;
     std::size_t sent = 0;
+    /// Of the request, what may have been sent by now.
+    std::size_t sendable = 0;
     std::size_t trickled = 0;
     /// The first bytes of the answer, enough for its status.
     std::string answerStart;
@@ -82,7 +90,7 @@ HeldConnections::~HeldConnections() {
     close(epoll_);
 }
 
-void HeldConnections::Add(Hold hold, const std::string& source, int count, std::string request) {
+void HeldConnections::Add(Hold hold, const std::string& source, int count, std::string request, std::size_t atOnce) {
     in_addr address{};
     if (inet_pton(AF_INET, source.c_str(), &address) != 1) throw std::invalid_argument("Not an address: " + source);
     const std::string* shared = nullptr;
@@ -90,7 +98,9 @@ void HeldConnections::Add(Hold hold, const std::string& source, int count, std::
         requests_.push_back(std::make_unique<std::string>(std::move(request)));
         shared = requests_.back().get();
     }
-    for (int i = 0; i < count; ++i) connections_.push_back({.hold = hold, .source = address, .request = shared});
+    for (int i = 0; i < count; ++i) {
+        connections_.push_back({.hold = hold, .source = address, .request = shared, .atOnce = atOnce});
+    }
 }
 
 void HeldConnections::Run(const std::atomic<bool>& stop) {
@@ -130,7 +140,7 @@ void HeldConnections::Open(Connection& connection, double now) {
     connection.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (connection.fd < 0) {
         ++figures.localErrors;
-        connection.due = now + kReopenSeconds;
+        connection.due = now + kLocalRetrySeconds;
         return;
     }
     // The port is chosen on connecting, for this server alone, so that thousands of connections from one address
@@ -143,20 +153,22 @@ void HeldConnections::Open(Connection& connection, double now) {
     const sockaddr_in local{.sin_family = AF_INET, .sin_port = 0, .sin_addr = connection.source, .sin_zero = {}};
     if (bind(connection.fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         ++figures.localErrors;
-        Close(connection, now);
+        Close(connection, now + kLocalRetrySeconds);
         return;
     }
     connection.sent = 0;
+    connection.sendable = connection.atOnce;
     connection.trickled = 0;
     connection.answerStart.clear();
     const int result = connect(connection.fd, reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
     if (result != 0 && errno != EINPROGRESS) {
         if (errno == EADDRNOTAVAIL) {
             ++figures.localErrors;
+            Close(connection, now + kLocalRetrySeconds);
         } else {
             ++figures.refused;
+            Close(connection, now);
         }
-        Close(connection, now);
         return;
     }
     connection.state = Connection::State::Connecting;
@@ -176,6 +188,9 @@ void HeldConnections::Connected(Connection& connection) {
             break;
         case Hold::StalledUpload:
             connection.due = Now() + kStallSeconds;
+            break;
+        case Hold::TricklingUpload:
+            connection.due = Now() + kUploadTrickleSeconds;
             break;
         case Hold::SlowReader:
             connection.due = Now() + kReaderSeconds;
@@ -254,6 +269,14 @@ void HeldConnections::Tick(Connection& connection, double now) {
             }
             connection.due = now + kStallSeconds;
             break;
+        case Hold::TricklingUpload:
+            if (connection.sendable < connection.request->size()) {
+                connection.sendable += std::min(kUploadTrickleBytes, connection.request->size() - connection.sendable);
+                alive = Flush(connection);
+                if (alive) Watch(connection, EPOLL_CTL_MOD);
+            }
+            connection.due = now + kUploadTrickleSeconds;
+            break;
         case Hold::SlowReader:
             alive = Receive(connection, kReaderBytesPerTick);
             connection.due = now + kReaderSeconds;
@@ -270,9 +293,9 @@ void HeldConnections::Tick(Connection& connection, double now) {
 bool HeldConnections::Flush(Connection& connection) {
     if (connection.request == nullptr) return true;
     const std::string& request = *connection.request;
-    while (connection.sent < request.size()) {
-        const ssize_t sent =
-            send(connection.fd, request.data() + connection.sent, request.size() - connection.sent, MSG_NOSIGNAL);
+    const std::size_t end = std::min(connection.sendable, request.size());
+    while (connection.sent < end) {
+        const ssize_t sent = send(connection.fd, request.data() + connection.sent, end - connection.sent, MSG_NOSIGNAL);
         if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
         connection.sent += static_cast<std::size_t>(sent);
         FiguresOf(connection).bytesSent += static_cast<std::uint64_t>(sent);
@@ -299,18 +322,19 @@ bool HeldConnections::Receive(Connection& connection, std::size_t most) {
 
 void HeldConnections::Watch(Connection& connection, int operation) {
     epoll_event event{.events = 0, .data = {.u32 = static_cast<std::uint32_t>(&connection - connections_.data())}};
-    const bool unsent = connection.request != nullptr && connection.sent < connection.request->size();
+    const bool unsent =
+        connection.request != nullptr && connection.sent < std::min(connection.sendable, connection.request->size());
     if (connection.state == Connection::State::Connecting || unsent) event.events |= EPOLLOUT;
     if (connection.state == Connection::State::Open && connection.hold != Hold::SlowReader) event.events |= EPOLLIN;
     epoll_ctl(epoll_, operation, connection.fd, &event);
 }
 
-void HeldConnections::Close(Connection& connection, double now) {
+void HeldConnections::Close(Connection& connection, double reopenAt) {
     if (connection.state == Connection::State::Open) --open_.at(static_cast<std::size_t>(connection.hold));
     if (connection.fd >= 0) close(connection.fd);
     connection.fd = -1;
     connection.state = Connection::State::Waiting;
-    connection.due = now + kReopenSeconds;
+    connection.due = reopenAt;
 }
 
 HoldFigures& HeldConnections::FiguresOf(const Connection& connection) {

@@ -1,10 +1,12 @@
 // Connections that hold on to a server as a hostile client would: idle ones, request heads that trickle in a byte a
-// second, large uploads that stall, and readers that take their answer a few bytes a second. Thousands of them run on
-// one thread, on non-blocking sockets and epoll, and each one that the server closes is opened again a second later.
+// second, large uploads that stall or trickle on after a fast start, and readers that take their answer a few bytes a
+// second. Thousands of them run on one thread, on non-blocking sockets and epoll, and each one that the server closes
+// or refuses is opened again at once.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -16,9 +18,9 @@
 
 namespace vintaro::test {
 
-enum class Hold { Idle, TricklingHead, StalledUpload, SlowReader };
+enum class Hold { Idle, TricklingHead, StalledUpload, TricklingUpload, SlowReader };
 
-inline constexpr std::size_t kHolds = 4;
+inline constexpr std::size_t kHolds = 5;
 
 struct HoldFigures {
     /// Connections that the server accepted, each reopening counted.
@@ -48,8 +50,9 @@ public:
     ~HeldConnections();
 
     /// `count` connections from the loopback address `source`, e.g. "127.0.0.2". `request` is what a stalled upload
-    /// sends at once (its head and the start of its body) or what a slow reader asks for; the others need none.
-    void Add(Hold hold, const std::string& source, int count, std::string request = {});
+    /// sends at once (its head and the start of its body), a trickling upload's whole request, of which it sends
+    /// `atOnce` bytes at once and the rest at some 20 KB/s, or what a slow reader asks for; the others need none.
+    void Add(Hold hold, const std::string& source, int count, std::string request = {}, std::size_t atOnce = SIZE_MAX);
     /// Opens them all within the first second, and holds them until `stop` is set.
     void Run(const std::atomic<bool>& stop);
 
@@ -68,7 +71,7 @@ private:
     /// Reads what has arrived, at most `most` bytes; false when the server has closed the connection.
     bool Receive(Connection& connection, std::size_t most);
     void Watch(Connection& connection, int operation);
-    void Close(Connection& connection, double now);
+    void Close(Connection& connection, double reopenAt);
     HoldFigures& FiguresOf(const Connection& connection);
 
     sockaddr_in server_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <fmt/core.h>
 
@@ -9,15 +10,8 @@ namespace vintaro::test {
 namespace {
 
 constexpr std::array<std::string_view, kRequestKinds> kKindNames{
-    "anonymous registration",
-    "score push",
-    "register",
-    "verify",
-    "log in",
-    "sync pass",
-    "share link",
-    "open link",
-    "/health",
+    "anonymous registration", "score push",    "register",   "verify",    "log in",  "sync pass",
+    "sync of 2 MiB",          "whole library", "share link", "open link", "/health",
 };
 
 }  // namespace
@@ -26,14 +20,17 @@ bool HashesPassword(RequestKind kind) {
     return kind == RequestKind::Register || kind == RequestKind::Login;
 }
 
-void Tally::Add(double seconds, bool succeeded) {
+void Tally::Add(double seconds, bool succeeded, int status) {
     seconds_.push_back(seconds);
-    if (!succeeded) ++failed_;
+    if (succeeded) return;
+    ++failed_;
+    ++failedStatuses_[status];
 }
 
 void Tally::Merge(const Tally& other) {
     seconds_.insert(seconds_.end(), other.seconds_.begin(), other.seconds_.end());
     failed_ += other.failed_;
+    for (const auto& [status, count] : other.failedStatuses_) failedStatuses_[status] += count;
 }
 
 double Tally::PercentileMs(double percent) const {
@@ -60,13 +57,15 @@ Tally LoadFigures::All() const {
 }
 
 void LoadFigures::Print(std::FILE* to, std::string_view title) const {
-    fmt::print(to, "{}\n  {:<24}{:>9}{:>8}{:>10}{:>10}{:>10}\n", title, "request", "sent", "failed", "p50 ms", "p99 ms",
-               "max ms");
+    fmt::print(to, "{}\n  {:<24}{:>9}{:>8}{:>10}{:>10}{:>10}  failed with\n", title, "request", "sent", "failed",
+               "p50 ms", "p99 ms", "max ms");
     for (std::size_t kind = 0; kind < kRequestKinds; ++kind) {
         const Tally& tally = kinds_[kind];
         if (tally.Count() == 0) continue;
-        fmt::print(to, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f}\n", kKindNames[kind], tally.Count(),
-                   tally.Failed(), tally.PercentileMs(50), tally.PercentileMs(99), tally.PercentileMs(100));
+        std::string statuses;
+        for (const auto& [status, count] : tally.FailedStatuses()) statuses += fmt::format(" {} × {}", count, status);
+        fmt::print(to, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f} {}\n", kKindNames[kind], tally.Count(),
+                   tally.Failed(), tally.PercentileMs(50), tally.PercentileMs(99), tally.PercentileMs(100), statuses);
     }
     std::fflush(to);
 }

@@ -17,14 +17,17 @@ constexpr std::string_view kPassword = "correct horse battery";
 /// A stored game of typical size.
 constexpr std::size_t kGameBytes = 300;
 constexpr std::int64_t kChangedAt = 1'900'000'000'000;
+/// A large sync: as many games as the game sends at most in one request, some 2 MiB with their members.
+constexpr int kLargeSyncGames = 500;
+constexpr std::size_t kLargeGameBytes = 4000;
 
 /// One pass of a player. The requests of one group depend on each other: after a failure the rest of its group is
 /// left out, and counted nowhere. Players begin their passes at different groups, so that they do not all hash their
 /// passwords at the same moment.
 constexpr std::array kCycle{
-    Kind::AnonymousRegister, Kind::ScorePush, Kind::ScorePush, Kind::ScorePush, Kind::ScorePush, Kind::ScorePush,
-    Kind::Register,          Kind::Verify,    Kind::Login,     Kind::Sync,      Kind::Sync,      Kind::Sync,
-    Kind::ShareLink,         Kind::OpenLink,
+    Kind::AnonymousRegister, Kind::ScorePush,   Kind::ScorePush, Kind::ScorePush, Kind::ScorePush, Kind::ScorePush,
+    Kind::Register,          Kind::Verify,      Kind::Login,     Kind::Sync,      Kind::Sync,      Kind::Sync,
+    Kind::LargeSync,         Kind::LibraryPull, Kind::ShareLink, Kind::OpenLink,
 };
 
 int GroupOf(Kind kind) {
@@ -47,6 +50,26 @@ std::vector<std::size_t> GroupStarts() {
         if (GroupOf(kCycle.at(step)) != GroupOf(kCycle.at(step - 1))) starts.push_back(step);
     }
     return starts;
+}
+
+Json Upsert(std::string_view id, std::string_view parent, bool isFolder, std::size_t contentBytes) {
+    Json op = Json::Object({{"op_id", fmt::format("upsert {}", id)},
+                            {"kind", "upsert_node"},
+                            {"changed_at", kChangedAt},
+                            {"node_id", id},
+                            {"parent_id", parent},
+                            {"name", id},
+                            {"is_folder", isFolder}});
+    if (!isFolder) op.Set("content", std::string(contentBytes, 'x'));
+    return op;
+}
+
+Json LargeOperations() {
+    Json ops = Json::Array();
+    for (int game = 0; game < kLargeSyncGames; ++game) {
+        ops.Push(Upsert(fmt::format("large {}", game), "folder", false, kLargeGameBytes));
+    }
+    return ops;
 }
 
 }  // namespace
@@ -108,6 +131,11 @@ void MixPlayer::Perform() {
         return;
     }
     const Kind kind = KindOfStep();
+    if ((kind == Kind::LargeSync || kind == Kind::LibraryPull) && !LargePass()) {
+        ++step_;
+        Perform();
+        return;
+    }
     if (kind == Kind::Verify) {
         const double since = level_.client.Now();
         AwaitCode(level_.client, level_.outbox, name_ + "@example.org", since,
@@ -141,6 +169,11 @@ LoadRequest MixPlayer::RequestFor(Kind kind) {
         case Kind::Sync:
             return Post("/users/me/sync", Json::Object({{"since_version", version_}, {"ops", SyncOperations()}}),
                         accessToken_);
+        case Kind::LargeSync:
+            return Post("/users/me/sync", Json::Object({{"since_version", version_}, {"ops", LargeOperations()}}),
+                        accessToken_);
+        case Kind::LibraryPull:
+            return Post("/users/me/sync", Json::Object({{"since_version", 0}, {"ops", Json::Array()}}), accessToken_);
         case Kind::ShareLink:
             return Post(
                 "/url-shorts",
@@ -155,15 +188,7 @@ LoadRequest MixPlayer::RequestFor(Kind kind) {
 /// The first pass of an account brings a folder, two games and a setting, the second a score, the third nothing.
 Json MixPlayer::SyncOperations() const {
     const auto node = [](std::string_view id, std::string_view parent, bool isFolder) {
-        Json op = Json::Object({{"op_id", fmt::format("upsert {}", id)},
-                                {"kind", "upsert_node"},
-                                {"changed_at", kChangedAt},
-                                {"node_id", id},
-                                {"parent_id", parent},
-                                {"name", id},
-                                {"is_folder", isFolder}});
-        if (!isFolder) op.Set("content", std::string(kGameBytes, 'x'));
-        return op;
+        return Upsert(id, parent, isFolder, kGameBytes);
     };
     if (syncPass_ == 0) {
         return Json::Array({
@@ -181,6 +206,10 @@ Json MixPlayer::SyncOperations() const {
     return Json::Array();
 }
 
+bool MixPlayer::LargePass() const {
+    return level_.largeEvery > 0 && (cycle_ + number_) % level_.largeEvery == 0;
+}
+
 Kind MixPlayer::KindOfStep() const {
     return kCycle.at((firstStep_ + step_) % kCycle.size());
 }
@@ -188,7 +217,7 @@ Kind MixPlayer::KindOfStep() const {
 void MixPlayer::Send(Kind kind, LoadRequest request) {
     level_.client.Send(cycle_ * kMostPlayers + number_, std::move(request), [this, kind](const LoadAnswer& answer) {
         const bool succeeded = answer.Ok() && Take(kind, answer);
-        level_.figures.Add(kind, answer.seconds, succeeded);
+        level_.figures.Add(kind, answer.seconds, succeeded, answer.status);
         Advance(succeeded);
     });
 }
@@ -206,6 +235,11 @@ bool MixPlayer::Take(Kind kind, const LoadAnswer& answer) {
             ++syncPass_;
             version_ = json["version"].AsInt64().value_or(-1);
             return version_ >= 0;
+        case Kind::LargeSync:
+            version_ = json["version"].AsInt64().value_or(-1);
+            return version_ >= 0 && json["applied"].AsInt64() == kLargeSyncGames;
+        case Kind::LibraryPull:
+            return json["nodes"].IsArray() && json["nodes"].Items().size() >= kLargeSyncGames;
         case Kind::ShareLink:
             shortId_ = json["short_id"].IsString() ? json["short_id"].Text() : "";
             return !shortId_.empty();

@@ -34,6 +34,9 @@ struct Level {
     std::string address;
     /// No request is sent after it.
     double end = 0;
+    /// Every this many passes of a player, its account also sends a sync of 2 MiB and then asks for its whole
+    /// library, as the player's new device would; never when 0.
+    int largeEvery = 0;
 };
 
 /// One player repeating the mix: as a newly installed game, then as the account it makes. Each pass stands for
@@ -54,6 +57,8 @@ private:
     void Perform();
     LoadRequest RequestFor(RequestKind kind);
     Json SyncOperations() const;
+    /// Whether this pass also syncs 2 MiB and asks for the whole library; the other passes leave both out.
+    bool LargePass() const;
     RequestKind KindOfStep() const;
     void Send(RequestKind kind, LoadRequest request);
     bool Take(RequestKind kind, const LoadAnswer& answer);

@@ -55,6 +55,14 @@ double ServerProcess::ResidentMiB() const {
     return test::ResidentMiB(pid_);
 }
 
+double ServerProcess::PeakResidentMiB() const {
+    return test::PeakResidentMiB(pid_);
+}
+
+void ServerProcess::ForgetPeakResident() const {
+    test::ForgetPeakResident(pid_);
+}
+
 void WithServer(benchmark::State& state, void (*measure)(benchmark::State&, const ServerProcess&)) {
     std::optional<ServerProcess> server;
     try {

@@ -25,6 +25,9 @@ public:
     /// Of all its threads so far.
     double CpuSeconds() const;
     double ResidentMiB() const;
+    /// The most since it started, or since the last `ForgetPeakResident`.
+    double PeakResidentMiB() const;
+    void ForgetPeakResident() const;
 
 private:
     TempDir folder_;
