@@ -8,9 +8,14 @@
 #include "base/app_constants.h"
 #include "base/files.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
+#include "server/account_api.h"
 #include "server/agreement_services.h"
 #include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_service.h"
+#include "server/sync/user_sync_session.h"
 #include "settings/first_run_language_service.h"
+#include "settings/user_conf.h"
+#include "support/game_account.h"
 #include "support/game_competition.h"
 #include "tutorial/tutorial_service.h"
 
@@ -51,6 +56,39 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     OpenMailbox(game);
     StartCompetition(game, "Vintaro Daily");
     EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+}
+
+TEST(OwnServer, KilledGetsWhatWasQueuedAndTheNextLogin) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const std::string email = "ann@example.org";
+    ASSERT_TRUE(game.Await(AccountApi::Register("ann", email, std::string(TestServer::kPassword))).Success);
+    const std::vector<Mail> mail = OutboxIn(JoinPath(game.platform.DataFolder(), "server/outbox"));
+    ASSERT_FALSE(mail.empty());
+    ASSERT_TRUE(game.Await(AccountApi::VerifyEmail(mail.back().code)).Success);
+    LogInByTaps(game, "ann");
+    ASSERT_TRUE(game.Await(UserSyncService::SyncNowRoutine()));
+
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    AwaitEnd(killed);
+    UserConf& conf = UserConf::Instance();
+    ++conf.MyGameSettings.MaxTargetValue;
+    conf.SaveGameSettings();
+    UserSyncService::SyncInBackground();
+    ASSERT_GT(UserSyncService::PendingCount(), 0);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; })) << "sent as after any outage";
+
+    // The session's tokens were issued by the server that was killed; a login of its own must work as well.
+    game.Dispatcher().ShowScreen(Screen::Account);
+    game.Tap("auth_logout");
+    game.RunFor(1);
+    ASSERT_EQ(UserSyncSession::Current(), nullptr);
+    LogInByTaps(game, "ann");
+    EXPECT_TRUE(game.Await(UserSyncService::SyncNowRoutine()));
 }
 
 TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
