@@ -10,6 +10,7 @@
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "server/account_api.h"
 #include "server/agreement_services.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "server/sync/user_sync_service.h"
 #include "server/sync/user_sync_session.h"
@@ -102,7 +103,7 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
 
     game.WaitUntilShown("OnlineRequiredRoot");
     EXPECT_TRUE(game.ShowsText(
-        "The game server can’t write to its data folder, so it can’t start. Check the folder, then tap Retry."));
+        "The game server can’t write to its data folder, so it can’t start. Check the folder, then try again."));
     for (int start = 0; start < kFailedStarts; ++start) {
         const int failed = game.bundledServer->Id();
         AwaitEnd(failed);
@@ -124,6 +125,33 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     kill(running, SIGKILL);
     AwaitEnd(running);
     EXPECT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != running; }, kNoticeSeconds));
+}
+
+TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const std::string serverFolder = JoinPath(game.platform.DataFolder(), "server");
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    AwaitEnd(killed);
+    std::filesystem::rename(serverFolder, serverFolder + ".kept");
+    WriteFileAtomically(serverFolder, "Where the server's folder belongs.");
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
+    AwaitEnd(game.bundledServer->Id());
+    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"),
+              std::vector<std::string>{
+                  "The game server can’t write to its data folder, so it can’t start. Check the folder, then try "
+                  "again."});
+    AwaitEnd(game.bundledServer->Id());
+    std::filesystem::remove(serverFolder);
+    std::filesystem::rename(serverFolder + ".kept", serverFolder);
+    game.Tap("OnlineStatusIcon");
+    EXPECT_NE(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended) << "a tap starts it at once";
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
 }
 
 }  // namespace
