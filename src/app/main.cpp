@@ -79,8 +79,6 @@ int Play(const Arguments& arguments) {
     const std::string serverUrl = server ? server->Await(kStartPatienceMs).address : arguments.serverUrl;
     App app(platform, AppOptions{.serverUrl = serverUrl, .bundledServer = server ? &*server : nullptr});
     while (!platform.QuitRequested()) platform.WaitForNextFrame(app.Frame());
-    // A link sent from now on would be lost, so a second start waits to take this one's place.
-    instance.StopTakingLinks();
     return EXIT_SUCCESS;
 }
 

@@ -1,6 +1,8 @@
 // What competitions, tournaments and awards need of the application around them.
 #pragma once
 
+#include <string>
+
 #include "base/ticket.h"
 #include "board/rules/game.h"
 
@@ -23,6 +25,8 @@ public:
     virtual void ReleaseBoard(const Ticket& claim) = 0;
     /// Closes whatever screen the mailbox was opened over.
     virtual void ShowPlayScreen() = 0;
+    /// Tells the player why what they asked for did not happen, in a box that they close.
+    virtual void Tell(std::string text) = 0;
 
     virtual double VictoryFanfareSeconds() const = 0;
     virtual void DismissEndOfGameUi() = 0;

@@ -7,6 +7,7 @@
 #include "base/scope_guard.h"
 #include "competitions/awards/player_awards.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
+#include "competitions/tournaments/tournament_format.h"
 #include "localization/hex_localization.h"
 
 namespace vintaro {
@@ -45,6 +46,7 @@ Routine<> CompetitionSessionController::StartCompetitionRoutine(int competitionI
     auto [result, started] = co_await CompetitionApi::Start(competitionId);
     if (!started || !started->game || !started->game->task) {
         Log::Warning("Competition start failed: {}", TextOr(result.DetailText(), "unknown"));
+        if (start.IsCurrent()) host_.Tell(TournamentFormat::ApiErrorText(result));
         co_return;
     }
 

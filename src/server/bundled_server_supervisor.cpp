@@ -98,6 +98,22 @@ Event<>& FailureChanged() {
     return Runtime::Service<State>().failureChanged;
 }
 
+std::string_view FailureTextKey() {
+    switch (Failure().value_or(ServerStartFailure::Unknown)) {
+        case ServerStartFailure::DiskFull:
+            return "server_start.disk_full";
+        case ServerStartFailure::FolderNotWritable:
+            return "server_start.folder_not_writable";
+        case ServerStartFailure::DatabaseDamaged:
+            return "server_start.database_damaged";
+        // Another server gives way when its game ends, and of an unknown reason the player can mend nothing.
+        case ServerStartFailure::Unknown:
+        case ServerStartFailure::FolderInUse:
+            break;
+    }
+    return {};
+}
+
 void RestartNow() {
     State* state = Runtime::FindService<State>();
     if (state == nullptr || state->program == nullptr) return;

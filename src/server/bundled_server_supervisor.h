@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "base/event.h"
 #include "base/server_start_failure.h"
@@ -25,6 +26,9 @@ void Watch(ServerProgram& program);
 std::optional<ServerStartFailure> Failure();
 /// Fires when `Failure` changes.
 Event<>& FailureChanged();
+/// The key of the text that tells the player why the server does not run, for a failure that they can mend; empty
+/// otherwise.
+std::string_view FailureTextKey();
 
 /// Starts an ended server at once, without waiting for the rest of its pause.
 void RestartNow();

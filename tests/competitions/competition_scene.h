@@ -78,6 +78,7 @@ public:
         if (claim.IsCurrent()) boardClaimed = false;
     }
     void ShowPlayScreen() override {}
+    void Tell(std::string /*text*/) override {}
     double VictoryFanfareSeconds() const override { return kFanfareSeconds; }
     void DismissEndOfGameUi() override { ++dismissals; }
     void AbortTutorial() override { lessonStopped_ = true; }

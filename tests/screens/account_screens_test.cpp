@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "platform/server_program.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
 #include "server/account/login_profile_controller_script.h"
@@ -10,6 +9,7 @@
 #include "server/anonymous_player.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "support/failing_server.h"
 #include "support/recording_shell.h"
 #include "support/scene_driver.h"
 #include "support/test_server.h"
@@ -52,17 +52,6 @@ TEST_F(AccountScreens, OnlineRequired) {
     routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
     scene.Shoot("first-run-online-required");
 }
-
-/// A server of the game's own that cannot start, for as long as it lives.
-class FailingServer final : public ServerProgram {
-public:
-    explicit FailingServer(ServerStartFailure failure) : failure_(failure) {}
-    void Start() override {}
-    State Poll() override { return {.failure = failure_}; }
-
-private:
-    ServerStartFailure failure_;
-};
 
 TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
     server.Stop();

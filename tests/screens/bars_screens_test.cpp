@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "screens/screens_language.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "support/failing_server.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -34,6 +36,16 @@ TEST(BarsScreens, OfflineWithLongCodes) {
     ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
     game.Tap("PlayerRoot/RepresentationZone");
     game.Shoot("bars-offline");
+}
+
+TEST(BarsScreens, OwnServerThatCannotStart) {
+    FailingServer program(ServerStartFailure::DiskFull);
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.server->Stop();
+    BundledServerSupervisor::Watch(program);
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-cannot-start");
 }
 
 TEST(BarsScreens, ListPlay) {

@@ -152,8 +152,25 @@ TEST(CompetitionFlows, AStartThatFailsDuringTheFirstLessonLeavesStartUpItsFirstG
     game.RunFor(2);
     EXPECT_FALSE(IsInCompetition(game));
     EXPECT_EQ(game.Dispatcher().GameMode(), GameModeType::Vozerirov);
+    EXPECT_EQ(game.TextOf("CompetitionRefusal/ConfirmText"), "The server cannot be reached.");
+    game.Tap("CompetitionRefusal/Ok");
     game.Solve();
     EXPECT_TRUE(game.IsWon());
+}
+
+TEST(CompetitionFlows, AStartThatTheServerRefusesTellsWhy) {
+    GameDriver game = GameDriver::Playing();
+    OpenMailbox(game);
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/start") ? HttpFate::Answer(409, R"({"detail":"The competition was cancelled"})")
+                                               : HttpFate::Forward();
+    };
+    game.Tap(game.FindText(kDaily));
+    game.RunFor(1);
+    EXPECT_FALSE(IsInCompetition(game));
+    EXPECT_EQ(game.TextOf("CompetitionRefusal/ConfirmText"), "This competition was cancelled.");
+    game.Tap("CompetitionRefusal/Ok");
+    EXPECT_FALSE(game.IsShown("CompetitionRefusal"));
 }
 
 TEST(CompetitionFlows, ALinkThatWaitedForTheFirstLessonGivesWayToWhatThePlayerChoseSince) {

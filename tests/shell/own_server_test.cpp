@@ -8,9 +8,15 @@
 #include "base/app_constants.h"
 #include "base/files.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
+#include "server/account_api.h"
 #include "server/agreement_services.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_service.h"
+#include "server/sync/user_sync_session.h"
 #include "settings/first_run_language_service.h"
+#include "settings/user_conf.h"
+#include "support/game_account.h"
 #include "support/game_competition.h"
 #include "tutorial/tutorial_service.h"
 
@@ -53,6 +59,39 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
 }
 
+TEST(OwnServer, KilledGetsWhatWasQueuedAndTheNextLogin) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const std::string email = "ann@example.org";
+    ASSERT_TRUE(game.Await(AccountApi::Register("ann", email, std::string(TestServer::kPassword))).Success);
+    const std::vector<Mail> mail = OutboxIn(JoinPath(game.platform.DataFolder(), "server/outbox"));
+    ASSERT_FALSE(mail.empty());
+    ASSERT_TRUE(game.Await(AccountApi::VerifyEmail(mail.back().code)).Success);
+    LogInByTaps(game, "ann");
+    ASSERT_TRUE(game.Await(UserSyncService::SyncNowRoutine()));
+
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    AwaitEnd(killed);
+    UserConf& conf = UserConf::Instance();
+    ++conf.MyGameSettings.MaxTargetValue;
+    conf.SaveGameSettings();
+    UserSyncService::SyncInBackground();
+    ASSERT_GT(UserSyncService::PendingCount(), 0);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; })) << "sent as after any outage";
+
+    // The session's tokens were issued by the server that was killed; a login of its own must work as well.
+    game.Dispatcher().ShowScreen(Screen::Account);
+    game.Tap("auth_logout");
+    game.RunFor(1);
+    ASSERT_EQ(UserSyncSession::Current(), nullptr);
+    LogInByTaps(game, "ann");
+    EXPECT_TRUE(game.Await(UserSyncService::SyncNowRoutine()));
+}
+
 TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     GameDriver game({.bundledServer = true});
     const std::string serverFolder = JoinPath(game.platform.DataFolder(), "server");
@@ -64,7 +103,7 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
 
     game.WaitUntilShown("OnlineRequiredRoot");
     EXPECT_TRUE(game.ShowsText(
-        "The game server can’t write to its data folder, so it can’t start. Check the folder, then tap Retry."));
+        "The game server can’t write to its data folder, so it can’t start. Check the folder, then try again."));
     for (int start = 0; start < kFailedStarts; ++start) {
         const int failed = game.bundledServer->Id();
         AwaitEnd(failed);
@@ -86,6 +125,33 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     kill(running, SIGKILL);
     AwaitEnd(running);
     EXPECT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != running; }, kNoticeSeconds));
+}
+
+TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const std::string serverFolder = JoinPath(game.platform.DataFolder(), "server");
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    AwaitEnd(killed);
+    std::filesystem::rename(serverFolder, serverFolder + ".kept");
+    WriteFileAtomically(serverFolder, "Where the server's folder belongs.");
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
+    AwaitEnd(game.bundledServer->Id());
+    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"),
+              std::vector<std::string>{
+                  "The game server can’t write to its data folder, so it can’t start. Check the folder, then try "
+                  "again."});
+    AwaitEnd(game.bundledServer->Id());
+    std::filesystem::remove(serverFolder);
+    std::filesystem::rename(serverFolder + ".kept", serverFolder);
+    game.Tap("OnlineStatusIcon");
+    EXPECT_NE(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended) << "a tap starts it at once";
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
 }
 
 }  // namespace

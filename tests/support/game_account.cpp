@@ -10,8 +10,12 @@ namespace vintaro::test {
 void SignInToNewAccount(GameDriver& game) {
     game.server->CreateAccount("ann");
     GoOnline(game);
+    LogInByTaps(game, "ann");
+}
+
+void LogInByTaps(GameDriver& game, std::string_view login) {
     game.Dispatcher().ShowScreen(Screen::Account);
-    game.Enter("auth_field_login", "ann");
+    game.Enter("auth_field_login", login);
     game.Enter("auth_field_password", TestServer::kPassword);
     if (Toggle& stay = game.Get<Toggle>("StayLoggedInToggle"); !stay.IsOn()) game.Tap(stay);
     game.Tap("LoginForm/auth_login");

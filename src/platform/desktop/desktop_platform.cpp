@@ -28,7 +28,7 @@ constexpr int kNoTouchId = -1;
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(DesktopOptions options, const SingleInstance& instance)
+DesktopPlatform::DesktopPlatform(DesktopOptions options, SingleInstance& instance)
     : options_(std::move(options)),
       instance_(instance),
       window_(std::make_unique<SdlWindow>(options_.windowSize)),
@@ -100,6 +100,12 @@ void DesktopPlatform::OnWindowEvent(const SDL_WindowEvent& event, DeviceEvents& 
 
 void DesktopPlatform::SetPaused(bool paused, DeviceEvents& events) {
     if (std::exchange(paused_, paused) != paused) events.pauseChanged.Fire(paused);
+}
+
+void DesktopPlatform::RequestQuit() {
+    quitRequested_ = true;
+    // The game may run a frame and wait for the next before it ends, and a link sent meanwhile would be lost.
+    instance_.StopTakingLinks();
 }
 
 uint64_t DesktopPlatform::RandomSeed() {

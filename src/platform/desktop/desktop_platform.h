@@ -29,7 +29,7 @@ struct DesktopOptions {
 class DesktopPlatform final : public Platform {
 public:
     /// Opens the window; throws when that fails.
-    DesktopPlatform(DesktopOptions options, const SingleInstance& instance);
+    DesktopPlatform(DesktopOptions options, SingleInstance& instance);
     ~DesktopPlatform() override;
 
     /// Holds the loop to the frame rate, and to a much lower one while nothing is going on.
@@ -52,7 +52,8 @@ public:
     std::string LaunchLink() const override { return options_.launchLink; }
     bool HasNetwork() const override;
     bool IsWebPlayer() const override { return false; }
-    void RequestQuit() override { quitRequested_ = true; }
+    /// From then on a second start no longer hands this game its link, but waits to take its place.
+    void RequestQuit() override;
     bool QuitRequested() const override { return quitRequested_; }
 
 private:
@@ -60,7 +61,7 @@ private:
     void SetPaused(bool paused, DeviceEvents& events);
 
     DesktopOptions options_;
-    const SingleInstance& instance_;
+    SingleInstance& instance_;
     SystemClock clock_;
     std::unique_ptr<SdlWindow> window_;
     SdlGraphics graphics_;

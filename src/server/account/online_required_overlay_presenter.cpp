@@ -12,18 +12,8 @@ namespace {
 
 /// What the player reads while the game's own server cannot start, and while nothing answers for another reason.
 TextKey BodyText() {
-    switch (BundledServerSupervisor::Failure().value_or(ServerStartFailure::Unknown)) {
-        case ServerStartFailure::DiskFull:
-            return TextKey("server_start.disk_full");
-        case ServerStartFailure::FolderNotWritable:
-            return TextKey("server_start.folder_not_writable");
-        case ServerStartFailure::DatabaseDamaged:
-            return TextKey("server_start.database_damaged");
-        case ServerStartFailure::Unknown:
-        case ServerStartFailure::FolderInUse:
-            break;
-    }
-    return TextKey("anonymous_online.body");
+    const std::string_view why = BundledServerSupervisor::FailureTextKey();
+    return TextKey(why.empty() ? "anonymous_online.body" : why);
 }
 
 void Retry() {

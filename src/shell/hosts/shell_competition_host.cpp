@@ -11,6 +11,7 @@
 #include "server/halden_connectivity_service.h"
 #include "shell/dispatcher_script.h"
 #include "tutorial/tutorial_service.h"
+#include "ui/overlays/confirm_dialog.h"
 
 namespace vintaro {
 
@@ -60,6 +61,11 @@ void ShellCompetitionHost::ReleaseBoard(const Ticket& claim) {
 
 void ShellCompetitionHost::ShowPlayScreen() {
     dispatcher_.ShowScreen(Screen::Play);
+}
+
+void ShellCompetitionHost::Tell(std::string text) {
+    if (notice_ == nullptr) notice_ = &ConfirmDialog::Create(dispatcher_.Screens().UiOverlayRoot, "CompetitionRefusal");
+    notice_->Tell(std::move(text));
 }
 
 double ShellCompetitionHost::VictoryFanfareSeconds() const {

@@ -11,6 +11,7 @@
 namespace vintaro {
 
 class AwardsBarController;
+class ConfirmDialog;
 class DispatcherScript;
 
 class ShellCompetitionHost final : public CompetitionHost, private GameSeries, public Trackable {
@@ -29,6 +30,7 @@ public:
     Ticket ClaimBoard() override;
     void ReleaseBoard(const Ticket& claim) override;
     void ShowPlayScreen() override;
+    void Tell(std::string text) override;
     double VictoryFanfareSeconds() const override;
     void DismissEndOfGameUi() override;
     void AbortTutorial() override;
@@ -52,6 +54,7 @@ private:
     TournamentUi tournamentUi_;
     AwardsBarController& awardsBar_;
     RoutineHandle mailboxOpening_;
+    ConfirmDialog* notice_ = nullptr;
     RoutineHost routines_;
 };
 

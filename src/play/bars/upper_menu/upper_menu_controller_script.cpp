@@ -13,6 +13,7 @@
 #include "scene/scene_object.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "settings/field_background_config.h"
 #include "settings/game_settings.h"
@@ -111,7 +112,11 @@ void UpperMenuControllerScript::OnGameLogoClicked() {
 
 void UpperMenuControllerScript::OnConnectionClicked() {
     const bool online = HaldenConnectivityService::IsOnline();
-    tooltip_.Toggle(TextKey(online ? "connection.online" : "connection.offline"), onlineStatusIcon_.Object());
+    // Offline because the game's own server cannot start: the player reads why, and each tap tries again at once.
+    const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
+    if (!why.empty()) BundledServerSupervisor::RestartNow();
+    const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
+    tooltip_.Toggle(TextKey(text), onlineStatusIcon_.Object());
 }
 
 void UpperMenuControllerScript::OnAction(UpperMenuAction action) {
