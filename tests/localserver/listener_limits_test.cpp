@@ -135,7 +135,7 @@ TEST_F(ListenerTest, AtTheShippedFiguresARequestThatArrivesTooSlowlyIsAnsweredBe
 }
 
 TEST_F(ListenerTest, ATransferCodingOtherThanChunkedIsRefusedAtOnce) {
-    for (const char* coding : {"gzip", "gzip, chunked", "chunked, gzip", "identity"}) {
+    for (const char* coding : {"gzip", "gzip, chunked", "chunked, gzip", "identity", "chunked ", "chunked\t"}) {
         EXPECT_THAT(Ask(Post("/large", fmt::format("Transfer-Encoding: {}\r\n", coding), "abc"))->Answer(),
                     IsRefused(501, "Unsupported transfer coding"))
             << coding;
