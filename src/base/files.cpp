@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "base/log.h"
@@ -187,6 +188,12 @@ bool RemovePath(const std::string& path) {
     std::error_code error;
     fs::remove_all(path, error);
     return !error;
+}
+
+std::optional<std::uint64_t> FreeDiskUnder(const std::string& path) {
+    struct statvfs disk{};
+    if (statvfs(path.c_str(), &disk) != 0) return std::nullopt;
+    return std::uint64_t{disk.f_bavail} * disk.f_frsize;
 }
 
 }  // namespace vintaro

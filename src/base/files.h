@@ -1,6 +1,7 @@
 // Whole-file reading and safe replacing. Paths are plain strings.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,5 +64,8 @@ std::string SetAsideCopyOf(const std::string& path, int age);
 
 /// Removes a file, or a folder with all in it. True when it is gone afterwards.
 bool RemovePath(const std::string& path);
+
+/// The bytes that this process's user may still write to the disk under `path`; nothing when that cannot be read.
+std::optional<std::uint64_t> FreeDiskUnder(const std::string& path);
 
 }  // namespace vintaro

@@ -66,11 +66,15 @@ public:
           outbox_(OutboxOf(options.dataFolder)),
           passwords_(PasswordsFor(options)),
           storage_(options.dataFolder, {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage},
-                   std::move(options.freeDisk)),
+                   options.freeDisk),
           listener_(options.host, options.port,
                     {.trustedProxies = TrustedProxies(options.trustedProxies),
                      .limitLog = &limitLog_,
-                     .spoolFolder = JoinPath(options.dataFolder, "bodies")}) {
+                     .spoolFolder = JoinPath(options.dataFolder, "bodies"),
+                     // Half the floor, so that bodies that wait can never take the room that logins and deletes
+                     // write in once stored content has reached the floor.
+                     .spoolLeavesFree = options.minFreeDisk / 2,
+                     .spoolFreeDisk = options.freeDisk}) {
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_};
         storage_.SetDatabaseBytes(db_.Bytes());
         storage_.AddFileBytes(static_cast<std::int64_t>(BytesAt(UploadedPictureFolder(site_))));

@@ -16,7 +16,6 @@
 #include "localserver/http/message.h"
 #include "localserver/storage/allowances.h"
 #include "localserver/storage/database.h"
-#include "localserver/storage/secrets.h"
 
 namespace vintaro::localserver {
 

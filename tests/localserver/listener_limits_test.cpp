@@ -1,8 +1,10 @@
 // The listener's limits, each made small so that a hostile client passes it at once: connections, the time a request
 // may take to arrive, the memory that bodies and answers hold, the slow lane's queue, and the framing of a body.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,7 +137,7 @@ TEST_F(ListenerTest, AtTheShippedFiguresARequestThatArrivesTooSlowlyIsAnsweredBe
 }
 
 TEST_F(ListenerTest, ATransferCodingOtherThanChunkedIsRefusedAtOnce) {
-    for (const char* coding : {"gzip", "gzip, chunked", "chunked, gzip", "identity"}) {
+    for (const char* coding : {"gzip", "gzip, chunked", "chunked, gzip", "identity", "chunked ", "chunked\t"}) {
         EXPECT_THAT(Ask(Post("/large", fmt::format("Transfer-Encoding: {}\r\n", coding), "abc"))->Answer(),
                     IsRefused(501, "Unsupported transfer coding"))
             << coding;
@@ -254,6 +256,30 @@ TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
         if (!fits) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, BodiesOnDiskLeaveTheirShareOfTheDiskFree) {
+    // A disk of 100 KB, on which the spool must leave 60 KB free, and which only the spool's files take.
+    const std::string folder = spool.Path();
+    const auto freeDisk = [folder]() -> std::optional<std::uint64_t> {
+        std::uint64_t held = 0;
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(folder, error)) held += file.file_size(error);
+        return 100'000 - held;
+    };
+    Restart({.receiveTimes = kPatientReceiving,
+             .smallBodyBytes = 4 << 10,
+             .spoolLeavesFree = 60'000,
+             .spoolFreeDisk = freeDisk});
+    const auto stalled = Ask(Post("/large", "Content-Length: 40000\r\n", std::string(30000, 'x')), "127.0.0.1");
+    ASSERT_EQ(SpooledBytesOnceThere(folder, 30000), 30000);
+    const auto send = [&](std::size_t bytes, const char* from) {
+        return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from)
+            ->Answer();
+    };
+    EXPECT_THAT(send(20000, "127.0.0.2"), IsRefused(503, "Request too large")) << "well within the spool's bounds";
+    EXPECT_TRUE(Logged("disk for bodies"));
+    EXPECT_TRUE(send(5000, "127.0.0.3").Ok());
 }
 
 TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {

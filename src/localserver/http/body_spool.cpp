@@ -13,8 +13,12 @@
 
 namespace vintaro::localserver {
 
-BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes)
-    : folder_(std::move(folder)), disk_(totalBytes, perClientBytes) {
+BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes, std::uint64_t leavesFree,
+                     FreeDisk freeDisk)
+    : folder_(std::move(folder)),
+      disk_(totalBytes, perClientBytes),
+      leavesFree_(leavesFree),
+      freeDisk_(freeDisk ? std::move(freeDisk) : [this] { return FreeDiskUnder(folder_); }) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     for (const auto& left : std::filesystem::directory_iterator(folder_, error)) {
@@ -34,6 +38,13 @@ BodySpool::File::Written Refused() {
 
 }  // namespace
 
+bool BodySpool::LeavesRoomFor(std::size_t bytes) const {
+    if (leavesFree_ == 0) return true;
+    // A disk that cannot be read leaves the bound to the disk itself, whose full answer comes from the write.
+    const std::optional<std::uint64_t> free = freeDisk_();
+    return !free || *free >= leavesFree_ + bytes;
+}
+
 BodySpool::File::~File() {
     if (descriptor_ >= 0) {
         close(descriptor_);
@@ -43,7 +54,9 @@ BodySpool::File::~File() {
 }
 
 BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
-    if (!spool_.disk_.Grow(claim_, size_ + bytes.size())) return Written::PastShare;
+    if (!spool_.LeavesRoomFor(bytes.size()) || !spool_.disk_.Grow(claim_, size_ + bytes.size())) {
+        return Written::PastShare;
+    }
     if (descriptor_ < 0) {
         std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);

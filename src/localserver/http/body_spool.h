@@ -1,9 +1,13 @@
 // Where request bodies past a small size wait between their arrival and their request's run: each in a file of its own
 // in the spool folder, written piece by piece as it arrives and removed with its request, so that bodies hold the disk
-// rather than the memory. What the files take is bounded in all and for one client, counted as the bytes arrive.
+// rather than the memory. What the files take is bounded in all and for one client, counted as the bytes arrive, and
+// they never take the disk below a floor of free space.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +18,14 @@ namespace vintaro::localserver {
 /// Safe across threads; each file is used by one thread at a time.
 class BodySpool {
 public:
+    /// The bytes that may still be written to the disk under the folder; nothing when that cannot be read.
+    using FreeDisk = std::function<std::optional<std::uint64_t>()>;
+
     /// Makes `folder` where it is missing and empties it, since what is left there belonged to requests of an earlier
-    /// run. Throws where it cannot be used.
-    BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes);
+    /// run. The files leave `leavesFree` bytes of the disk free; without `freeDisk`, the disk under `folder` is asked.
+    /// Throws where the folder cannot be used.
+    BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes, std::uint64_t leavesFree = 0,
+              FreeDisk freeDisk = {});
 
     std::size_t PerClient() const { return disk_.PerClient(); }
 
@@ -30,9 +39,9 @@ public:
         File& operator=(const File&) = delete;
 
         enum class Written { Done, PastShare, NoRoom, Failed };
-        /// `PastShare`, changing nothing, where the bytes would pass the spool's bounds; `NoRoom` where the disk had
-        /// no space left for them, and `Failed` where it refused them otherwise, after either of which the file is of
-        /// no use.
+        /// `PastShare`, changing nothing, where the bytes would pass the spool's bounds or take the disk below the free
+        /// space that the spool leaves; `NoRoom` where the disk had no space left for them, and `Failed` where it
+        /// refused them otherwise, after either of which the file is of no use.
         Written Append(std::string_view bytes);
         std::size_t Size() const { return size_; }
         /// The whole body; false where it cannot be read back.
@@ -47,8 +56,13 @@ public:
     };
 
 private:
+    /// Whether `bytes` more leave the disk as free as the spool must.
+    bool LeavesRoomFor(std::size_t bytes) const;
+
     const std::string folder_;
     ByteBudget disk_;
+    const std::uint64_t leavesFree_;
+    const FreeDisk freeDisk_;
 };
 
 }  // namespace vintaro::localserver

@@ -102,7 +102,8 @@ public:
           connectionBound_(ConnectionBound(options_.maxConnections)),
           connections_(connectionBound_, options_.maxConnectionsPerClient),
           budget_(options_.memoryBytes, options_.memoryBytesPerClient),
-          spool_(options_.spoolFolder, options_.spoolBytes, options_.spoolBytesPerClient) {}
+          spool_(options_.spoolFolder, options_.spoolBytes, options_.spoolBytesPerClient, options_.spoolLeavesFree,
+                 options_.spoolFreeDisk) {}
 
     ~Server() {
         if (daemon_ == nullptr) {

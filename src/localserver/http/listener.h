@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +70,10 @@ struct ListenerOptions {
     std::string spoolFolder;
     std::size_t spoolBytes = std::size_t{4} << 30;
     std::size_t spoolBytesPerClient = kMaxBodyBytes;
+    /// Of the disk under the spool folder, what the files leave free, so that bodies that wait cannot fill it for
+    /// what the server stores; and for tests only, what reads its free space in place of the system.
+    std::uint64_t spoolLeavesFree = 0;
+    std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
     /// What each worker of the slow lane may keep between requests: the memory of a password hash.
     std::size_t slowWorkerBytes = std::size_t{64} << 20;
     /// Workers of the slow lane, and how many requests of one client may wait for them.

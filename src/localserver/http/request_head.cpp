@@ -129,9 +129,10 @@ std::optional<Response> Screen(MHD_Connection* connection, const Request& reques
         return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
     }
     if (FramingOf(connection).malformed) return Response::Error(Status::BadRequest, "Malformed request");
-    // The library reads only chunked bodies, and would wait for the end of any other as if it had no length.
+    // The library reads only chunked bodies, and would wait for the end of any other as if it had no length. It skips
+    // the blanks before a value but not those after, so "chunked " is one it cannot read.
     if (const Lookup coding = Find(connection, "Transfer-Encoding");
-        coding.lines > 0 && !EqualsIgnoreCase(Trim(coding.joined), "chunked")) {
+        coding.lines > 0 && !EqualsIgnoreCase(coding.joined, "chunked")) {
         return Response::Error(Status::NotImplemented, "Unsupported transfer coding");
     }
     if (StartsWithIgnoreCase(Header(connection, "Content-Type"), "multipart/") ||

@@ -5,7 +5,6 @@
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 
 #include "base/files.h"
 #include "localserver/router.h"
@@ -18,12 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFreeDiskLimit = "free disk floor";
 constexpr std::string_view kStorageLimit = "storage bound";
 constexpr std::string_view kDiskFullLimit = "disk full";
-
-std::optional<std::uint64_t> FreeDiskUnder(const std::string& folder) {
-    struct statvfs disk{};
-    if (statvfs(folder.c_str(), &disk) != 0) return std::nullopt;
-    return std::uint64_t{disk.f_bavail} * disk.f_frsize;
-}
 
 Refusal OutOfRoom() {
     return {Status::InsufficientStorage, std::string(kNoRoomDetail)};
