@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "localserver/accounts/credentials.h"
 #include "localserver/content/pages.h"
+#include "localserver/storage/secrets.h"
 
 namespace vintaro::localserver {
 namespace {

@@ -1,6 +1,7 @@
 #include "localserver/accounts/sessions.h"
 
 #include "base/text.h"
+#include "localserver/storage/secrets.h"
 
 namespace vintaro::localserver {
 namespace {

@@ -9,6 +9,7 @@
 #include "localserver/http/fields.h"
 #include "localserver/router.h"
 #include "localserver/routes.h"
+#include "localserver/storage/secrets.h"
 
 namespace vintaro::localserver {
 namespace {

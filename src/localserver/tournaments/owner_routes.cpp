@@ -8,6 +8,7 @@
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
+#include "localserver/storage/secrets.h"
 #include "localserver/tournaments/competition.h"
 #include "localserver/tournaments/tasks.h"
 

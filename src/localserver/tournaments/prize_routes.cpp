@@ -6,6 +6,7 @@
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
+#include "localserver/storage/secrets.h"
 #include "localserver/storage/storage_room.h"
 #include "localserver/tournaments/prize_bounds.h"
 #include "localserver/tournaments/tournament.h"

@@ -1,6 +1,7 @@
 // What any player does with tournaments: browsing, subscribing and joining by invitation.
 #include "localserver/http/fields.h"
 #include "localserver/routes.h"
+#include "localserver/storage/secrets.h"
 #include "localserver/tournaments/competition.h"
 
 namespace vintaro::localserver {
