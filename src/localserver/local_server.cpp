@@ -100,7 +100,7 @@ public:
             Log::Warning("Server: a password could not be hashed: {}", failure.what());
             return Response::Error(Status::Unavailable, "Server busy");
         } catch (const std::exception& error) {
-            if (IsOutOfRoom(error)) return OutOfRoomAnswer(request, site_);
+            if (IsOutOfRoom(error)) return OutOfRoomAnswer(site_);
             // Without the path, which can hold an invite code or a link's id.
             Log::Error("Server: a {} request failed: {}", request.method, error.what());
             return Response::Error(Status::InternalError, "Internal server error");

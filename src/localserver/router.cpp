@@ -102,7 +102,7 @@ Response Router::Dispatch(const Request& request, const Site& site, Turns& turns
         throw Refusal(Status::NotFound, "Not found");
     }
 
-    if (route->storesContent) RequireRoom(request, site);
+    if (route->storesContent) RequireRoom(site);
     std::vector<std::string> arguments;
     Match(route->segments, request.path, &arguments);
     if (route->outsideHandler) return route->outsideHandler({request, site, turns, arguments});

@@ -33,6 +33,21 @@ TEST(LimitLog, NotesEachLimitOnceAMinuteForEachClientAsTheLimitsCountIt) {
     EXPECT_EQ(log.Count("refused or cut a request from 2001:db8:5:5::/64"), 2);
 }
 
+TEST(LimitLog, NotesALimitOfTheWholeServerOnceAMinuteInAll) {
+    const test::LogCapture log;
+    LimitLog::Clock::time_point now{};
+    LimitLog limits([&] { return now; });
+    for (int request = 0; request < 3; ++request) limits.NoteForAll("disk full");
+    // A client's own line for the same limit is another one.
+    limits.Note("disk full", "10.0.0.1");
+    EXPECT_EQ(log.Count("\"disk full\" refused or cut requests, whoever sent them"), 1);
+    EXPECT_EQ(log.Count("refused or cut"), 2);
+
+    now += LimitLog::kQuietTime;
+    limits.NoteForAll("disk full");
+    EXPECT_EQ(log.Count("\"disk full\" refused or cut requests, whoever sent them"), 2);
+}
+
 TEST(LimitLog, AFloodOfClientsKeepsItsMemoryBounded) {
     const test::LogCapture log;
     LimitLog::Clock::time_point now{};

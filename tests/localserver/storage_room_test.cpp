@@ -103,7 +103,7 @@ TEST_F(StorageRoom, PastTheFloorOrTheBoundNothingNewIsStoredWhileDeletesAndLogin
             EXPECT_THAT(request.caller->Post(request.path, request.body), IsRefused(507, kNoRoom))
                 << shortage.limit << " " << request.path;
         }
-        EXPECT_TRUE(log.Contains(fmt::format("limit \"{}\" refused or cut a request from 127.0.0.1", shortage.limit)));
+        EXPECT_EQ(log.Count(fmt::format("limit \"{}\" refused or cut requests, whoever sent them", shortage.limit)), 1);
 
         const ServerAnswer removed = Sync(Remove(round));
         EXPECT_TRUE(removed.Ok()) << removed.body;
@@ -195,8 +195,8 @@ TEST_F(StorageRoom, AReallyFullDiskAnswers507AndLogsItOnce) {
     const std::string url = ann.Get("/prize-images").json["items"].Items().back()["image_url"].Text();
     EXPECT_THAT(server.SendText("GET", url), IsRefused(507, kNoRoom));
 
-    // Through the limit log, which writes each client once a minute, in place of a line for each request.
-    EXPECT_TRUE(log.Contains("limit \"disk full\" refused or cut a request from 127.0.0.1"));
+    // Through the limit log, which writes a full disk once a minute in all, in place of a line for each request.
+    EXPECT_EQ(log.Count("limit \"disk full\" refused or cut requests, whoever sent them"), 1);
     EXPECT_EQ(log.Count("request failed"), 0);
     EXPECT_TRUE(ann.Get("/users/me").Ok()) << "what is stored can be read";
     server.Stop();

@@ -186,7 +186,7 @@ int ApplyInTurn(const Call& call, std::span<const Json> operations) {
         call.site.limitLog->Note("library per account", call.request.clientAddress);
         throw Refusal(Status::PayloadTooLarge, "Library full");
     }
-    if (grows) RequireRoom(call.request, call.site);
+    if (grows) RequireRoom(call.site);
     call.db.Run("UPDATE accounts SET sync_version = ?, seen_ops = seen_ops + ? WHERE id = ?",
                 {version, applied, account});
     ForgetOldOperations(call.db, account, before.Int("seen_ops") + applied);

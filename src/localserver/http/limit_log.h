@@ -28,11 +28,17 @@ public:
     /// logged unless the same pair was logged less than `kQuietTime` ago. `limit` is a short fixed name, such as
     /// "connections per address".
     void Note(std::string_view limit, std::string_view address);
+    /// The same for a limit of the whole server, such as its disk, which refuses every client alike: logged once a
+    /// quiet time however many clients it refuses.
+    void NoteForAll(std::string_view limit);
 
     /// Pairs of limit and client remembered.
     std::size_t Entries() const;
 
 private:
+    /// Whether the pair was not logged for the quiet time; if so, it counts as logged now.
+    bool Due(std::string_view limit, std::string client);
+
     std::function<Clock::time_point()> now_;
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, Clock::time_point, std::less<>> lastLogged_;

@@ -294,7 +294,7 @@ private:
                 Cut(exchange, TooManyLarge());
                 return false;
             case BodySpool::File::Written::NoRoom:
-                Note("disk full", exchange.clientKey);
+                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("disk full");
                 Cut(exchange, Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail)));
                 return false;
             case BodySpool::File::Written::Failed:

@@ -22,8 +22,9 @@ Refusal OutOfRoom() {
     return {Status::InsufficientStorage, std::string(kNoRoomDetail)};
 }
 
-void Note(std::string_view limit, const Request& request, const Site& site) {
-    if (site.limitLog != nullptr) site.limitLog->Note(limit, request.clientAddress);
+/// The disk refuses every client alike, so it is logged once a minute in all rather than for each client.
+void Note(std::string_view limit, const Site& site) {
+    if (site.limitLog != nullptr) site.limitLog->NoteForAll(limit);
 }
 
 }  // namespace
@@ -47,10 +48,10 @@ std::optional<std::string_view> StorageRoom::Shortage() const {
     return std::nullopt;
 }
 
-void RequireRoom(const Request& request, const Site& site) {
+void RequireRoom(const Site& site) {
     const std::optional<std::string_view> shortage = site.storage->Shortage();
     if (!shortage) return;
-    Note(*shortage, request, site);
+    Note(*shortage, site);
     throw OutOfRoom();
 }
 
@@ -65,8 +66,8 @@ bool IsOutOfRoom(const std::exception& error) {
     return false;
 }
 
-Response OutOfRoomAnswer(const Request& request, const Site& site) {
-    Note(kDiskFullLimit, request, site);
+Response OutOfRoomAnswer(const Site& site) {
+    Note(kDiskFullLimit, site);
     return OutOfRoom().ToResponse();
 }
 

@@ -51,12 +51,12 @@ private:
 };
 
 /// Refuses with 507 while the site's storage is short of room, and notes the limit in its log.
-void RequireRoom(const Request& request, const Site& site);
+void RequireRoom(const Site& site);
 
 /// Whether the error is that of a full disk: SQLite's, or a file's that could not be written for want of space.
 bool IsOutOfRoom(const std::exception& error);
 /// The same 507 for a request whose write found the disk full, noted in the site's log.
-Response OutOfRoomAnswer(const Request& request, const Site& site);
+Response OutOfRoomAnswer(const Site& site);
 
 /// The size of a file, or of all files below a folder; 0 when there is none.
 std::uint64_t BytesAt(const std::string& path);
