@@ -331,7 +331,8 @@ TEST_F(Accounts, ADeviceThatLoggedInBeforeIsNotBarredByOthersBehindItsAddress) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(logIn(fmt::format("nobody{}", i), "wrong").status, 401);
     EXPECT_EQ(logIn("bob", right).status, 429) << "an unknown device is barred";
     EXPECT_EQ(logIn("ann", right, bobs).status, 429) << "another account's device is unknown to this one";
-    EXPECT_EQ(logIn("ann", right, "f" + phone.substr(1)).status, 429) << "so is a forged token";
+    const std::string forged = (phone.front() == 'f' ? "0" : "f") + phone.substr(1);
+    EXPECT_EQ(logIn("ann", right, forged).status, 429) << "so is a forged token";
     const ServerAnswer known = logIn("ann", right, phone);
     ASSERT_EQ(known.status, 200) << known.body;
     const std::string renewed = known.json["device_token"].Text();
