@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -279,12 +280,37 @@ std::string Statuses(const Flood& flood) {
     return text.empty() ? " none" : text;
 }
 
-/// Those that this process, and the server that it started, may run on.
+/// Those that this thread, and the server started from it, may run on.
 int Cores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
 }
+
+/// VINTARO_SERVER_CORES=N keeps this thread, and so the server that it starts, to the first N of the cores that it
+/// may use, and gives the rest, for the attackers and the honest players, which in a deployment are other machines.
+/// Nothing when it is not set or leaves no core over: then the benchmark and the server share them all.
+std::optional<cpu_set_t> SetServerCoresApart() {
+    const char* wanted = std::getenv("VINTARO_SERVER_CORES");
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (wanted == nullptr || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    const int count = std::atoi(wanted);
+    if (count <= 0 || CPU_COUNT(&allowed) <= count) return std::nullopt;
+    cpu_set_t server;
+    cpu_set_t rest;
+    CPU_ZERO(&server);
+    CPU_ZERO(&rest);
+    int taken = 0;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &allowed)) CPU_SET(core, taken++ < count ? &server : &rest);
+    }
+    if (sched_setaffinity(0, sizeof server, &server) != 0) return std::nullopt;
+    return rest;
+}
+
+/// Where the benchmark's own threads go once the server has started, if apart from it.
+std::optional<cpu_set_t> clientCores;
 
 double LoadAverage() {
     double load = 0;
@@ -298,6 +324,10 @@ std::string_view Verdict(bool met) {
 
 void UnderAttack(benchmark::State& state, const ServerProcess& server) {
     RaiseFileLimit();
+    // Reckoned on the server's cores, as the server reckons its own.
+    const int cores = Cores();
+    const double memoryGoalMiB = MemoryBoundMiB() + kMemorySlackMiB;
+    if (clientCores) sched_setaffinity(0, sizeof *clientCores, &*clientCores);
     for ([[maybe_unused]] auto iteration : state) {
         LoadClient setup(server.Address());
         OutboxCodes outbox(server.OutboxFolder());
@@ -409,8 +439,6 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const Tally plain = figures.Hashing(false);
         const Tally& largeSyncs = figures.Of(RequestKind::LargeSync);
         const Tally& pulls = figures.Of(RequestKind::LibraryPull);
-        const int cores = Cores();
-        const double memoryGoalMiB = MemoryBoundMiB() + kMemorySlackMiB;
         const double diskGrowthMiB = MiB(peaks.diskBytes - std::min(peaks.diskBytes, diskBefore));
         state.SetIterationTime(seconds);
         state.counters["plain_p50_ms"] = plain.PercentileMs(50);
@@ -438,7 +466,9 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         figures.Print(stderr, fmt::format("Server/under_attack, the {} honest players:", kPlayers));
         fmt::print(stderr, "  {:<24}{:>9}{:>8}{:>10.0f}{:>10.0f}{:>10.0f}\n", "/health", health.Count(),
                    health.Failed(), health.PercentileMs(50), health.PercentileMs(99), health.PercentileMs(100));
-        fmt::print(stderr, "The attack, over {:.0f} s ({} cores, load average {:.1f}):\n", seconds, cores, loadAverage);
+        fmt::print(stderr, "The attack, over {:.0f} s ({} cores{}, load average {:.1f}):\n", seconds, cores,
+                   clientCores ? fmt::format(", the benchmark on {} others", CPU_COUNT(&*clientCores)) : "",
+                   loadAverage);
         held.Print(stderr);
         fmt::print(stderr, "  the slow readers read {} of {} ({:.1f} MiB)\n", picture.path, picture.bytes,
                    MiB(picture.bytes));
@@ -458,11 +488,11 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         std::fflush(stderr);
     }
 }
-BENCHMARK_CAPTURE(WithServer, UnderAttack, UnderAttack)
-    ->Name("Server/under_attack")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+void UnderAttackApart(benchmark::State& state) {
+    clientCores = SetServerCoresApart();
+    WithServer(state, UnderAttack);
+}
+BENCHMARK(UnderAttackApart)->Name("Server/under_attack")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vintaro::test

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -16,6 +17,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -147,6 +149,7 @@ public:
         seen_.push_back(request);
         seen_.back().clientGone = nullptr;
         workers_.insert(std::this_thread::get_id());
+        niceness_[request.path] = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
         gone_.push_back(request.ClientGone());
         changed_.notify_all();
         if (request.path == "/big") return {.body = std::string(kBigAnswerBytes, 'x')};
@@ -209,6 +212,11 @@ public:
         const std::lock_guard lock(mutex_);
         return gone_;
     }
+    /// The nice value of the thread that last carried out each path.
+    std::map<std::string, int> Niceness() {
+        const std::lock_guard lock(mutex_);
+        return niceness_;
+    }
 
 private:
     std::mutex mutex_;
@@ -218,6 +226,7 @@ private:
     std::string file_;
     std::vector<localserver::Request> seen_;
     std::vector<bool> gone_;
+    std::map<std::string, int> niceness_;
     std::set<std::thread::id> workers_;
     std::vector<std::thread::id> rested_;
 };

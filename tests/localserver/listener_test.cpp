@@ -5,12 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
 #include <tuple>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include "base/files.h"
 #include "localserver/listener_fixture.h"
@@ -84,6 +86,17 @@ TEST_F(ListenerTest, EachLaneAnswersWhileTheOthersAreFull) {
 
     service.Release();
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
+}
+
+TEST_F(ListenerTest, TheHashingLaneRunsBehindTheOthers) {
+    const int own = getpriority(PRIO_PROCESS, 0);
+    if (own >= 19) GTEST_SKIP() << "already at the lowest priority";
+    EXPECT_EQ(Ask(Get("/slow"))->Answer().status, 200);
+    EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
+    const std::map<std::string, int> niceness = service.Niceness();
+    EXPECT_GT(niceness.at("/slow"), own);
+    EXPECT_EQ(niceness.at("/ordinary"), own);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own);
 }
 
 TEST_F(ListenerTest, EachWorkerThatServedRestsWhenItsLaneIsIdle) {

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include <microhttpd.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "localserver/http/listener.h"
 
@@ -15,9 +17,9 @@ constexpr std::chrono::seconds kRestAfter{2};
 
 }  // namespace
 
-LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run)
+LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness)
     : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { Work(niceness); });
 }
 
 LaneWorkers::Taken LaneWorkers::Take(Exchange& exchange) {
@@ -66,7 +68,9 @@ Exchange* LaneWorkers::Next() {
     return next;
 }
 
-void LaneWorkers::Work() {
+void LaneWorkers::Work(int niceness) {
+    // On Linux a thread's nice value is its own; a failure leaves the thread as it was, which is only slower.
+    if (niceness != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), getpriority(PRIO_PROCESS, 0) + niceness);
     bool rested = true;
     const auto ready = [this] { return stopping_ || !turns_.empty(); };
     for (;;) {

@@ -25,8 +25,9 @@ public:
     using Run = std::function<Response(Exchange&)>;
 
     /// `maxWaitingPerClient` counts the requests of one client that wait and are not yet begun. `service` is told when
-    /// a worker rests.
-    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run);
+    /// a worker rests. `niceness`, as nice(1) counts it, is added to the threads' own, so that a lane of long work
+    /// yields its cores to the network thread and the other lanes whenever they have work.
+    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness = 0);
     ~LaneWorkers() { Stop(); }
     LaneWorkers(const LaneWorkers&) = delete;
     LaneWorkers& operator=(const LaneWorkers&) = delete;
@@ -39,7 +40,7 @@ public:
     std::vector<Exchange*> Stop();
 
 private:
-    void Work();
+    void Work(int niceness);
     /// The next client's oldest request. Under the lock, with one waiting.
     Exchange* Next();
 

@@ -42,6 +42,9 @@ constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 constexpr std::size_t kOrdinaryWorkers = 4;
 /// Large bodies are parsed a core each, and take short turns in between.
 constexpr std::size_t kBulkWorkers = 2;
+/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, it only waits
+/// while they have work, and the connections are still accepted and answered while every hashing worker is busy.
+constexpr int kSlowLaneNiceness = 10;
 /// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
 /// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
 /// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
@@ -129,7 +132,8 @@ public:
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
         ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
-        slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run);
+        slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run,
+                                              kSlowLaneNiceness);
         // What one client may have waiting here is bounded by its share of the disk for bodies.
         bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run);
         daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, &Server::OnAccept, this,
