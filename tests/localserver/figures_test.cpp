@@ -224,6 +224,16 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
                     "and {0} for bodies and answers. Of those {0} one client holds {1} at most: a body "
                     "of up to {2} from its first byte",
                     Mib(shipped.memoryBytes), Mib(shipped.memoryBytesPerClient), Kib(shipped.smallBodyBytes))));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("and an answer of up to {0}, or one that finds no room on disk, from the moment "
+                                      "it is made until it has left",
+                                      Kib(shipped.smallBodyBytes))));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("An answer past {}, once made, waits in a file of its own",
+                                      Kib(shipped.smallBodyBytes))));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("these files hold {} at most together, {} for one client",
+                                      Gib(shipped.answerSpoolBytes), Mib(shipped.answerSpoolBytesPerClient))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
                 HasSubstr(fmt::format("a body past {} waits in a file of its own", Kib(shipped.smallBodyBytes))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
@@ -255,6 +265,10 @@ TEST(ShippedFigures, TheListenersKeepTheirOrder) {
     // On disk too, and fifty clients' stalled uploads at their largest leave room for another player's.
     EXPECT_GE(shipped.spoolBytesPerClient, kMaxBodyBytes);
     EXPECT_GE(shipped.spoolBytes, 51 * shipped.spoolBytesPerClient);
+    // One client's share of the disk for answers takes a full library whose every byte is escaped as six, and the
+    // JSON around its nodes; sixteen such fit in all.
+    EXPECT_GE(shipped.answerSpoolBytesPerClient, 6 * static_cast<std::size_t>(kMaxLibraryBytes) + (8 << 20));
+    EXPECT_GE(shipped.answerSpoolBytes, 16 * shipped.answerSpoolBytesPerClient);
     EXPECT_LT(shipped.maxConnectionsPerClient, shipped.maxConnections);
     EXPECT_GE(shipped.maxSlowWaitingPerClient, 1U);
 }

@@ -304,44 +304,91 @@ TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
 }
 
-TEST_F(ListenerTest, AnswersHoldTheirMemoryUntilTheyHaveLeftButFilesHoldNone) {
+/// A slow reader: all but a sliver of the answer stays with the server.
+std::unique_ptr<Connection> SlowReader(int port, const char* path, const char* from) {
+    auto connection = std::make_unique<Connection>(port, from, 4096);
+    connection->Send(Get(path));
+    EXPECT_TRUE(connection->HasAnswered(kPatienceMs));
+    return connection;
+}
+
+TEST_F(ListenerTest, LargeAnswersWaitOnDiskAndHoldNoMemoryWhileTheyAreRead) {
     Restart({.memoryBytes = 20 << 20, .memoryBytesPerClient = 12 << 20});
     const int port = listener->Port();
-    // Slow readers: all but a sliver of the answer stays with the server.
-    const auto reader = [&](const char* path, const char* from) {
-        auto connection = std::make_unique<Connection>(port, from, 4096);
-        connection->Send(Get(path));
-        EXPECT_TRUE(connection->HasAnswered(kPatienceMs));
-        return connection;
-    };
-    const auto first = reader("/big", "127.0.0.1");
-    EXPECT_THAT(reader("/big", "127.0.0.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute"))
-        << "past the client's share";
-    const auto second = reader("/big", "127.0.0.2");
-    EXPECT_EQ(reader("/big", "127.0.0.3")->Answer().status, 503) << "past the total";
-    EXPECT_TRUE(Logged("memory for answers"));
+    std::vector<std::unique_ptr<Connection>> readers;
+    for (const char* from : {"127.0.0.1", "127.0.0.1", "127.0.0.2"}) readers.push_back(SlowReader(port, "/big", from));
+    EXPECT_EQ(SpooledFiles(spool.Path()), 3);
+    // Far more than the memory left beside the unread answers, were they held there.
+    const ServerAnswer body =
+        Ask(Post("/large", "Content-Length: 12000000\r\n", std::string(12'000'000, 'x')), "127.0.0.3")->Answer();
+    EXPECT_EQ(body.status, 200);
+    EXPECT_EQ(body.json["bytes"].AsInt(), 12'000'000);
 
+    // Files that the server keeps are sent from where they are, and hold neither memory nor the spool.
     const TempDir folder;
     const std::string picture = JoinPath(folder.Path(), "picture");
     ASSERT_TRUE(TryWriteFile(picture, std::string(kBigAnswerBytes, 'p')));
     service.ServeFile(picture);
     std::vector<std::unique_ptr<Connection>> fileReaders;
-    for (int i = 0; i < 3; ++i) fileReaders.push_back(reader("/file", "127.0.0.3"));
+    for (int i = 0; i < 3; ++i) fileReaders.push_back(SlowReader(port, "/file", "127.0.0.3"));
+    EXPECT_EQ(SpooledFiles(spool.Path()), 3);
     for (const auto& connection : fileReaders) {
         const ServerAnswer answer = connection->Answer();
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.body, std::string(kBigAnswerBytes, 'p'));
     }
 
+    for (const auto& connection : readers) {
+        const ServerAnswer read = connection->Answer();
+        EXPECT_EQ(read.status, 200);
+        EXPECT_EQ(read.body, std::string(kBigAnswerBytes, 'x'));
+    }
+    readers.clear();
+    EXPECT_TRUE(SpoolEmptiesSoon(spool.Path())) << "an answer's file goes once it has left";
+}
+
+TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
+    // Too little memory for an answer that finds no room on disk.
+    Restart({.memoryBytes = 4 << 20,
+             .memoryBytesPerClient = 4 << 20,
+             .answerSpoolBytes = 20 << 20,
+             .answerSpoolBytesPerClient = 12 << 20});
+    const int port = listener->Port();
+    const auto first = SlowReader(port, "/big", "127.0.0.1");
+    EXPECT_THAT(SlowReader(port, "/big", "127.0.0.1")->Answer(),
+                IsRefused(503, "The server is busy; try again in a minute"))
+        << "past the client's share";
+    EXPECT_TRUE(Logged("disk for answers"));
+    EXPECT_TRUE(Logged("memory for answers"));
+    const auto second = SlowReader(port, "/big", "127.0.0.2");
+    EXPECT_EQ(SlowReader(port, "/big", "127.0.0.3")->Answer().status, 503) << "past the total";
+
+    // Room comes back once an answer has left.
     const ServerAnswer read = first->Answer();
     EXPECT_EQ(read.status, 200);
     EXPECT_EQ(read.body.size(), kBigAnswerBytes);
     bool fits = false;
     for (int i = 0; i < 100 && !fits; ++i) {
-        fits = reader("/big", "127.0.0.3")->Answer().Ok();
+        fits = SlowReader(port, "/big", "127.0.0.3")->Answer().Ok();
         if (!fits) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, AnAnswerThatFindsNoRoomOnDiskIsHeldInMemoryUntilItHasLeft) {
+    Restart({.memoryBytes = 20 << 20, .memoryBytesPerClient = 12 << 20, .answerSpoolBytesPerClient = 4 << 20});
+    const int port = listener->Port();
+    const auto first = SlowReader(port, "/big", "127.0.0.1");
+    EXPECT_EQ(SpooledFiles(spool.Path()), 0);
+    EXPECT_THAT(SlowReader(port, "/big", "127.0.0.1")->Answer(),
+                IsRefused(503, "The server is busy; try again in a minute"))
+        << "past the client's share of the memory";
+    const auto second = SlowReader(port, "/big", "127.0.0.2");
+    EXPECT_EQ(SlowReader(port, "/big", "127.0.0.3")->Answer().status, 503) << "past the total";
+    EXPECT_TRUE(Logged("memory for answers"));
+    const ServerAnswer read = first->Answer();
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body, std::string(kBigAnswerBytes, 'x'));
 }
 
 TEST_F(ListenerTest, TheSlowLaneTakesClientsInTurnAndEachOnlySoManyWaiting) {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "base/files.h"
 #include "localserver/http/listener.h"
 #include "localserver/local_server.h"
@@ -193,6 +195,19 @@ TEST_F(ServerSync, TheLibraryIsBoundedBySizeYetCanAlwaysShrink) {
 
     sync({Delete("a", 4)});
     EXPECT_EQ(sync({File("c", "", 5, third)})["applied"], 1) << "a tombstone gave back its bytes";
+}
+
+TEST_F(ServerSync, AFullPullOfALibraryThatEscapesPastOneClientsMemoryArrivesWhole) {
+    // Each byte escaped as six, so that the pull's answer passes what one client may hold in memory.
+    const std::string escaped(6 << 20, '\x01');
+    Json version = Sync({File("a", "", 1, escaped)})["version"];
+    Sync({File("b", "", 1, escaped)}, version);
+    const ServerAnswer pull = Send({});
+    ASSERT_EQ(pull.status, 200) << pull.body.substr(0, 200);
+    ASSERT_GT(pull.body.size(), std::size_t{64} << 20);
+    const std::optional<Json> whole = Json::TryParse(pull.body, {.maxBytes = pull.body.size()});
+    ASSERT_TRUE(whole);
+    EXPECT_THAT(Nodes(*whole), UnorderedElementsAre("a=" + escaped, "b=" + escaped));
 }
 
 TEST_F(ServerSync, AnAccountRemembersItsLatestOperationsOnly) {

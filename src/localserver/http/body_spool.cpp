@@ -13,10 +13,10 @@
 
 namespace vintaro::localserver {
 
-BodySpool::BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes, std::uint64_t leavesFree,
-                     FreeDisk freeDisk)
+BodySpool::BodySpool(std::string folder, Shares shares, std::uint64_t leavesFree, FreeDisk freeDisk)
     : folder_(std::move(folder)),
-      disk_(totalBytes, perClientBytes),
+      bodies_(shares.bodyBytes, shares.bodyBytesPerClient),
+      answers_(shares.answerBytes, shares.answerBytesPerClient),
       leavesFree_(leavesFree),
       freeDisk_(freeDisk ? std::move(freeDisk) : [this] { return FreeDiskUnder(folder_); }) {
     std::error_code error;
@@ -45,20 +45,26 @@ bool BodySpool::LeavesRoomFor(std::size_t bytes) const {
     return !free || *free >= leavesFree_ + bytes;
 }
 
+BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds)
+    : spool_(spool),
+      holds_(holds),
+      disk_(holds == Holds::Body ? spool.bodies_ : spool.answers_),
+      claim_(std::move(clientKey)) {}
+
 BodySpool::File::~File() {
     if (descriptor_ >= 0) {
         close(descriptor_);
         unlink(path_.c_str());
     }
-    spool_.disk_.Release(claim_);
+    disk_.Release(claim_);
 }
 
 BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
-    if (!spool_.LeavesRoomFor(bytes.size()) || !spool_.disk_.Grow(claim_, size_ + bytes.size())) {
+    if (!spool_.LeavesRoomFor(bytes.size()) || !disk_.Grow(claim_, size_ + bytes.size())) {
         return Written::PastShare;
     }
     if (descriptor_ < 0) {
-        std::string path = JoinPath(spool_.folder_, "body-XXXXXX");
+        std::string path = JoinPath(spool_.folder_, holds_ == Holds::Body ? "body-XXXXXX" : "answer-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
         if (descriptor_ < 0) return Refused();
         path_ = std::move(path);

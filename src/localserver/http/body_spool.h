@@ -1,7 +1,9 @@
-// Where request bodies past a small size wait between their arrival and their request's run: each in a file of its own
-// in the spool folder, written piece by piece as it arrives and removed with its request, so that bodies hold the disk
-// rather than the memory. What the files take is bounded in all and for one client, counted as the bytes arrive, and
-// they never take the disk below a floor of free space.
+// Where request bodies past a small size wait between their arrival and their request's run, and answers past it
+// between being built and having left: each in a file of its own in the spool folder, a body written piece by piece as
+// it arrives and removed with its request, an answer written once and removed when it has been sent, so that slow
+// senders and slow readers hold the disk rather than the memory. What the files take is bounded in all and for one
+// client, for bodies and for answers apart, counted as the bytes are written, and they never take the disk below a
+// floor of free space.
 #pragma once
 
 #include <cstddef>
@@ -21,18 +23,28 @@ public:
     /// The bytes that may still be written to the disk under the folder; nothing when that cannot be read.
     using FreeDisk = std::function<std::optional<std::uint64_t>()>;
 
+    /// Bounds on what bodies may take, in all and for one client, and apart from them what answers may take.
+    struct Shares {
+        std::size_t bodyBytes = 0;
+        std::size_t bodyBytesPerClient = 0;
+        std::size_t answerBytes = 0;
+        std::size_t answerBytesPerClient = 0;
+    };
+
     /// Makes `folder` where it is missing and empties it, since what is left there belonged to requests of an earlier
     /// run. The files leave `leavesFree` bytes of the disk free; without `freeDisk`, the disk under `folder` is asked.
     /// Throws where the folder cannot be used.
-    BodySpool(std::string folder, std::size_t totalBytes, std::size_t perClientBytes, std::uint64_t leavesFree = 0,
-              FreeDisk freeDisk = {});
+    BodySpool(std::string folder, Shares shares, std::uint64_t leavesFree = 0, FreeDisk freeDisk = {});
 
-    std::size_t PerClient() const { return disk_.PerClient(); }
+    /// Of the bodies' share.
+    std::size_t PerClient() const { return bodies_.PerClient(); }
 
-    /// One body's file, made at its first byte.
+    enum class Holds { Body, Answer };
+
+    /// One body's or answer's file, made at its first byte.
     class File {
     public:
-        File(BodySpool& spool, std::string clientKey) : spool_(spool), claim_(std::move(clientKey)) {}
+        File(BodySpool& spool, std::string clientKey, Holds holds = Holds::Body);
         /// Closes and removes the file, and gives back what it held.
         ~File();
         File(const File&) = delete;
@@ -46,9 +58,13 @@ public:
         std::size_t Size() const { return size_; }
         /// The whole body; false where it cannot be read back.
         bool ReadAll(std::string& text) const;
+        /// Empty until the first byte.
+        const std::string& Path() const { return path_; }
 
     private:
         BodySpool& spool_;
+        const Holds holds_;
+        ByteBudget& disk_;
         ByteBudget::Claim claim_;
         std::string path_;
         int descriptor_ = -1;
@@ -60,7 +76,8 @@ private:
     bool LeavesRoomFor(std::size_t bytes) const;
 
     const std::string folder_;
-    ByteBudget disk_;
+    ByteBudget bodies_;
+    ByteBudget answers_;
     const std::uint64_t leavesFree_;
     const FreeDisk freeDisk_;
 };

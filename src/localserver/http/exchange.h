@@ -36,6 +36,8 @@ struct Exchange {
     std::size_t received = 0;
     /// The body once it has passed the small size; until its request runs, none of it is then in memory.
     std::unique_ptr<BodySpool::File> spooled;
+    /// The answer once it has passed the small size, until it has left; it is then sent from this file.
+    std::unique_ptr<BodySpool::File> spooledAnswer;
     /// What the body, and then the answer, hold of the memory budget while they are in memory.
     ByteBudget::Claim memory;
 };

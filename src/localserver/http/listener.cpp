@@ -105,8 +105,12 @@ public:
           connectionBound_(ConnectionBound(options_.maxConnections)),
           connections_(connectionBound_, options_.maxConnectionsPerClient),
           budget_(options_.memoryBytes, options_.memoryBytesPerClient),
-          spool_(options_.spoolFolder, options_.spoolBytes, options_.spoolBytesPerClient, options_.spoolLeavesFree,
-                 options_.spoolFreeDisk) {}
+          spool_(options_.spoolFolder,
+                 {.bodyBytes = options_.spoolBytes,
+                  .bodyBytesPerClient = options_.spoolBytesPerClient,
+                  .answerBytes = options_.answerSpoolBytes,
+                  .answerBytesPerClient = options_.answerSpoolBytesPerClient},
+                 options_.spoolLeavesFree, options_.spoolFreeDisk) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -310,7 +314,8 @@ private:
     }
 
     /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
-    /// budget, and the file goes; the answer is counted from the moment it is made.
+    /// budget, and the file goes. An answer past the small size leaves the memory for a file of its own, from which it
+    /// is sent; a smaller one, or one that finds no room on disk, is counted from the moment it is made.
     Response Run(Exchange& exchange) {
         Request& request = exchange.request;
         // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
@@ -328,8 +333,26 @@ private:
         Response answer = service_->Handle(request);
         std::string().swap(request.body);
         budget_.Release(exchange.memory);
+        if (answer.filePath.empty() && answer.body.size() > options_.smallBodyBytes) SpoolAnswer(exchange, answer);
         CountAnswer(answer, budget_, exchange.memory, options_.limitLog);
         return answer;
+    }
+
+    /// Where it fits the spool's bounds, `answer` is sent from its file, which goes with the exchange.
+    void SpoolAnswer(Exchange& exchange, Response& answer) {
+        auto file = std::make_unique<BodySpool::File>(spool_, exchange.clientKey, BodySpool::Holds::Answer);
+        const BodySpool::File::Written written = file->Append(answer.body);
+        if (written != BodySpool::File::Written::Done) {
+            if (written == BodySpool::File::Written::NoRoom && options_.limitLog != nullptr) {
+                options_.limitLog->NoteForAll("disk full");
+            } else {
+                Note("disk for answers", exchange.clientKey);
+            }
+            return;
+        }
+        answer.filePath = file->Path();
+        std::string().swap(answer.body);
+        exchange.spooledAnswer = std::move(file);
     }
 
     /// The whole request is read.

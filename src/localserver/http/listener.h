@@ -43,6 +43,10 @@ public:
 /// does not fit is refused, and its connection closed, before the rest is read.
 inline constexpr std::size_t kConnectionMemoryBytes = std::size_t{32} << 10;
 
+/// The largest answer that a route builds: a full library, whose 32 MiB may each be escaped as six bytes, and what
+/// its JSON adds around them.
+inline constexpr std::size_t kLargestAnswerBytes = std::size_t{256} << 20;
+
 /// How the listener is set up beyond its address. The figures are the server's; tests make them small.
 struct ListenerOptions {
     /// Whose forwarded header names the client.
@@ -59,17 +63,20 @@ struct ListenerOptions {
     /// How long a request's head and body may take to arrive; see `ReceiveTimes`.
     ReceiveTimes receiveTimes;
     /// What bodies and answers may hold of the memory at once, in all and for one client: a body from its first byte
-    /// while it fits `smallBodyBytes`, and again while its request runs; an answer from the moment it is made until
-    /// it has left. One client's share takes the largest body.
+    /// while it fits `smallBodyBytes`, and again while its request runs; an answer that fits `smallBodyBytes`, or
+    /// finds no room on disk, from the moment it is made until it has left. One client's share takes the largest body.
     std::size_t memoryBytes = std::size_t{384} << 20;
     std::size_t memoryBytesPerClient = kMaxBodyBytes;
     std::size_t smallBodyBytes = std::size_t{16} << 10;
-    /// Where a larger body waits in a file of its own until its request runs; emptied at the start. What the files may
-    /// take of the disk at once, in all and for one client, counted as the bytes arrive: room for fifty clients'
-    /// largest bodies and more besides.
+    /// Where a larger body waits in a file of its own until its request runs, and a larger answer from when its worker
+    /// has made it until it has left; emptied at the start. What the files may take of the disk at once, in all and
+    /// for one client, counted as the bytes are written: for bodies, room for fifty clients' largest bodies and more
+    /// besides; for answers, the largest answer of one client, and sixteen such.
     std::string spoolFolder;
     std::size_t spoolBytes = std::size_t{4} << 30;
     std::size_t spoolBytesPerClient = kMaxBodyBytes;
+    std::size_t answerSpoolBytes = std::size_t{4} << 30;
+    std::size_t answerSpoolBytesPerClient = kLargestAnswerBytes;
     /// Of the disk under the spool folder, what the files leave free, so that bodies that wait cannot fill it for
     /// what the server stores; and for tests only, what reads its free space in place of the system.
     std::uint64_t spoolLeavesFree = 0;
