@@ -2,19 +2,20 @@
 
 namespace vintaro::localserver {
 
-ConnectionCounts::Verdict ConnectionCounts::Check(const std::string& key) const {
+ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key) {
+    const std::lock_guard lock(mutex_);
     if (held_ >= total_) return Verdict::PastTotal;
-    if (key.empty()) return Verdict::Admitted;
-    const auto ofClient = byClient_.find(key);
-    return ofClient != byClient_.end() && ofClient->second >= perClient_ ? Verdict::PastClient : Verdict::Admitted;
-}
-
-void ConnectionCounts::Add(const std::string& key) {
+    if (!key.empty()) {
+        const auto ofClient = byClient_.find(key);
+        if (ofClient != byClient_.end() && ofClient->second >= perClient_) return Verdict::PastClient;
+        ++byClient_[key];
+    }
     ++held_;
-    if (!key.empty()) ++byClient_[key];
+    return Verdict::Admitted;
 }
 
 void ConnectionCounts::Remove(const std::string& key) {
+    const std::lock_guard lock(mutex_);
     --held_;
     if (key.empty()) return;
     const auto ofClient = byClient_.find(key);

@@ -2,26 +2,29 @@
 // addresses rather than one.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace vintaro::localserver {
 
-/// On the network thread only.
+/// Safe across threads: connections are admitted as they are accepted and released when the library closes them.
 class ConnectionCounts {
 public:
     enum class Verdict { Admitted, PastTotal, PastClient };
 
     ConnectionCounts(unsigned total, unsigned perClient) : total_(total), perClient_(perClient) {}
 
-    /// Whether one more from the client under `key` fits. An empty key, a trusted proxy's, counts only in the total.
-    Verdict Check(const std::string& key) const;
-    void Add(const std::string& key);
+    /// Whether one more from the client under `key` fits, and if so counts it. An empty key, a trusted proxy's, counts
+    /// only in the total.
+    Verdict Admit(const std::string& key);
+    /// Of one that was admitted.
     void Remove(const std::string& key);
 
 private:
     const unsigned total_;
     const unsigned perClient_;
+    std::mutex mutex_;
     unsigned held_ = 0;
     std::unordered_map<std::string, unsigned> byClient_;
 };

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "localserver/http/acceptor.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
 #include "localserver/http/lane_workers.h"
@@ -31,8 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The library's own bound lies above the listener's, since past it the library stops accepting and connections wait
-/// in the kernel's queue instead of being refused; the slack covers connections that it has yet to clean up.
+/// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
+/// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
 /// File descriptors left to the database, the files being sent and the log.
 constexpr rlim_t kSpareDescriptors = 256;
@@ -117,7 +118,7 @@ public:
             close(socket_);
             return;
         }
-        MHD_quiesce_daemon(daemon_);
+        acceptor_.reset();
         watch_->Stop();
         for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
@@ -140,14 +141,18 @@ public:
                                               kSlowLaneNiceness);
         // What one client may have waiting here is bounded by its share of the disk for bodies.
         bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run);
-        daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, &Server::OnAccept, this,
-                                   &Server::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, socket_,
-                                   MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
-                                   MHD_OPTION_CONNECTION_LIMIT, connectionBound_ + kLibraryConnectionSlack,
-                                   MHD_OPTION_CONNECTION_TIMEOUT, options_.idleSeconds, MHD_OPTION_URI_LOG_CALLBACK,
-                                   &Server::OnRequestLine, this, MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted,
-                                   this, MHD_OPTION_NOTIFY_CONNECTION, &Server::OnConnection, this, MHD_OPTION_END);
+        // The listener accepts the connections itself and hands them over, which the library's signal to its own
+        // thread makes safe from another.
+        daemon_ = MHD_start_daemon(
+            MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC | MHD_ALLOW_SUSPEND_RESUME, 0,
+            nullptr, nullptr, &Server::OnRequest, this, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
+            MHD_OPTION_CONNECTION_LIMIT, connectionBound_ + kLibraryConnectionSlack, MHD_OPTION_CONNECTION_TIMEOUT,
+            options_.idleSeconds, MHD_OPTION_URI_LOG_CALLBACK, &Server::OnRequestLine, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
+            &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
+        acceptor_ = std::make_unique<Acceptor>(
+            socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
     }
 
 private:
@@ -160,32 +165,33 @@ private:
         return options_.trustedProxies.Contains(peer) ? std::string() : LimitKey(peer);
     }
 
-    /// Each accepted connection, before the library takes it; refused ones are closed at once. Like all that follows
-    /// but the workers, on the network thread.
-    static MHD_Result OnAccept(void* self, const sockaddr* address, socklen_t /*length*/) {
-        auto& server = *static_cast<Server*>(self);
+    /// Each accepted connection, on the acceptor's thread: counted and handed to the library, or closed at once. All
+    /// that follows but the workers' `Run` is on the network thread.
+    void Admit(int socket, const sockaddr* address, socklen_t length) {
         const std::string peer = PeerAddressOf(address);
-        const std::string key = server.CountedKey(peer);
-        switch (server.connections_.Check(key)) {
+        const std::string key = CountedKey(peer);
+        switch (connections_.Admit(key)) {
             case ConnectionCounts::Verdict::Admitted:
-                return MHD_YES;
+                // The library closes the socket when it cannot take it.
+                if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
+                return;
             case ConnectionCounts::Verdict::PastTotal:
-                server.Note("connections in all", peer);
-                return MHD_NO;
+                Note("connections in all", peer);
+                break;
             case ConnectionCounts::Verdict::PastClient:
-                server.Note("connections per address", key);
-                return MHD_NO;
+                Note("connections per address", key);
+                break;
         }
-        return MHD_NO;
+        close(socket);
     }
 
+    /// The count of a connection, taken when it was admitted, is released when the library closes it.
     static void OnConnection(void* self, MHD_Connection* connection, void** context,
                              MHD_ConnectionNotificationCode event) {
         auto& server = *static_cast<Server*>(self);
         if (event == MHD_CONNECTION_NOTIFY_STARTED) {
             const std::string peer = PeerAddressOf(connection);
             auto* counted = new ConnectionContext{.countedKey = server.CountedKey(peer)};
-            server.connections_.Add(counted->countedKey);
             counted->watch = server.watch_->Add(SocketOf(connection), LimitKey(peer));
             *context = counted;
         } else {
@@ -438,6 +444,7 @@ private:
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
+    std::unique_ptr<Acceptor> acceptor_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;

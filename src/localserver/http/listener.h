@@ -1,6 +1,6 @@
-// The socket side of the server, and the only user of libmicrohttpd. One network thread reads every connection;
-// each lane but the immediate one has workers of its own, so that a slow client or a slow kind of request holds up
-// nothing else.
+// The socket side of the server, and the only user of libmicrohttpd. A thread of its own accepts the connections and
+// one network thread reads them; each lane but the immediate one has workers of its own, so that a slow client or a
+// slow kind of request holds up nothing else.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,68 @@
+#include "localserver/http/acceptor.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace vintaro::localserver {
+namespace {
+
+/// Connections taken before the thread looks again whether it is to stop, so that a crowd that reconnects as fast as it
+/// is refused cannot keep it from stopping.
+constexpr int kRoundConnections = 1024;
+/// Out of descriptors or of kernel memory, the queue stays readable; the thread waits this long, in milliseconds,
+/// rather than spin, while the connections that it holds close.
+constexpr int kNoRoomWaitMs = 10;
+
+}  // namespace
+
+Acceptor::Acceptor(int listening, Take take) : listening_(listening), take_(std::move(take)) {
+    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop_ < 0) throw std::runtime_error("Cannot start the HTTP server");
+    thread_ = std::thread([this] { Run(); });
+}
+
+Acceptor::~Acceptor() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(stop_, &one, sizeof one);
+    thread_.join();
+    close(stop_);
+}
+
+void Acceptor::Run() {
+    pollfd waiting[] = {{.fd = listening_, .events = POLLIN, .revents = 0},
+                        {.fd = stop_, .events = POLLIN, .revents = 0}};
+    while (true) {
+        if (poll(waiting, 2, -1) < 0 && errno != EINTR) return;
+        if (waiting[1].revents != 0) return;
+        if (waiting[0].revents != 0 && !AcceptWaiting()) return;
+    }
+}
+
+bool Acceptor::AcceptWaiting() {
+    for (int taken = 0; taken < kRoundConnections; ++taken) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int socket =
+            accept4(listening_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket >= 0) {
+            take_(socket, reinterpret_cast<const sockaddr*>(&address), length);
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            pollfd stop{.fd = stop_, .events = POLLIN, .revents = 0};
+            return poll(&stop, 1, kNoRoomWaitMs) == 0;
+        }
+        if (errno == EBADF || errno == EINVAL || errno == ENOTSOCK) return false;
+        // Others, as a connection reset while it waited, concern that connection alone.
+    }
+    return true;
+}
+
+}  // namespace vintaro::localserver

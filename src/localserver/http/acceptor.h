@@ -1,0 +1,38 @@
+// Takes the connections that wait on the listening socket, on a thread of its own and every one each time it wakes, so
+// that a crowd that reconnects as soon as it is refused is drained from the kernel's queue, whose bound is the
+// system's, rather than keeping it full and having an honest player's connection request dropped and sent again a
+// second later.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include <sys/socket.h>
+
+namespace vintaro::localserver {
+
+class Acceptor {
+public:
+    /// Called on the acceptor's thread with each connection accepted, non-blocking, whose socket it then owns.
+    using Take = std::function<void(int socket, const sockaddr* address, socklen_t length)>;
+
+    /// Starts accepting on `listening`, which stays the caller's. Throws when the thread cannot be woken to stop.
+    Acceptor(int listening, Take take);
+    /// Stops accepting; connections still in the kernel's queue stay there.
+    ~Acceptor();
+    Acceptor(const Acceptor&) = delete;
+    Acceptor& operator=(const Acceptor&) = delete;
+
+private:
+    void Run();
+    /// Accepts until the queue is empty or a round's share is taken; false once told to stop.
+    bool AcceptWaiting();
+
+    const int listening_;
+    const Take take_;
+    /// An eventfd, written once to stop.
+    int stop_ = -1;
+    std::thread thread_;
+};
+
+}  // namespace vintaro::localserver
