@@ -28,6 +28,7 @@
 #include "localserver/local_server.h"
 #include "localserver/storage/allowances.h"
 #include "localserver/tournaments/prize_bounds.h"
+#include "support/log_capture.h"
 #include "support/test_server.h"
 
 namespace vintaro::localserver {
@@ -383,6 +384,25 @@ TEST(ShippedFigures, TheRoomOnTheDiskAndTheKnownDevicesAreThoseOfTheManual) {
                               "address's {}.",
                               Attempts::kMaxFailures, Attempts::kMaxSuccesses, Span(Attempts::kWindow),
                               Attempts::kMaxAddressFailures)));
+}
+
+/// The lines that the limit log writes, for one client's refusal and for a refusal of whoever asked, as the manual
+/// shows them to an operator who looks for them.
+TEST(ShippedFigures, TheLimitLogsLinesAreThoseOfTheManual) {
+    const test::LogCapture log;
+    LimitLog limits;
+    limits.Note("NAME", "10.0.0.1");
+    limits.NoteForAll("NAME");
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2U);
+    const std::string section = Section("Limits in the log");
+    for (std::string line : lines) {
+        line = line.substr(std::min(line.find("limit \""), line.size()));
+        if (const std::size_t client = line.find("10.0.0.1"); client != std::string::npos) {
+            line.replace(client, 8, "CLIENT");
+        }
+        EXPECT_THAT(section, HasSubstr(fmt::format("`{}`", line)));
+    }
 }
 
 /// An operator who finds a limit in the log finds it in the manual, with what to do about it; and every limit there
