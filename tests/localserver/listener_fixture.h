@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -129,7 +130,8 @@ inline constexpr std::size_t kLargeBodyBytes = std::size_t{200} << 20;
 inline constexpr std::size_t kBigAnswerBytes = std::size_t{8} << 20;
 
 /// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go; "/large..."
-/// takes a large body; "/big" answers `kBigAnswerBytes` and "/file" the file that the test names.
+/// takes a large body; "/big" answers `kBigAnswerBytes`, and so does "/big-at-the-last-descriptor" once it has left the
+/// process room for one file more; "/file" answers the file that the test names.
 class HeldService : public localserver::Service {
 public:
     localserver::RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
@@ -153,6 +155,16 @@ public:
         gone_.push_back(request.ClientGone());
         changed_.notify_all();
         if (request.path == "/big") return {.body = std::string(kBigAnswerBytes, 'x')};
+        if (request.path == "/big-at-the-last-descriptor") {
+            // The process may then open one file more, until the test restores its limit.
+            const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            close(lowest);
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            return {.body = std::string(kBigAnswerBytes, 'x')};
+        }
         if (request.path == "/file") return localserver::Response::File(file_, "application/octet-stream");
         return localserver::Response::Of(
             Json::Object({{"path", request.path}, {"bytes", static_cast<std::int64_t>(request.body.size())}}));

@@ -347,6 +347,19 @@ TEST_F(ListenerTest, LargeAnswersWaitOnDiskAndHoldNoMemoryWhileTheyAreRead) {
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path())) << "an answer's file goes once it has left";
 }
 
+TEST_F(ListenerTest, AnAnswerOnDiskIsSentFromTheFileItWasWrittenTo) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    Connection connection(listener->Port());
+    connection.Send(Get("/big-at-the-last-descriptor"));
+    // Its file takes the last descriptor, so that opening it again to send it would fail.
+    const ServerAnswer answer = connection.Answer();
+    setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_TRUE(answer.body == std::string(kBigAnswerBytes, 'x'));
+    EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
+}
+
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
     // Too little memory for an answer that finds no room on disk.
     Restart({.memoryBytes = 4 << 20,

@@ -52,10 +52,8 @@ BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds)
       claim_(std::move(clientKey)) {}
 
 BodySpool::File::~File() {
-    if (descriptor_ >= 0) {
-        close(descriptor_);
-        unlink(path_.c_str());
-    }
+    if (descriptor_ >= 0) close(descriptor_);
+    if (!path_.empty()) unlink(path_.c_str());
     disk_.Release(claim_);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "localserver/http/byte_budget.h"
 
@@ -60,6 +61,9 @@ public:
         bool ReadAll(std::string& text) const;
         /// Empty until the first byte.
         const std::string& Path() const { return path_; }
+        /// Hands the file, open, to whoever sends it, who then closes it, so that sending it takes no descriptor more;
+        /// it is still removed, and its share given back, with this.
+        int TakeDescriptor() { return std::exchange(descriptor_, -1); }
 
     private:
         BodySpool& spool_;

@@ -386,14 +386,16 @@ private:
                     Response::Error(Status::TooManyRequests, "Too many requests at once; try again in a minute"));
     }
 
-    /// What the body held in memory goes first.
+    /// What the body held in memory goes first. An answer in the spool is sent from the file as it was written, which
+    /// cannot fail for want of a descriptor as opening it again could.
     MHD_Result Send(Exchange& exchange, Response response) {
         if (!exchange.handedOver) {
             std::string().swap(exchange.request.body);
             budget_.Release(exchange.memory);
         }
+        const bool spooled = exchange.spooledAnswer && response.filePath == exchange.spooledAnswer->Path();
         return localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
-                                 options_.limitLog);
+                                 options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
     }
 
     /// Before the body is read; unless the receive watch has already cut the request.

@@ -33,8 +33,8 @@ MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Cla
 }
 
 /// The library reads the file as it sends it and closes it with the answer.
-MHD_Response* FromFile(Response& response) {
-    const int file = open(response.filePath.c_str(), O_RDONLY | O_CLOEXEC);
+MHD_Response* FromFile(Response& response, int openFile) {
+    const int file = openFile >= 0 ? openFile : open(response.filePath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status{};
     if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
         MHD_Response* answer = MHD_create_response_from_fd(static_cast<std::uint64_t>(status.st_size), file);
@@ -56,10 +56,10 @@ void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& clai
 }
 
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog) {
+                LimitLog* limitLog, int openFile) {
     MHD_Response* answer = nullptr;
     if (!response.filePath.empty()) {
-        answer = FromFile(response);
+        answer = FromFile(response, openFile);
         // Gone since the route found it.
         if (answer == nullptr) response = Response::Error(Status::NotFound, "Not found");
     }

@@ -20,9 +20,10 @@ class LimitLog;
 void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog);
 
 /// Without byte ranges or compression; every connection serves one request. The answer is counted under `claim` until
-/// it has left, as `CountAnswer` does.
+/// it has left, as `CountAnswer` does. `openFile`, where given, is the file of `response.filePath` already open, which
+/// the answer then owns.
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog);
+                LimitLog* limitLog, int openFile = -1);
 
 /// The answer as it goes on the wire, closing the connection; for where the library cannot send one.
 std::string BareAnswer(const Response& response);
