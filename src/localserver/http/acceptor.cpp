@@ -57,7 +57,9 @@ bool Acceptor::AcceptWaiting() {
         if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
             pollfd stop{.fd = stop_, .events = POLLIN, .revents = 0};
-            return poll(&stop, 1, kNoRoomWaitMs) == 0;
+            // A signal that cuts the wait short is no reason to stop.
+            const int woken = poll(&stop, 1, kNoRoomWaitMs);
+            return woken == 0 || (woken < 0 && errno == EINTR);
         }
         if (errno == EBADF || errno == EINVAL || errno == ENOTSOCK) return false;
         // Others, as a connection reset while it waited, concern that connection alone.
