@@ -8,6 +8,7 @@
 #include "platform/desktop/sdl_graphics.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/font.h"
+#include "support/in_child_process.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 
@@ -138,26 +139,27 @@ TEST(SingleInstance, AStartWhileTheFirstEndsTakesItsPlace) {
 }
 
 TEST(StartDetached, TellsAProgramThatGivesUpAtOnceFromOneThatRuns) {
-    const TempDir bin;
-    const auto install = [&bin](const std::string& name, const std::string& body) {
-        const std::string path = bin.PathOf(name);
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-        chmod(path.c_str(), 0755);
-    };
-    install("opens", "exit 0");
-    install("finds-nothing", "exit 3");
-    install("keeps-running", "sleep 2");
-    const char* path = std::getenv("PATH");
-    const std::string oldPath = path != nullptr ? path : "";
-    setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+    InChildProcess([] {
+        const TempDir bin;
+        const auto install = [&bin](const std::string& name, const std::string& body) {
+            const std::string path = bin.PathOf(name);
+            std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+            chmod(path.c_str(), 0755);
+        };
+        install("opens", "exit 0");
+        install("finds-nothing", "exit 3");
+        install("keeps-running", "sleep 2");
+        // Only the child process's own search path finds them.
+        const char* path = std::getenv("PATH");
+        setenv("PATH", (bin.Path() + ":" + (path != nullptr ? path : "")).c_str(), 1);
 
-    constexpr int kWaitMs = 300;
-    const std::pair<const char*, bool> cases[] = {
-        {"opens", true}, {"finds-nothing", false}, {"keeps-running", true}, {"not-installed", false}};
-    for (const auto& [program, started] : cases) {
-        EXPECT_EQ(StartDetached({program}, "/dev/null", kWaitMs), started) << program;
-    }
-    setenv("PATH", oldPath.c_str(), 1);
+        constexpr int kWaitMs = 300;
+        const std::pair<const char*, bool> cases[] = {
+            {"opens", true}, {"finds-nothing", false}, {"keeps-running", true}, {"not-installed", false}};
+        for (const auto& [program, started] : cases) {
+            EXPECT_EQ(StartDetached({program}, "/dev/null", kWaitMs), started) << program;
+        }
+    });
 }
 
 TEST(ChildProcess, TakesItsArgumentsLiterally) {

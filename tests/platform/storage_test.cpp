@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/scope_guard.h"
 #include "platform/preferences.h"
+#include "support/in_child_process.h"
 #include "support/test_platform.h"
 
 namespace vintaro::test {
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Runs `action` as if the disk filled up after a few bytes of any file.
+/// Runs `action` as if the disk filled up after a few bytes of any file; only in a child process.
 void OnAFullDisk(const std::function<void()>& action) {
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
@@ -28,23 +29,25 @@ void OnAFullDisk(const std::function<void()>& action) {
 }
 
 TEST(Preferences, AFailedSaveIsReportedLeavesTheOldFileAndIsTriedAgain) {
-    const LogCapture log;
-    const TempDir folder;
-    const std::string path = folder.PathOf("prefs.json");
-    Preferences prefs(path);
-    prefs.SetInt("SCORE", 1);
-    ASSERT_TRUE(prefs.Save());
+    InChildProcess([] {
+        const LogCapture log;
+        const TempDir folder;
+        const std::string path = folder.PathOf("prefs.json");
+        Preferences prefs(path);
+        prefs.SetInt("SCORE", 1);
+        ASSERT_TRUE(prefs.Save());
 
-    prefs.SetInt("SCORE", 2);
-    bool saved = true;
-    OnAFullDisk([&] { saved = prefs.Save(); });
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(log.Contains("Cannot write"));
-    EXPECT_EQ(ReadFile(path), R"({"SCORE":1})");
-    EXPECT_FALSE(FileExists(path + ".tmp"));
+        prefs.SetInt("SCORE", 2);
+        bool saved = true;
+        OnAFullDisk([&] { saved = prefs.Save(); });
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.Contains("Cannot write"));
+        EXPECT_EQ(ReadFile(path), R"({"SCORE":1})");
+        EXPECT_FALSE(FileExists(path + ".tmp"));
 
-    EXPECT_TRUE(prefs.Save());
-    EXPECT_EQ(Preferences(path).GetInt("SCORE"), 2);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(Preferences(path).GetInt("SCORE"), 2);
+    });
 }
 
 TEST(Preferences, SurviveARestartWithoutAnExplicitSave) {

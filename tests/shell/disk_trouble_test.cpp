@@ -2,7 +2,9 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <linux/capability.h>
@@ -18,6 +20,7 @@
 #include "settings/user_conf.h"
 #include "support/game_account.h"
 #include "support/game_driver.h"
+#include "support/in_child_process.h"
 #include "support/library_driver.h"
 
 namespace vintaro::test {
@@ -104,17 +107,24 @@ struct Trouble {
 
 class DiskTrouble : public testing::TestWithParam<Trouble> {
 protected:
-    void SetUp() override {
-        if (GetParam().signedIn) SignInToNewAccount(game);
-        SaveLevel(2);
-        SaveBoard(game, "kept");
-        // The server runs in this process, and is not the one whose disk is full.
-        GoOffline(game);
-        game.Restart();
-        game.log.Clear();
+    /// Runs `steps` on a game that has stored a board, in a child process, since a full disk is a limit of the whole
+    /// process.
+    void InTrouble(const std::function<void(GameDriver&)>& steps) {
+        InChildProcess([&] {
+            GameDriver game = GameDriver::Playing();
+            if (GetParam().signedIn) SignInToNewAccount(game);
+            SaveLevel(2);
+            SaveBoard(game, "kept");
+            // The server runs in this process, and is not the one whose disk is full.
+            GoOffline(game);
+            game.Restart();
+            game.log.Clear();
+            steps(game);
+            EndTrouble();
+        });
     }
 
-    void BeginTrouble() {
+    void BeginTrouble(const GameDriver& game) {
         if (GetParam().readOnly) {
             readOnly_.emplace(game.platform.folder.Path());
         } else {
@@ -127,43 +137,45 @@ protected:
         full_.reset();
     }
 
-    GameDriver game = GameDriver::Playing();
-
 private:
     std::optional<ReadOnlyFolder> readOnly_;
     std::optional<FullDisk> full_;
 };
 
 TEST_P(DiskTrouble, ALibrarySaveShowsTheErrorAndChangesNothing) {
-    BeginTrouble();
-    SaveBoard(game, "refused");
-    EndTrouble();
-    EXPECT_TRUE(game.ShowsText(HexLocalization::Get("msg.library_write_failed")));
-    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
+    InTrouble([this](GameDriver& game) {
+        BeginTrouble(game);
+        SaveBoard(game, "refused");
+        EndTrouble();
+        EXPECT_TRUE(game.ShowsText(HexLocalization::Get("msg.library_write_failed")));
+        EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
 
-    // Nor does it slip in with the next write that succeeds.
-    SaveLevel(1);
-    game.Restart();
-    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
-    SaveBoard(game, "later");
-    game.Restart();
-    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept", "Vintaro/later"));
+        // Nor does it slip in with the next write that succeeds.
+        SaveLevel(1);
+        game.Restart();
+        EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
+        SaveBoard(game, "later");
+        game.Restart();
+        EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept", "Vintaro/later"));
+    });
 }
 
 TEST_P(DiskTrouble, OtherWritesAreLoggedAndTheGameStartsWithWhatWasStored) {
-    const auto stored = StoredFiles(game);
-    BeginTrouble();
-    SaveLevel(1);
-    const bool logged = game.log.Contains("Cannot write");
-    game.Solve();
-    game.Restart();
-    EndTrouble();
+    InTrouble([this](GameDriver& game) {
+        const auto stored = StoredFiles(game);
+        BeginTrouble(game);
+        SaveLevel(1);
+        const bool logged = game.log.Contains("Cannot write");
+        game.Solve();
+        game.Restart();
+        EndTrouble();
 
-    EXPECT_TRUE(logged);
-    EXPECT_EQ(StoredFiles(game), stored);
-    EXPECT_EQ(UserConf::Instance().HasSyncSession(), GetParam().signedIn);
-    EXPECT_EQ(GameDriver::Settings().CurrentGameLevel, 2);
-    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(StoredFiles(game), stored);
+        EXPECT_EQ(UserConf::Instance().HasSyncSession(), GetParam().signedIn);
+        EXPECT_EQ(GameDriver::Settings().CurrentGameLevel, 2);
+        EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/kept"));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, DiskTrouble,
