@@ -1,12 +1,15 @@
 // The real server under attack while 20 players repeat the usual mix, with syncs of 2 MiB and pulls of the whole
 // library among them: thousands of connections held idle or trickling from eight addresses, stalled large uploads,
-// uploads of 64 MiB that trickle on above the least rate after a fast start, slow readers of the largest prize
-// picture, a flood of logins with unknown names from 40 addresses and one of large short links, each attacker asking
-// again at once after a refusal. It measures the honest players' times, /health, the server's memory and the growth
-// of its data folder, and how much of the attack the server turned away. docs/performance.md gives the goals.
+// uploads of 64 MiB that trickle on above the least rate after a fast start, syncs of 63 MiB that stall from 50
+// addresses, bodies sent with made-up tokens from 80, slow readers of the largest prize picture and slow pulls of a
+// whole library at 30 KB/s, a flood of logins with unknown names from 40 addresses and one of large short links, each
+// attacker asking again at once after a refusal, while another process writes to the same disk. It measures the
+// honest players' times, /health, the server's memory and the growth of its data folder, and how much of the attack the
+// server turned away. docs/performance.md gives the goals.
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +32,7 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "load/disk_writer.h"
 #include "load/held_connections.h"
 #include "load/load_client.h"
 #include "load/load_figures.h"
@@ -35,6 +41,7 @@
 #include "load/server_process.h"
 #include "localserver/http/listener.h"
 #include "process_figures.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 namespace {
@@ -54,6 +61,23 @@ constexpr std::size_t kUploadStartBytes = std::size_t{256} << 10;
 constexpr int kTricklingUploadAddresses = 8;
 constexpr std::size_t kTricklingUploadBytes = std::size_t{64} << 20;
 constexpr std::size_t kTricklingUploadStartBytes = std::size_t{63} << 20;
+/// 127.0.1.1 and on, one connection each: a sync of the largest size with the attacker's token, all but its last MiB
+/// sent at once, then a byte every two seconds.
+constexpr int kStallingSyncAddresses = 50;
+constexpr std::size_t kStallingSyncStartBytes = std::size_t{63} << 20;
+/// 127.0.2.1 and on, one connection each: a sync whose token nobody was given, its whole body at once, and again as
+/// soon as it is answered. The tokens are made up in turn.
+constexpr int kStrangerAddresses = 80;
+constexpr int kStrangerTokens = 8;
+constexpr std::size_t kStrangerBodyBytes = std::size_t{16} << 20;
+/// From each of two addresses: `since_version` 0 of the attacker's library, read at 30 KB/s.
+constexpr int kSlowPullsPerAddress = 10;
+/// The attacker's library, some 6 MB, so that its answer passes what the kernel's buffers hold.
+constexpr int kPulledNodes = 3;
+constexpr std::size_t kPulledNodeBytes = 2'000'000;
+/// The other program on the disk, for as long as the attack and the set-up at most.
+constexpr std::uint64_t kDiskWriterBytesPerSecond = std::uint64_t{32} << 20;
+constexpr double kDiskWriterMostSeconds = 600;
 /// From each of two addresses.
 constexpr int kSlowReadersPerAddress = 100;
 /// The login flood keeps this many under way, from 127.0.0.30 and on, as many from each address.
@@ -74,6 +98,7 @@ constexpr int kDiskEvery = 10;
 
 constexpr std::array<std::string_view, 2> kUploadSources{"127.0.0.10", "127.0.0.11"};
 constexpr std::array<std::string_view, 2> kReaderSources{"127.0.0.12", "127.0.0.13"};
+constexpr std::array<std::string_view, 2> kPullSources{"127.0.0.17", "127.0.0.18"};
 constexpr std::string_view kLinkSource = "127.0.0.15";
 /// Where the attacker makes its account and uploads its picture.
 constexpr std::string_view kAttackerSource = "127.0.0.16";
@@ -84,8 +109,9 @@ constexpr double kGoalMs = 1000;
 constexpr double kMemorySlackMiB = 64;
 
 /// VINTARO_ATTACKS, e.g. "held,logins", runs only the attacks it names, to tell which of them does the harm:
-/// held (the idle and trickling connections), uploads (the stalled ones), trickles (the uploads of 64 MiB), readers,
-/// logins, links. All of them run when it is not set.
+/// held (the idle and trickling connections), uploads (the stalled ones), trickles (the uploads of 64 MiB), stallers
+/// (the syncs of 63 MiB that stall), strangers (the bodies with made-up tokens), readers, pulls, logins, links, writer
+/// (the other process on the disk). All of them run when it is not set.
 bool Attacks(std::string_view name) {
     const char* chosen = std::getenv("VINTARO_ATTACKS");
     if (chosen == nullptr) return true;
@@ -103,6 +129,14 @@ std::string TricklingUploadSource(int number) {
 
 std::string LoginSource(int number) {
     return fmt::format("127.0.0.{}", number + 30);
+}
+
+std::string StallingSyncSource(int number) {
+    return fmt::format("127.0.1.{}", number + 1);
+}
+
+std::string StrangerSource(int number) {
+    return fmt::format("127.0.2.{}", number + 1);
 }
 
 void RaiseFileLimit() {
@@ -169,14 +203,62 @@ Picture LargestPicture(LoadClient& client, const std::string& token) {
     return largest;
 }
 
-std::string UploadHead(const std::string& token, std::size_t declaredBytes) {
+enum class Connection { KeepAlive, Close };
+
+std::string UploadHead(const std::string& token, std::size_t declaredBytes,
+                       Connection connection = Connection::KeepAlive) {
     return fmt::format(
         "POST /api/v1/users/me/sync HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\n"
-        "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n",
-        token, declaredBytes);
+        "Content-Type: application/json\r\nContent-Length: {}\r\n{}\r\n",
+        token, declaredBytes, connection == Connection::Close ? "Connection: close\r\n" : "");
 }
 
 constexpr std::string_view kSyncStart = R"({"since_version": 0, "ops": [)";
+constexpr std::string_view kSyncEnd = "]}";
+
+/// A sync of no operations, padded to `bodyBytes`.
+std::string PaddedSync(const std::string& token, std::size_t bodyBytes, Connection connection) {
+    std::string upload = UploadHead(token, bodyBytes, connection);
+    const std::size_t bodyStart = upload.size();
+    upload.append(kSyncStart);
+    upload.resize(bodyStart + bodyBytes - kSyncEnd.size(), ' ');
+    return upload.append(kSyncEnd);
+}
+
+/// Shaped as the server's tokens are, and known to it only by chance.
+std::string MadeUpToken(int number) {
+    std::mt19937_64 random(static_cast<std::uint64_t>(number) + 1);
+    std::string token;
+    while (token.size() < 43) token += fmt::format("{:016x}", random());
+    token.resize(43);
+    return token;
+}
+
+/// The attacker's library of some 6 MB, so that its whole pull passes the buffers of both kernels; the size of that
+/// pull's answer, or nothing when the library was not taken.
+std::optional<std::size_t> FillLibrary(LoadClient& client, const std::string& token) {
+    Json::ItemList ops;
+    for (int node = 0; node < kPulledNodes; ++node) {
+        ops.push_back(Json::Object({{"op_id", fmt::format("big{}", node)},
+                                    {"kind", "upsert_node"},
+                                    {"node_id", fmt::format("big{}", node)},
+                                    {"name", fmt::format("big{}", node)},
+                                    {"content", std::string(kPulledNodeBytes, 'a' + node)},
+                                    {"changed_at", 1}}));
+    }
+    const Json batch = Json::Object({{"since_version", 0}, {"ops", Json::Array(std::move(ops))}});
+    if (!Ask(client, kAttackerSource, Post("/users/me/sync", batch, token)).Ok()) return std::nullopt;
+    const LoadAnswer pull =
+        Ask(client, kAttackerSource,
+            Post("/users/me/sync", Json::Object({{"since_version", 0}, {"ops", Json::Array()}}), token));
+    if (!pull.Ok()) return std::nullopt;
+    return pull.body.size();
+}
+
+std::string PullRequest(const std::string& token) {
+    constexpr std::string_view kPull = R"({"since_version": 0, "ops": []})";
+    return UploadHead(token, kPull.size()).append(kPull);
+}
 
 std::string UploadStart(const std::string& token) {
     std::string start = UploadHead(token, kDeclaredUploadBytes).append(kSyncStart);
@@ -186,12 +268,54 @@ std::string UploadStart(const std::string& token) {
 
 /// A sync of no operations, padded to the size it declares.
 std::string TricklingUpload(const std::string& token) {
-    constexpr std::string_view kSyncEnd = "]}";
-    std::string upload = UploadHead(token, kTricklingUploadBytes);
-    const std::size_t bodyStart = upload.size();
-    upload.append(kSyncStart);
-    upload.resize(bodyStart + kTricklingUploadBytes - kSyncEnd.size(), ' ');
-    return upload.append(kSyncEnd);
+    return PaddedSync(token, kTricklingUploadBytes, Connection::KeepAlive);
+}
+
+/// What a sync that stalls sends at once: its head, declaring the largest size, and all but its last MiB.
+std::string StallingSync(const std::string& token) {
+    std::string start = UploadHead(token, kTricklingUploadBytes).append(kSyncStart);
+    start.resize(start.size() + kStallingSyncStartBytes - kSyncStart.size(), ' ');
+    return start;
+}
+
+/// The server's own sockets to clients from `sources`, read from the kernel (/proc/net/tcp): those open both ways, and
+/// those that the server has closed while its client has not, which stay there while what it sent before waits to be
+/// read.
+struct ServerSockets {
+    std::size_t open = 0;
+    std::size_t closed = 0;
+};
+
+ServerSockets ServerSocketsTo(int port, const std::vector<std::string>& sources) {
+    std::vector<in_addr_t> addresses;
+    for (const std::string& source : sources) {
+        in_addr address{};
+        if (inet_pton(AF_INET, source.c_str(), &address) == 1) addresses.push_back(address.s_addr);
+    }
+    ServerSockets sockets;
+    const std::optional<std::string> table = TryReadFile("/proc/net/tcp");
+    if (!table) return sockets;
+    constexpr unsigned kEstablished = 0x01;
+    // FIN_WAIT1, FIN_WAIT2 and CLOSING: the server has closed, its client has not.
+    constexpr std::array<unsigned, 3> kClosedByServer{0x04, 0x05, 0x0B};
+    for (const std::string& line : Split(*table, "\n")) {
+        unsigned localAddress = 0;
+        unsigned localPort = 0;
+        unsigned remoteAddress = 0;
+        unsigned remotePort = 0;
+        unsigned state = 0;
+        if (std::sscanf(line.c_str(), " %*u: %8X:%4X %8X:%4X %2X", &localAddress, &localPort, &remoteAddress,
+                        &remotePort, &state) != 5 ||
+            localPort != static_cast<unsigned>(port) ||
+            std::find(addresses.begin(), addresses.end(), remoteAddress) == addresses.end()) {
+            continue;
+        }
+        if (state == kEstablished) ++sockets.open;
+        if (std::find(kClosedByServer.begin(), kClosedByServer.end(), state) != kClosedByServer.end()) {
+            ++sockets.closed;
+        }
+    }
+    return sockets;
 }
 
 /// What the files of the folder take on the disk.
@@ -337,6 +461,9 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
             return;
         }
         const Picture picture = LargestPicture(setup, *token);
+        const std::optional<std::size_t> pullBytes =
+            Attacks("pulls") ? FillLibrary(setup, *token) : std::optional<std::size_t>();
+        if (Attacks("pulls") && !pullBytes) fmt::print(stderr, "The attacker's library was not taken\n");
         std::this_thread::sleep_for(kRest);
         const double idleMiB = server.ResidentMiB();
         server.ForgetPeakResident();
@@ -353,10 +480,33 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
             }
         }
         if (Attacks("trickles")) {
-            std::string upload = TricklingUpload(*token);
-            const std::size_t atOnce = upload.size() - (kTricklingUploadBytes - kTricklingUploadStartBytes);
+            const auto upload = std::make_shared<const std::string>(TricklingUpload(*token));
+            const std::size_t atOnce = upload->size() - (kTricklingUploadBytes - kTricklingUploadStartBytes);
             for (int address = 0; address < kTricklingUploadAddresses; ++address) {
                 held.Add(Hold::TricklingUpload, TricklingUploadSource(address), 1, upload, atOnce);
+            }
+        }
+        if (Attacks("stallers")) {
+            const auto start = std::make_shared<const std::string>(StallingSync(*token));
+            for (int address = 0; address < kStallingSyncAddresses; ++address) {
+                held.Add(Hold::StalledSync, StallingSyncSource(address), 1, start);
+            }
+        }
+        if (Attacks("strangers")) {
+            std::vector<std::shared_ptr<const std::string>> uploads;
+            for (int number = 0; number < kStrangerTokens; ++number) {
+                uploads.push_back(std::make_shared<const std::string>(
+                    PaddedSync(MadeUpToken(number), kStrangerBodyBytes, Connection::Close)));
+            }
+            for (int address = 0; address < kStrangerAddresses; ++address) {
+                held.Add(Hold::WholeUpload, StrangerSource(address), 1, uploads.at(address % kStrangerTokens));
+            }
+        }
+        std::vector<std::string> pullSources;
+        if (pullBytes) {
+            for (const std::string_view source : kPullSources) {
+                pullSources.emplace_back(source);
+                held.Add(Hold::SlowPull, std::string(source), kSlowPullsPerAddress, PullRequest(*token));
             }
         }
         if (!picture.path.empty() && Attacks("readers")) {
@@ -375,6 +525,11 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
             linkClients.push_back(std::make_unique<LoadClient>(server.Address()));
         }
         LoadClient client(server.Address());
+        const TempDir otherProgram;
+        std::optional<DiskWriter> writer;
+        if (Attacks("writer")) {
+            writer.emplace(otherProgram.PathOf("written"), kDiskWriterBytesPerSecond, kDiskWriterMostSeconds);
+        }
 
         std::atomic<bool> stop{false};
         Peaks peaks{idleMiB, diskBefore};
@@ -424,6 +579,9 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const double serverCores = (server.CpuSeconds() - serverCpu) / seconds;
         const double loadCores = (OwnCpuSeconds() - loadCpu) / seconds;
         const double loadAverage = LoadAverage();
+        // Before the slow pulls are closed on this side.
+        const ServerSockets pullSockets = ServerSocketsTo(server.Port(), pullSources);
+        const std::uint64_t writtenBytes = writer ? writer->Stop() : 0;
         stop = true;
         for (std::thread& attacker : attackers) attacker.join();
         sampler.join();
@@ -459,6 +617,11 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         state.counters["disk_growth_MiB"] = diskGrowthMiB;
         state.counters["logins_refused"] = static_cast<double>(logins.Refused());
         state.counters["links_refused"] = static_cast<double>(allLinks.Refused());
+        const HoldFigures& pulled = held.Of(Hold::SlowPull);
+        state.counters["pulls_whole"] = static_cast<double>(pulled.answers.contains(200) ? pulled.answers.at(200) : 0);
+        state.counters["pulls_cut"] = static_cast<double>(pulled.cut);
+        state.counters["pulls_closed_at_end"] = static_cast<double>(pullSockets.closed);
+        state.counters["other_writes_MiB"] = MiB(writtenBytes);
         state.counters["server_cores"] = serverCores;
         state.counters["load_cores"] = loadCores;
         state.counters["load_average"] = loadAverage;
@@ -472,6 +635,18 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         held.Print(stderr);
         fmt::print(stderr, "  the slow readers read {} of {} ({:.1f} MiB)\n", picture.path, picture.bytes,
                    MiB(picture.bytes));
+        if (pullBytes) {
+            fmt::print(
+                stderr,
+                "  the slow pulls read answers of {:.1f} MB at 30 KB/s: {} whole, {} cut, {} reading at the end; "
+                "the server had closed {} of their connections then that they had not, and held {}\n",
+                static_cast<double>(*pullBytes) / 1e6, state.counters["pulls_whole"].value, pulled.cut,
+                pulled.openAtEnd, pullSockets.closed, pullSockets.open);
+        }
+        if (writer) {
+            fmt::print(stderr, "  the other process wrote {:.0f} MiB to the same disk ({:.0f} MiB/s)\n",
+                       MiB(writtenBytes), MiB(writtenBytes) / seconds);
+        }
         fmt::print(stderr, "  logins of unknown names: answers{}\n", Statuses(logins));
         fmt::print(stderr, "  short links of {} KB: answers{}; {:.0f} MiB taken\n", kLinkTargetBytes / 1000,
                    Statuses(allLinks), MiB(allLinks.acceptedBytes));

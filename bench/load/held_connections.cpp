@@ -1,6 +1,7 @@
 #include "load/held_connections.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -26,6 +27,12 @@ constexpr std::size_t kReaderBytesPerTick = 16;
 constexpr double kReaderSeconds = 1;
 /// So that the kernel of this side holds little of what a slow reader has not yet taken.
 constexpr int kReaderBufferBytes = 4096;
+/// A slow pull takes 30 KB/s, a player's on a poor line, through a receive buffer of such a device's size.
+constexpr std::size_t kPullBytesPerTick = 3000;
+constexpr double kPullSeconds = 0.1;
+constexpr int kPullBufferBytes = 64 * 1024;
+/// Enough for the head of an answer.
+constexpr std::size_t kPullHeadBytes = 2048;
 /// A trickling upload, after its fast start: 20 KB/s, above the least rate that the server asks of a body.
 constexpr std::size_t kUploadTrickleBytes = 2000;
 constexpr double kUploadTrickleSeconds = 0.1;
@@ -33,8 +40,14 @@ constexpr double kUploadTrickleSeconds = 0.1;
 constexpr double kLocalRetrySeconds = 1;
 /// A head that never ends: after these bytes, the value of its last line grows a byte at a time.
 constexpr std::string_view kTrickleStart = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: ";
-constexpr std::array<std::string_view, kHolds> kHoldNames{"idle", "trickling head", "stalled upload",
-                                                          "trickling upload", "slow reader"};
+constexpr std::array<std::string_view, kHolds> kHoldNames{"idle",         "trickling head",   "stalled upload",
+                                                          "stalled sync", "trickling upload", "whole upload",
+                                                          "slow reader",  "slow pull"};
+
+/// Those that read on their ticks alone, at their own rate.
+bool ReadsSlowly(Hold hold) {
+    return hold == Hold::SlowReader || hold == Hold::SlowPull;
+}
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -53,6 +66,23 @@ int StatusIn(std::string_view start) {
     return status;
 }
 
+/// An answer's head and body as its head tells them, once the whole head is in `start`; 0 before.
+std::size_t AnswerBytes(std::string_view start) {
+    const std::size_t headEnd = start.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos) return 0;
+    std::string head(start.substr(0, headEnd));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    constexpr std::string_view kLength = "\r\ncontent-length:";
+    const std::size_t at = head.find(kLength);
+    if (at == std::string::npos) return 0;
+    std::size_t length = 0;
+    for (std::size_t digit = head.find_first_not_of(' ', at + kLength.size());
+         digit < head.size() && std::isdigit(static_cast<unsigned char>(head[digit])) != 0; ++digit) {
+        length = length * 10 + static_cast<std::size_t>(head[digit] - '0');
+    }
+    return headEnd + 4 + length;
+}
+
 }  // namespace
 
 struct HeldConnections::Connection {
@@ -64,6 +94,9 @@ struct HeldConnections::Connection {
     const std::string* request = nullptr;
     /// Of the request, what it sends at once; a trickling upload's rest follows at its rate.
     std::size_t atOnce = SIZE_MAX;
+    std::size_t received = 0;
+    /// Of a slow pull's answer, its head and body, once its head has arrived.
+    std::size_t answerBytes = 0;
     int fd = -1;
     State state = State::Waiting;
     /// Of its next byte, read or reopening.
@@ -91,13 +124,16 @@ HeldConnections::~HeldConnections() {
 }
 
 void HeldConnections::Add(Hold hold, const std::string& source, int count, std::string request, std::size_t atOnce) {
+    Add(hold, source, count, request.empty() ? nullptr : std::make_shared<const std::string>(std::move(request)),
+        atOnce);
+}
+
+void HeldConnections::Add(Hold hold, const std::string& source, int count, std::shared_ptr<const std::string> request,
+                          std::size_t atOnce) {
     in_addr address{};
     if (inet_pton(AF_INET, source.c_str(), &address) != 1) throw std::invalid_argument("Not an address: " + source);
-    const std::string* shared = nullptr;
-    if (!request.empty()) {
-        requests_.push_back(std::make_unique<std::string>(std::move(request)));
-        shared = requests_.back().get();
-    }
+    const std::string* shared = request.get();
+    if (request) requests_.push_back(std::move(request));
     for (int i = 0; i < count; ++i) {
         connections_.push_back({.hold = hold, .source = address, .request = shared, .atOnce = atOnce});
     }
@@ -150,6 +186,9 @@ void HeldConnections::Open(Connection& connection, double now) {
     if (connection.hold == Hold::SlowReader) {
         setsockopt(connection.fd, SOL_SOCKET, SO_RCVBUF, &kReaderBufferBytes, sizeof kReaderBufferBytes);
     }
+    if (connection.hold == Hold::SlowPull) {
+        setsockopt(connection.fd, SOL_SOCKET, SO_RCVBUF, &kPullBufferBytes, sizeof kPullBufferBytes);
+    }
     const sockaddr_in local{.sin_family = AF_INET, .sin_port = 0, .sin_addr = connection.source, .sin_zero = {}};
     if (bind(connection.fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         ++figures.localErrors;
@@ -159,6 +198,8 @@ void HeldConnections::Open(Connection& connection, double now) {
     connection.sent = 0;
     connection.sendable = connection.atOnce;
     connection.trickled = 0;
+    connection.received = 0;
+    connection.answerBytes = 0;
     connection.answerStart.clear();
     const int result = connect(connection.fd, reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
     if (result != 0 && errno != EINPROGRESS) {
@@ -187,6 +228,7 @@ void HeldConnections::Connected(Connection& connection) {
             connection.due = Now() + kTrickleSeconds;
             break;
         case Hold::StalledUpload:
+        case Hold::StalledSync:
             connection.due = Now() + kStallSeconds;
             break;
         case Hold::TricklingUpload:
@@ -195,7 +237,11 @@ void HeldConnections::Connected(Connection& connection) {
         case Hold::SlowReader:
             connection.due = Now() + kReaderSeconds;
             break;
+        case Hold::SlowPull:
+            connection.due = Now() + kPullSeconds;
+            break;
         case Hold::Idle:
+        case Hold::WholeUpload:
             connection.due = std::numeric_limits<double>::infinity();
             break;
     }
@@ -223,19 +269,10 @@ void HeldConnections::OnEvents(Connection& connection, std::uint32_t events, dou
         return;
     }
     const bool broken = (events & (EPOLLERR | EPOLLHUP)) != 0;
-    // A slow reader takes its bytes on its ticks alone.
-    const bool readable = (events & EPOLLIN) != 0 && connection.hold != Hold::SlowReader;
-    if (readable || broken) {
-        if (!Receive(connection, broken ? SIZE_MAX : kReaderBufferBytes)) {
-            const int status = StatusIn(connection.answerStart);
-            if (status != 0 && !(connection.hold == Hold::SlowReader && status == 200)) {
-                ++figures.answers[status];
-            } else {
-                ++figures.cut;
-            }
-            Close(connection, now);
-            return;
-        }
+    const bool readable = (events & EPOLLIN) != 0 && !ReadsSlowly(connection.hold);
+    if ((readable || broken) && !Receive(connection, broken ? SIZE_MAX : kReaderBufferBytes)) {
+        Ended(connection, now);
+        return;
     }
     if ((events & EPOLLOUT) != 0 && !Flush(connection)) {
         ++figures.cut;
@@ -243,6 +280,22 @@ void HeldConnections::OnEvents(Connection& connection, std::uint32_t events, dou
         return;
     }
     Watch(connection, EPOLL_CTL_MOD);
+}
+
+void HeldConnections::Ended(Connection& connection, double now) {
+    HoldFigures& figures = FiguresOf(connection);
+    const int status = StatusIn(connection.answerStart);
+    // A slow reader never reads all of its picture, and a slow pull is whole only with all of its answer.
+    const bool partial =
+        status == 200 && (connection.hold == Hold::SlowReader ||
+                          (connection.hold == Hold::SlowPull &&
+                           (connection.answerBytes == 0 || connection.received < connection.answerBytes)));
+    if (status != 0 && !partial) {
+        ++figures.answers[status];
+    } else {
+        ++figures.cut;
+    }
+    Close(connection, now);
 }
 
 void HeldConnections::Tick(Connection& connection, double now) {
@@ -264,6 +317,7 @@ void HeldConnections::Tick(Connection& connection, double now) {
             break;
         }
         case Hold::StalledUpload:
+        case Hold::StalledSync:
             if (connection.sent == connection.request->size() && send(connection.fd, " ", 1, MSG_NOSIGNAL) == 1) {
                 ++figures.bytesSent;
             }
@@ -278,10 +332,22 @@ void HeldConnections::Tick(Connection& connection, double now) {
             connection.due = now + kUploadTrickleSeconds;
             break;
         case Hold::SlowReader:
-            alive = Receive(connection, kReaderBytesPerTick);
-            connection.due = now + kReaderSeconds;
+        case Hold::SlowPull: {
+            const bool pull = connection.hold == Hold::SlowPull;
+            if (!Receive(connection, pull ? kPullBytesPerTick : kReaderBytesPerTick)) {
+                Ended(connection, now);
+                return;
+            }
+            if (pull && connection.answerBytes > 0 && connection.received >= connection.answerBytes) {
+                ++figures.answers[StatusIn(connection.answerStart)];
+                Close(connection, now);
+                return;
+            }
+            connection.due = now + (pull ? kPullSeconds : kReaderSeconds);
             break;
+        }
         case Hold::Idle:
+        case Hold::WholeUpload:
             break;
     }
     if (!alive) {
@@ -305,17 +371,23 @@ bool HeldConnections::Flush(Connection& connection) {
 
 bool HeldConnections::Receive(Connection& connection, std::size_t most) {
     constexpr std::size_t kStatusBytes = 12;
+    // A slow pull keeps its answer's head, for the length of its body.
+    const std::size_t kept = connection.hold == Hold::SlowPull ? kPullHeadBytes : kStatusBytes;
     std::array<char, kReaderBufferBytes> buffer{};
     while (most > 0) {
         const ssize_t got = recv(connection.fd, buffer.data(), std::min(most, buffer.size()), 0);
         if (got == 0) return false;
         if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
         const auto size = static_cast<std::size_t>(got);
-        if (connection.answerStart.size() < kStatusBytes) {
-            connection.answerStart.append(buffer.data(), std::min(size, kStatusBytes - connection.answerStart.size()));
+        if (connection.answerStart.size() < kept) {
+            connection.answerStart.append(buffer.data(), std::min(size, kept - connection.answerStart.size()));
         }
         FiguresOf(connection).bytesReceived += size;
+        connection.received += size;
         most -= std::min(most, size);
+    }
+    if (connection.hold == Hold::SlowPull && connection.answerBytes == 0) {
+        connection.answerBytes = AnswerBytes(connection.answerStart);
     }
     return true;
 }
@@ -325,7 +397,7 @@ void HeldConnections::Watch(Connection& connection, int operation) {
     const bool unsent =
         connection.request != nullptr && connection.sent < std::min(connection.sendable, connection.request->size());
     if (connection.state == Connection::State::Connecting || unsent) event.events |= EPOLLOUT;
-    if (connection.state == Connection::State::Open && connection.hold != Hold::SlowReader) event.events |= EPOLLIN;
+    if (connection.state == Connection::State::Open && !ReadsSlowly(connection.hold)) event.events |= EPOLLIN;
     epoll_ctl(epoll_, operation, connection.fd, &event);
 }
 

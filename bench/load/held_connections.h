@@ -1,7 +1,7 @@
 // Connections that hold on to a server as a hostile client would: idle ones, request heads that trickle in a byte a
-// second, large uploads that stall or trickle on after a fast start, and readers that take their answer a few bytes a
-// second. Thousands of them run on one thread, on non-blocking sockets and epoll, and each one that the server closes
-// or refuses is opened again at once.
+// second, large uploads that stall or trickle on after a fast start or are sent whole and sent again once answered, and
+// readers that take their answer a few bytes a second or at a slow player's rate. Thousands of them run on one thread,
+// on non-blocking sockets and epoll, and each one that the server closes or refuses is opened again at once.
 #pragma once
 
 #include <array>
@@ -18,9 +18,10 @@
 
 namespace vintaro::test {
 
-enum class Hold { Idle, TricklingHead, StalledUpload, TricklingUpload, SlowReader };
+/// A stalled sync behaves as a stalled upload, but is counted apart.
+enum class Hold { Idle, TricklingHead, StalledUpload, StalledSync, TricklingUpload, WholeUpload, SlowReader, SlowPull };
 
-inline constexpr std::size_t kHolds = 5;
+inline constexpr std::size_t kHolds = 8;
 
 struct HoldFigures {
     /// Connections that the server accepted, each reopening counted.
@@ -29,7 +30,7 @@ struct HoldFigures {
     std::size_t refused = 0;
     /// Closed by the server after an answer, by its status.
     std::map<int, std::size_t> answers;
-    /// Closed by the server without an answer.
+    /// Closed by the server without an answer, or, for a slow pull, before the whole of it.
     std::size_t cut = 0;
     /// Failures of this side, such as running out of local ports; not the server's doing.
     std::size_t localErrors = 0;
@@ -51,8 +52,13 @@ public:
 
     /// `count` connections from the loopback address `source`, e.g. "127.0.0.2". `request` is what a stalled upload
     /// sends at once (its head and the start of its body), a trickling upload's whole request, of which it sends
-    /// `atOnce` bytes at once and the rest at some 20 KB/s, or what a slow reader asks for; the others need none.
+    /// `atOnce` bytes at once and the rest at some 20 KB/s, a whole upload's request, or what a slow reader or a slow
+    /// pull asks for; the others need none. A slow pull that has read the whole of its answer, as its
+    /// `Content-Length` tells, closes its connection and opens another.
     void Add(Hold hold, const std::string& source, int count, std::string request = {}, std::size_t atOnce = SIZE_MAX);
+    /// The same, with a request that several calls share.
+    void Add(Hold hold, const std::string& source, int count, std::shared_ptr<const std::string> request,
+             std::size_t atOnce = SIZE_MAX);
     /// Opens them all within the first second, and holds them until `stop` is set.
     void Run(const std::atomic<bool>& stop);
 
@@ -65,6 +71,8 @@ private:
     void Open(Connection& connection, double now);
     void Connected(Connection& connection);
     void OnEvents(Connection& connection, std::uint32_t events, double now);
+    /// The server has closed the connection: counted by the answer it had, if any.
+    void Ended(Connection& connection, double now);
     void Tick(Connection& connection, double now);
     /// Sends what is left of the request; false when the connection broke.
     bool Flush(Connection& connection);
@@ -76,7 +84,7 @@ private:
 
     sockaddr_in server_{};
     int epoll_ = -1;
-    std::vector<std::unique_ptr<std::string>> requests_;
+    std::vector<std::shared_ptr<const std::string>> requests_;
     std::vector<Connection> connections_;
     std::array<HoldFigures, kHolds> figures_{};
     std::array<std::size_t, kHolds> open_{};

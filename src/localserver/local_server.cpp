@@ -38,6 +38,14 @@ std::shared_ptr<const Passwords> PasswordsFor(const LocalServerOptions& options)
     return std::make_shared<Passwords>(options.disposable ? PasswordCost::Minimal : PasswordCost::Standard);
 }
 
+std::string DatabaseFileOf(const std::string& dataFolder) {
+    return JoinPath(dataFolder, "server.db");
+}
+
+std::string SpoolFolderOf(const std::string& dataFolder) {
+    return JoinPath(dataFolder, "bodies");
+}
+
 /// What is made here is closed to other users, since it will hold accounts, installation ids and reset links.
 std::string PrepareDatabaseFile(const std::string& dataFolder) {
     if (!std::filesystem::exists(dataFolder)) {
@@ -45,7 +53,7 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
         std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all);
     }
     // SQLite takes an empty file for a new database, and gives its journal the same rights.
-    std::string file = JoinPath(dataFolder, "server.db");
+    std::string file = DatabaseFileOf(dataFolder);
     if (!FileExists(file)) WriteFileAtomically(file, "", FileAccess::OwnerOnly);
     return file;
 }
@@ -65,19 +73,20 @@ public:
           db_(PrepareDatabaseFile(options.dataFolder), options.disposable ? Durability::None : Durability::Full),
           outbox_(OutboxOf(options.dataFolder)),
           passwords_(PasswordsFor(options)),
-          storage_(options.dataFolder, {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage},
-                   options.freeDisk),
+          storage_(options.dataFolder, DatabaseFileOf(options.dataFolder),
+                   {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage}, options.freeDisk),
           listener_(options.host, options.port,
                     {.trustedProxies = TrustedProxies(options.trustedProxies),
                      .limitLog = &limitLog_,
-                     .spoolFolder = JoinPath(options.dataFolder, "bodies"),
+                     .spoolFolder = SpoolFolderOf(options.dataFolder),
                      // Half the floor, so that bodies that wait can never take the room that logins and deletes
                      // write in once stored content has reached the floor.
                      .spoolLeavesFree = options.minFreeDisk / 2,
                      .spoolFreeDisk = options.freeDisk}) {
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_};
         storage_.SetDatabaseBytes(db_.Bytes());
-        storage_.AddFileBytes(static_cast<std::int64_t>(BytesAt(UploadedPictureFolder(site_))));
+        // The bodies and answers that wait in the spool are bounded by the listener.
+        storage_.CountFiles(SpoolFolderOf(options.dataFolder));
         listener_.Start(*this);
     }
 
@@ -116,7 +125,7 @@ public:
         // Its client could not learn of the change.
         if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
         // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
-        for (const Letter& letter : mail) outbox_.Send(letter);
+        for (const Letter& letter : mail) storage_.AddFileBytes(static_cast<std::int64_t>(outbox_.Send(letter)));
         transaction.Commit();
         storage_.SetDatabaseBytes(db_.Bytes());
     }

@@ -111,7 +111,8 @@ public:
     class Added {
     public:
         /// Each of its requests stores new content, so while the server is short of room it is refused with 507
-        /// before it runs. Deletes and logins are never marked so; sync, which can also shrink, asks for room itself.
+        /// before it runs. Deletes and logins are never marked so; sync, which can also shrink, and short links, of
+        /// which a known one stores nothing, ask for room themselves.
         void StoresContent();
 
     private:

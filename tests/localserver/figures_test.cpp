@@ -287,6 +287,54 @@ TEST(ShippedFigures, TheBodiesOfTheRoutesAreThoseOfTheManual) {
                                       most("POST", "/users/me/sync"))));
 }
 
+/// The nodes of a sync's answer gathered in one turn at the database, told by the turns that a pull of the whole
+/// library takes: the session's, the answer's head's, and one for each page of nodes, where a page that comes back full
+/// asks for one more.
+TEST(ShippedFigures, ASyncGathersItsAnswerInTurnsOfTheManualsNodes) {
+    const std::string sync = Section("Sync");
+    constexpr std::string_view kBefore = "the answer is gathered ";
+    const std::size_t at = sync.find(kBefore);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + kBefore.size();
+    const std::optional<std::int64_t> perTurn = ParseInt64(sync.substr(from, sync.find(' ', from) - from));
+    ASSERT_TRUE(perTurn && *perTurn > 1);
+    EXPECT_THAT(sync, HasSubstr(fmt::format("{}{} nodes to a turn", kBefore, *perTurn)));
+
+    const test::TestServer server;
+    server.CreateAccount("ann");
+    const std::string token = server.LogIn("ann", "phone").accessToken;
+    int stored = 0;
+    const auto store = [&](std::int64_t nodes) {
+        Json::ItemList ops;
+        for (; nodes > 0; --nodes, ++stored) {
+            ops.push_back(Json::Object({{"op_id", fmt::format("o{}", stored)},
+                                        {"kind", "upsert_node"},
+                                        {"node_id", fmt::format("n{}", stored)},
+                                        {"name", "game"},
+                                        {"content", "x"},
+                                        {"changed_at", 1}}));
+        }
+        const Json body = Json::Object({{"since_version", 0}, {"ops", Json::Array(std::move(ops))}});
+        ASSERT_TRUE(server.Send("POST", "/users/me/sync", body, token).Ok());
+    };
+    const auto pagesOfAPull = [&] {
+        int turns = 0;
+        Request request{.method = "POST",
+                        .path = "/api/v1/users/me/sync",
+                        .authorization = "Bearer " + token,
+                        .clientAddress = "10.0.0.1",
+                        .body = R"({"since_version":0,"ops":[]})",
+                        .clientGone = [&] { return ++turns < 0; }};
+        request.target = request.path;
+        EXPECT_EQ(server.Direct().Handle(request).status, Status::Ok);
+        return turns - 2;
+    };
+    store(*perTurn - 1);
+    EXPECT_EQ(pagesOfAPull(), 1) << "a library of one node fewer";
+    store(1);
+    EXPECT_EQ(pagesOfAPull(), 2) << "a library of as many nodes";
+}
+
 TEST(ShippedFigures, TheLoginAttemptsAreThoseOfTheManual) {
     using Attempts = LoginAttempts;
     const std::string accounts = Section("Accounts");

@@ -56,7 +56,8 @@ TEST_F(StorageRoom, PastTheFloorOrTheBoundNothingNewIsStoredWhileDeletesAndLogin
                                                        "'gen_task_count':1,'generation_mode':'manual'}"))
                                 .json;
     const std::string club = "/tournaments/" + tournament["id"].Dump();
-    ASSERT_TRUE(ann.Post("/url-shorts", J("{'target':'g=1'}")).Ok());
+    const Json link = ann.Post("/url-shorts", J("{'target':'g=1'}")).json;
+    ASSERT_TRUE(link["short_id"].IsString()) << link.Dump();
 
     struct Shortage {
         std::string_view limit;
@@ -104,6 +105,8 @@ TEST_F(StorageRoom, PastTheFloorOrTheBoundNothingNewIsStoredWhileDeletesAndLogin
                 << shortage.limit << " " << request.path;
         }
         EXPECT_EQ(log.Count(fmt::format("limit \"{}\" refused or cut requests, whoever sent them", shortage.limit)), 1);
+        EXPECT_EQ(ann.Post("/url-shorts", J("{'target':'g=1'}")).json.Dump(), link.Dump())
+            << "a known target stores nothing";
 
         const ServerAnswer removed = Sync(Remove(round));
         EXPECT_TRUE(removed.Ok()) << removed.body;
@@ -128,32 +131,66 @@ TEST_F(StorageRoom, PastTheFloorOrTheBoundNothingNewIsStoredWhileDeletesAndLogin
         nobody.Post("/auth/register", J("{'username':'bob','email':'bob@example.org','password':'12345678'}")).Ok());
 }
 
-/// The database's pages as they grow, and the picture files as they are written, without a walk of the folder.
-TEST_F(StorageRoom, TheBoundCountsTheDatabaseAndThePictureFilesAsTheyGrow) {
-    const auto used = [&] {
-        return BytesAt(JoinPath(server.DataFolder(), "server.db")) + BytesAt(JoinPath(server.DataFolder(), "pictures"));
-    };
-    const auto uploadsUntilRefused = [&](const std::string& png) {
-        int uploads = 0;
-        while (Upload(png).Ok()) ++uploads;
-        EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
-        return uploads;
-    };
+/// The bytes below the data folder but those of the bodies and answers that wait, which are bounded apart.
+std::uint64_t HeldBytes(const TestServer& server) {
+    return BytesAt(server.DataFolder()) - BytesAt(JoinPath(server.DataFolder(), "bodies"));
+}
+
+/// All that the folder holds, as it grows: the database with its write-ahead log, and the picture files as a download
+/// writes them, with the mail and all else that was there at the start.
+TEST_F(StorageRoom, TheBoundCountsAllThatTheFolderHolds) {
     constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-    // A little over a MiB once stored, so that each upload takes its bytes and some of a page more.
     const std::string png = Picture(kMiB);
+    ASSERT_FALSE(server.Outbox().empty());
+    server.Stop();
+    const std::uint64_t bound = HeldBytes(server) + 6 * kMiB;
+    server.SetMaxStorage(bound);
+    server.Start();
+
+    const std::string url = Upload(png).json["image_url"].Text();
+    ASSERT_EQ(server.SendText("GET", url).body, png);
+    ASSERT_TRUE(FileExists(JoinPath(JoinPath(server.DataFolder(), "pictures"), url.substr(url.rfind('/') + 1))));
+    int uploads = 1;
+    while (Upload(png).Ok()) ASSERT_LT(++uploads, 6);
+    EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
+    // Refused once the count reached the bound: the last upload let in adds its pages twice, to the log and then to the
+    // database, and a few of the tables'.
+    EXPECT_LE(HeldBytes(server), bound + 2 * png.size() + 64 * 1024);
+    EXPECT_GE(uploads, 2);
+}
+
+/// A download stores no picture file that would take the disk below its floor or the folder past its bound, and the
+/// picture goes out from the database all the same.
+TEST_F(StorageRoom, AReadStoresItsPictureOnlyWithinTheFloorAndTheBound) {
+    const std::string png = Picture(std::size_t{1} << 20);
+    const std::string url = Upload(png).json["image_url"].Text();
+    const std::string file = JoinPath(JoinPath(server.DataFolder(), "pictures"), url.substr(url.rfind('/') + 1));
+    const auto download = [&](std::string_view shortage) {
+        const ServerAnswer answer = server.SendText("GET", url);
+        EXPECT_EQ(answer.status, 200) << shortage;
+        EXPECT_TRUE(answer.body == png) << shortage;
+    };
+    constexpr std::uint64_t kFloor = std::uint64_t{512} << 20;
+    server.SetFreeDisk(kFloor + png.size() - 1);
+    download("just above the floor");
+    EXPECT_FALSE(FileExists(file));
+    server.SetFreeDisk(kFloor - 1);
+    download("below the floor");
+    EXPECT_FALSE(FileExists(file));
+
+    server.SetFreeDisk(std::uint64_t{1} << 40);
+    server.Stop();
+    server.SetMaxStorage(HeldBytes(server) + png.size() - 1);
+    server.Start();
+    download("just within the bound");
+    EXPECT_FALSE(FileExists(file));
 
     server.Stop();
-    server.SetMaxStorage(used() + 5 * kMiB);
+    server.SetMaxStorage(std::nullopt);
     server.Start();
-    EXPECT_EQ(uploadsUntilRefused(png), 5);
-
-    server.Stop();
-    server.SetMaxStorage(used() + 5 * kMiB / 2);
-    server.Start();
-    const std::string url = ann.Get("/prize-images").json["items"].Items().back()["image_url"].Text();
-    ASSERT_EQ(server.SendText("GET", url).body.size(), png.size());
-    EXPECT_EQ(uploadsUntilRefused(png), 2) << "the picture file written for the download counts";
+    download("with room");
+    EXPECT_TRUE(FileExists(file)) << "with room, the picture goes out from its file";
+    EXPECT_EQ(log.Count("refused or cut requests"), 0) << "a read refuses nothing";
 }
 
 /// A real disk of a few MiB under the data folder, in a mount namespace of this process alone. Only root may make one,
@@ -191,9 +228,11 @@ TEST_F(StorageRoom, AReallyFullDiskAnswers507AndLogsItOnce) {
     ASSERT_NE(full, answers.begin());
     ASSERT_NE(full, answers.end()) << "the disk took twelve MiB";
     for (auto answer = full; answer != answers.end(); ++answer) EXPECT_THAT(*answer, IsRefused(507, kNoRoom));
-    // A picture that has no file yet cannot be given one.
+    // A picture that has no file yet, and cannot be given one, goes out from the database.
     const std::string url = ann.Get("/prize-images").json["items"].Items().back()["image_url"].Text();
-    EXPECT_THAT(server.SendText("GET", url), IsRefused(507, kNoRoom));
+    const ServerAnswer picture = server.SendText("GET", url);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_TRUE(picture.body == png);
 
     // Through the limit log, which writes a full disk once a minute in all, in place of a line for each request.
     EXPECT_EQ(log.Count("limit \"disk full\" refused or cut requests, whoever sent them"), 1);

@@ -1,5 +1,8 @@
 // The flat tree, the queue and its files, and the driver's timing.
 #include <algorithm>
+#include <cmath>
+
+#include <gmock/gmock.h>
 
 #include "base/files.h"
 #include "client_fixture.h"
@@ -350,6 +353,50 @@ TEST_F(SyncWithServer, ASyncRefusedForComingTooOftenWaitsLongerEachTime) {
     game->RunFor(UserSyncService::LastBackOffSeconds + UserSyncService::PeriodicSeconds);
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
     EXPECT_EQ(UserSyncService::RefusalText(), "");
+}
+
+/// How docs/server.md writes a wait: in minutes below an hour.
+std::string Wait(double seconds) {
+    if (seconds == 3600) return "an hour";
+    if (std::fmod(seconds, 60) == 0 && seconds < 3600) return fmt::format("{:g} minutes", seconds / 60);
+    return fmt::format("{:g} s", seconds);
+}
+
+/// The waits between refused syncs, as the game's clock sees its requests go out, held against what docs/server.md
+/// tells operators: doubled from the first on each refusal, up to the last.
+TEST_F(SyncWithServer, RefusedSyncsWaitAsTheServersManualSays) {
+    using UserSyncService::FirstBackOffSeconds;
+    using UserSyncService::LastBackOffSeconds;
+    std::string manual;
+    for (const std::string& line : Split(ReadFile(JoinPath(VINTARO_SOURCE_FOLDER, "docs/server.md")), "\n")) {
+        manual += line + " ";
+    }
+    EXPECT_THAT(manual, testing::HasSubstr(fmt::format("429 and 507 wait {}, then twice as long each time up to {}.",
+                                                       Wait(FirstBackOffSeconds), Wait(LastBackOffSeconds))));
+
+    game->GoOnline();
+    std::vector<double> sent;
+    game->platform.http.script = [&](const HttpRequest& request) {
+        if (!Contains(request.url, "/sync")) return HttpFate::Forward();
+        sent.push_back(Now::Seconds());
+        return HttpFate::Answer(429, R"({"detail":"Too many requests from your address"})");
+    };
+    SaveFile("x", "1");
+    // Doubled from the first up to the last, and the last once more.
+    std::vector<double> waits{FirstBackOffSeconds};
+    while (waits.size() < 20 && (waits.size() < 2 || waits.back() != waits[waits.size() - 2])) {
+        waits.push_back(std::min(2 * waits.back(), LastBackOffSeconds));
+    }
+    double all = 0;
+    for (const double wait : waits) all += wait;
+    game->RunFor(all + static_cast<double>(waits.size()) * UserSyncService::PeriodicSeconds);
+    ASSERT_EQ(sent.size(), waits.size() + 1);
+    for (std::size_t refusal = 0; refusal < waits.size(); ++refusal) {
+        const double gap = sent[refusal + 1] - sent[refusal];
+        // It goes again at the first periodic pass once its wait is over, give or take a frame.
+        EXPECT_GE(gap, waits[refusal] - 1) << "after refusal " << refusal + 1;
+        EXPECT_LE(gap, waits[refusal] + UserSyncService::PeriodicSeconds + 1) << "after refusal " << refusal + 1;
+    }
 }
 
 }  // namespace

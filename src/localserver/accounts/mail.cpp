@@ -75,14 +75,14 @@ Outbox::Outbox(std::string folder) : folder_(std::move(folder)) {
     lastNumber_ = last;
 }
 
-void Outbox::Send(const Letter& letter) {
+std::size_t Outbox::Send(const Letter& letter) {
     const std::string file = JoinPath(folder_, fmt::format("{:06}.txt", ++lastNumber_));
     CreateFolder(folder_);
-    WriteFileAtomically(file,
-                        fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", letter.address, letter.subject,
-                                    FormatIsoUtc(letter.date), letter.text),
-                        FileAccess::OwnerOnly);
+    const std::string text = fmt::format("To: {}\nSubject: {}\nDate: {}\n\n{}", letter.address, letter.subject,
+                                         FormatIsoUtc(letter.date), letter.text);
+    WriteFileAtomically(file, text, FileAccess::OwnerOnly);
     Log::Info("Server: mail \"{}\" written to {}", letter.subject, file);
+    return text.size();
 }
 
 void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::string_view address) {

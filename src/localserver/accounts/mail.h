@@ -29,8 +29,8 @@ class Outbox {
 public:
     explicit Outbox(std::string folder);
 
-    /// Throws when the letter cannot be written.
-    void Send(const Letter& letter);
+    /// Throws when the letter cannot be written. Gives the bytes of its file.
+    std::size_t Send(const Letter& letter);
 
 private:
     std::string folder_;

@@ -10,6 +10,7 @@
 #include "localserver/router.h"
 #include "localserver/routes.h"
 #include "localserver/storage/secrets.h"
+#include "localserver/storage/storage_room.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -30,6 +31,8 @@ Response CreateShortLink(const Call& call) {
     if (const auto known = call.db.First("SELECT short_id FROM short_links WHERE target_hash = ?", {hash})) {
         return ShortLink(known->Text("short_id"), target);
     }
+    // Asked here rather than of the route, since a target that is known already stores nothing.
+    RequireRoom(call.site);
     SpendAllowance(call, kNewShortLinks, target.size());
     const std::string id = NewCode(kShortIdLength);
     call.db.Run("INSERT INTO short_links (short_id, target_hash, target) VALUES (?, ?, ?)", {id, hash, target});
@@ -120,7 +123,7 @@ Response ArchiveSolve(const Call& call) {
 }  // namespace
 
 void AddSharingRoutes(Router& router) {
-    router.AddApi("POST", "/url-shorts", CreateShortLink, kMaxShortLinkBytes).StoresContent();
+    router.AddApi("POST", "/url-shorts", CreateShortLink, kMaxShortLinkBytes);
     router.AddApi("GET", "/url-shorts/*", GetShortLink);
     router.AddApi("GET", "/game-lists/*", GetHostedList, Lane::Ordinary);
     router.AddApi("POST", "/games/archive/solve", ArchiveSolve).StoresContent();

@@ -1,12 +1,15 @@
 #include "localserver/storage/storage_room.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <set>
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "localserver/router.h"
 
 namespace vintaro::localserver {
@@ -27,11 +30,44 @@ void Note(std::string_view limit, const Site& site) {
     if (site.limitLog != nullptr) site.limitLog->NoteForAll(limit);
 }
 
+/// SQLite's own names for the files of a database's write-ahead log, beside the database.
+constexpr std::array<std::string_view, 2> kJournalSuffixes{"-wal", "-shm"};
+
 }  // namespace
 
-StorageRoom::StorageRoom(std::string dataFolder, StorageLimits limits, FreeDisk freeDisk)
-    : limits_(limits),
-      freeDisk_(freeDisk ? std::move(freeDisk) : [folder = std::move(dataFolder)] { return FreeDiskUnder(folder); }) {}
+StorageRoom::StorageRoom(std::string dataFolder, std::string databaseFile, StorageLimits limits, FreeDisk freeDisk)
+    : dataFolder_(std::move(dataFolder)),
+      databaseFile_(std::move(databaseFile)),
+      limits_(limits),
+      freeDisk_(freeDisk ? std::move(freeDisk) : [folder = dataFolder_] { return FreeDiskUnder(folder); }) {}
+
+void StorageRoom::CountFiles(const std::string& apart) {
+    std::set<fs::path> skipped{fs::path(apart).lexically_normal(), fs::path(databaseFile_).lexically_normal()};
+    for (const std::string_view suffix : kJournalSuffixes) {
+        skipped.insert(fs::path(databaseFile_ + std::string(suffix)).lexically_normal());
+    }
+    std::uint64_t bytes = 0;
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(dataFolder_, error); !error && entry != fs::end(entry);
+         entry.increment(error)) {
+        if (skipped.contains(entry->path().lexically_normal())) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        std::error_code unreadable;
+        const std::uintmax_t size = entry->is_regular_file(unreadable) ? entry->file_size(unreadable) : 0;
+        if (!unreadable) bytes += size;
+    }
+    fileBytes_ += static_cast<std::int64_t>(bytes);
+}
+
+void StorageRoom::SetDatabaseBytes(std::uint64_t pageBytes) {
+    // The log keeps its largest size after a checkpoint, and the pages that it holds are counted in both: what the
+    // folder holds once they are written back.
+    std::uint64_t journal = 0;
+    for (const std::string_view suffix : kJournalSuffixes) journal += BytesAt(databaseFile_ + std::string(suffix));
+    databaseBytes_ = pageBytes + journal;
+}
 
 std::uint64_t StorageRoom::UsedBytes() const {
     // Files are written and removed inside the database's turn, each counted as it happens, so the sum never falls
@@ -46,6 +82,12 @@ std::optional<std::string_view> StorageRoom::Shortage() const {
     }
     if (limits_.maxStorage && UsedBytes() >= *limits_.maxStorage) return kStorageLimit;
     return std::nullopt;
+}
+
+bool StorageRoom::HasRoomFor(std::uint64_t bytes) const {
+    const std::optional<std::uint64_t> free = freeDisk_();
+    if (!free || *free < limits_.minFreeDisk || *free - limits_.minFreeDisk < bytes) return false;
+    return !limits_.maxStorage || UsedBytes() + bytes <= *limits_.maxStorage;
 }
 
 void RequireRoom(const Site& site) {
@@ -64,6 +106,22 @@ bool IsOutOfRoom(const std::exception& error) {
         return file->Reason().category() == std::generic_category() && (reason == ENOSPC || reason == EDQUOT);
     }
     return false;
+}
+
+bool StoreSpareFile(const Site& site, const std::string& path, std::string_view content) {
+    if (!site.storage->HasRoomFor(content.size())) return false;
+    try {
+        WriteFileAtomically(path, content);
+    } catch (const FileError& error) {
+        if (IsOutOfRoom(error)) {
+            Note(kDiskFullLimit, site);
+        } else {
+            Log::Warning("Server: {}", error.what());
+        }
+        return false;
+    }
+    site.storage->AddFileBytes(static_cast<std::int64_t>(content.size()));
+    return true;
 }
 
 Response OutOfRoomAnswer(const Site& site) {

@@ -24,26 +24,36 @@ struct StorageLimits {
     std::optional<std::uint64_t> maxStorage;
 };
 
-/// Safe across threads. The size of the data folder is a running figure: the database's pages as of its last commit,
-/// and the picture files as they are written and removed.
+/// Safe across threads. The size of the data folder is a running figure of all that it holds: the database's pages as
+/// of its last commit with the files of its journal (the write-ahead log and its index) as they then stand, and every
+/// other file, such as pictures and mail, counted at the start and then as each is written and removed.
 class StorageRoom {
 public:
     /// The bytes that the server's user may still write to the disk under the data folder; nothing when it cannot be
     /// read.
     using FreeDisk = std::function<std::optional<std::uint64_t>()>;
 
-    /// Without `freeDisk`, the disk under `dataFolder` is asked (statvfs).
-    StorageRoom(std::string dataFolder, StorageLimits limits, FreeDisk freeDisk = {});
+    /// `databaseFile` lies in `dataFolder`. Without `freeDisk`, the disk under `dataFolder` is asked (statvfs).
+    StorageRoom(std::string dataFolder, std::string databaseFile, StorageLimits limits, FreeDisk freeDisk = {});
 
-    void SetDatabaseBytes(std::uint64_t bytes) { databaseBytes_ = bytes; }
+    /// Counts every file below the data folder as it stands, but the database's and those below `apart`, which is
+    /// bounded on its own; once, at the start.
+    void CountFiles(const std::string& apart);
+    /// After each commit, with the database's pages; the files of its journal are read here.
+    void SetDatabaseBytes(std::uint64_t pageBytes);
     /// Negative for a file removed.
     void AddFileBytes(std::int64_t bytes) { fileBytes_ += bytes; }
     std::uint64_t UsedBytes() const;
 
     /// The name of the limit that new content would pass, as the log writes it; nothing while there is room.
     std::optional<std::string_view> Shortage() const;
+    /// Whether `bytes` more leave the free disk at the floor or above and the folder within its bound; not where the
+    /// free disk cannot be read.
+    bool HasRoomFor(std::uint64_t bytes) const;
 
 private:
+    std::string dataFolder_;
+    std::string databaseFile_;
     StorageLimits limits_;
     FreeDisk freeDisk_;
     std::atomic<std::uint64_t> databaseBytes_ = 0;
@@ -52,6 +62,11 @@ private:
 
 /// Refuses with 507 while the site's storage is short of room, and notes the limit in its log.
 void RequireRoom(const Site& site);
+
+/// Writes a file that the server can do without, such as a copy of what the database holds, only where it fits within
+/// the floor and the bound, and counts it. False where it does not fit or could not be written, a full disk being noted
+/// in the site's log, and no file is left.
+bool StoreSpareFile(const Site& site, const std::string& path, std::string_view content);
 
 /// Whether the error is that of a full disk: SQLite's, or a file's that could not be written for want of space.
 bool IsOutOfRoom(const std::exception& error);

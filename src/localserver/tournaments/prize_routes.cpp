@@ -150,8 +150,10 @@ Response DeleteImage(const Call& call) {
     return Response::Done();
 }
 
-/// Open to everyone, since the game downloads pictures without its token. An uploaded one is written to its file when
-/// first asked for, so that it too goes out from its file and a crowd of slow readers holds no copy of it in memory.
+/// Open to everyone, since the game downloads pictures without its token. An uploaded one is written to its file at
+/// its first download, so that it then goes out from its file and a crowd of slow readers holds no copy of it in
+/// memory; but a read stores nothing that passes the floor or the bound, and where the file cannot be written the
+/// picture goes out from the database.
 Response GetPicture(const Call& call) {
     const auto image = call.db.First(
         "SELECT code, png IS NOT NULL AS uploaded FROM prize_images WHERE code || '.png' = ?", {call.arguments[0]});
@@ -161,13 +163,10 @@ Response GetPicture(const Call& call) {
         return Response::File(JoinPath(Resources::Folder(), "Server/prizes/" + code + ".png"), "image/png");
     }
     const std::string file = UploadedPictureFile(call.site, code);
-    if (!FileExists(file)) {
-        CreateFolder(UploadedPictureFolder(call.site));
-        const std::string png = call.db.First("SELECT png FROM prize_images WHERE code = ?", {code})->Text("png");
-        WriteFileAtomically(file, png);
-        call.site.storage->AddFileBytes(static_cast<std::int64_t>(png.size()));
-    }
-    return Response::File(file, "image/png");
+    if (FileExists(file)) return Response::File(file, "image/png");
+    std::string png = call.db.First("SELECT png FROM prize_images WHERE code = ?", {code})->Text("png");
+    if (StoreSpareFile(call.site, file, png)) return Response::File(file, "image/png");
+    return {.status = Status::Ok, .contentType = "image/png", .body = std::move(png)};
 }
 
 }  // namespace
