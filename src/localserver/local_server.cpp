@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/content/pages.h"
 #include "localserver/http/listener.h"
 #include "localserver/players/players.h"
 #include "localserver/router.h"
@@ -99,21 +100,11 @@ public:
 
     void Rest() override { ReleasePasswordMemory(); }
 
-    Response Handle(const Request& request) override {
-        try {
-            return router_.Dispatch(request, site_, *this);
-        } catch (const Refusal& refusal) {
-            return refusal.ToResponse();
-        } catch (const HashingFailure& failure) {
-            // Such as for want of memory while many hash at once: worth asking again, and no attempt at the password.
-            Log::Warning("Server: a password could not be hashed: {}", failure.what());
-            return Response::Error(Status::Unavailable, "Server busy");
-        } catch (const std::exception& error) {
-            if (IsOutOfRoom(error)) return OutOfRoomAnswer(site_);
-            // Without the path, which can hold an invite code or a link's id.
-            Log::Error("Server: a {} request failed: {}", request.method, error.what());
-            return Response::Error(Status::InternalError, "Internal server error");
-        }
+    /// A browser that opens a page gets its refusals as pages, and an API client in JSON.
+    Response Handle(const Request& request) override { return AsPage(request, Answer(request)); }
+
+    Response RefusalAnswer(const Request& request, Response refusal) const override {
+        return AsPage(request, std::move(refusal));
     }
 
     void Take(const Request& request, const std::vector<std::string>& arguments,
@@ -133,6 +124,23 @@ public:
     UnixMs Now() const override { return clock_(); }
 
 private:
+    Response Answer(const Request& request) {
+        try {
+            return router_.Dispatch(request, site_, *this);
+        } catch (const Refusal& refusal) {
+            return refusal.ToResponse();
+        } catch (const HashingFailure& failure) {
+            // Such as for want of memory while many hash at once: worth asking again, and no attempt at the password.
+            Log::Warning("Server: a password could not be hashed: {}", failure.what());
+            return Response::Error(Status::Unavailable, "Server busy");
+        } catch (const std::exception& error) {
+            if (IsOutOfRoom(error)) return OutOfRoomAnswer(site_);
+            // Without the path, which can hold an invite code or a link's id.
+            Log::Error("Server: a {} request failed: {}", request.method, error.what());
+            return Response::Error(Status::InternalError, "Internal server error");
+        }
+    }
+
     std::function<UnixMs()> clock_;
     LimitLog limitLog_;
     /// The database's turn.

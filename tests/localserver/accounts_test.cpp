@@ -179,7 +179,7 @@ TEST_F(Accounts, NoStrangerCanFloodAnAddressOrVoidItsReset) {
         forgot();
     }
     EXPECT_EQ(server.Outbox().size(), mails + 3);
-    EXPECT_EQ(Reset(players, "12345678", "12345678").status, 200);
+    EXPECT_EQ(Reset(players, "12345678", "12345678").status, 303);
     EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "87654321", "87654321").status, 400)
         << "a reset ends the others";
     EXPECT_TRUE(LogIn("ann", "12345678").Ok());
@@ -250,7 +250,7 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
         }
     }
     server.Start();
-    EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 200);
+    EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 303);
     server.Advance(kMsPerMinute);
     EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
     EXPECT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
@@ -501,10 +501,25 @@ TEST_F(Accounts, TheMailedLinkResetsThePasswordOnce) {
     EXPECT_EQ(Verify(mail.code).status, 400) << "a code serves one purpose";
     EXPECT_EQ(Reset(mail.code, "short", "short").status, 400);
     EXPECT_EQ(Reset(mail.code, "new+pass%26word", "different").status, 400);
-    EXPECT_EQ(Reset(mail.code, "new+pass%26word", "new+pass%26word").status, 200);
+    // Answered with the way to the page that says it is done, so that reloading that page posts nothing again.
+    const ServerAnswer done = Reset(mail.code, "new+pass%26word", "new+pass%26word");
+    EXPECT_EQ(done.status, 303);
+    EXPECT_THAT(done.head, HasSubstr("\r\nLocation: /vintaro/reset-password/done\r\n"));
+    const ServerAnswer donePage = server.SendText("GET", "/vintaro/reset-password/done");
+    EXPECT_EQ(donePage.status, 200);
+    EXPECT_THAT(donePage.body, HasSubstr("Your password is set"));
     EXPECT_EQ(Reset(mail.code, "12345678", "12345678").status, 400);
     EXPECT_EQ(ann.Get("/users/me").status, 401);
     EXPECT_TRUE(LogIn("ann", "new pass&word").Ok());
+
+    // The spent link says so at once, and what to do, with no form to fill in for nothing.
+    const ServerAnswer spent = server.SendText("GET", page);
+    EXPECT_EQ(spent.status, 410);
+    EXPECT_THAT(spent.body, HasSubstr("This link no longer works"));
+    EXPECT_THAT(spent.body, HasSubstr("Forgot your password?"));
+    EXPECT_THAT(spent.body, Not(HasSubstr("name=\"password\"")));
+    EXPECT_THAT(server.SendText("GET", "/vintaro/reset-password").body, HasSubstr("name=\"password\""))
+        << "the form without a code, for one that the mail gave";
 }
 
 TEST_F(Accounts, TheMailSpeaksTheLanguageOfTheRequestThatAsksForIt) {
@@ -525,7 +540,7 @@ TEST_F(Accounts, TheMailSpeaksTheLanguageOfTheRequestThatAsksForIt) {
     EXPECT_EQ(outbox[1].subject, "Новый пароль для Vintaro");
     EXPECT_THAT(outbox[1].text, HasSubstr(server.Url() + "/vintaro/reset-password?code=" + outbox[1].code));
     EXPECT_TRUE(Verify(outbox[0].code).Ok());
-    EXPECT_EQ(Reset(outbox[1].code, "new password", "new password").status, 200);
+    EXPECT_EQ(Reset(outbox[1].code, "new password", "new password").status, 303);
 
     server.Advance(kMsPerMinute);
     nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
@@ -535,14 +550,65 @@ TEST_F(Accounts, TheMailSpeaksTheLanguageOfTheRequestThatAsksForIt) {
 TEST_F(Accounts, AResetLinkLastsAnHour) {
     server.CreateAccount("ann");
     nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
-    server.Advance(kMsPerHour);
+    const std::string page = "/vintaro/reset-password?code=" + server.LastCodeFor("ann@example.org");
+    const std::string german = "Accept-Language: de\r\n";
+    server.Advance(kMsPerHour - 1);
+    EXPECT_EQ(server.SendText("GET", page, {}, german).status, 200);
+    server.Advance(1);
+    const ServerAnswer expired = server.SendText("GET", page, {}, german);
+    EXPECT_EQ(expired.status, 410);
+    EXPECT_THAT(expired.body, HasSubstr("Dieser Link gilt nicht mehr"));
     EXPECT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 400);
+}
+
+TEST_F(Accounts, OnlyTheServersOwnPageMayPostTheResetForm) {
+    server.CreateAccount("ann");
+    nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
+    const std::string code = server.LastCodeFor("ann@example.org");
+    const std::string own = server.Url();
+    const auto post = [&](std::string_view host, std::string_view origin, std::string_view password) {
+        const std::string form = fmt::format("code={0}&password={1}&confirmation={1}", code, password);
+        return server.SendBytes(
+            fmt::format("POST /vintaro/reset-password HTTP/1.1\r\nHost: {}\r\n{}Accept-Language: fr\r\nContent-Length: "
+                        "{}\r\n\r\n{}",
+                        host, origin.empty() ? "" : fmt::format("Origin: {}\r\n", origin), form.size(), form));
+    };
+    const std::string ownHost = own.substr(own.find("//") + 2);
+    const struct {
+        std::string host;
+        std::string origin;
+        bool admitted;
+    } cases[] = {
+        // Browsers too old to name an origin.
+        {ownHost, "", true},
+        {ownHost, own, true},
+        {ownHost, ReplaceAll(own, "http://", "HTTP://"), true},
+        // The server as a browser on the network reached it, which is where the browser sent the form.
+        {"games.example:8080", "http://games.example:8080", true},
+        {ownHost, "https://evil.example", false},
+        {ownHost, "null", false},
+        {ownHost, "http://127.0.0.1:1", false},
+        {ownHost, own + ".evil.example", false},
+        {"games.example:8080", "https://games.example:8080", false},
+        {"games.example:8080", own + "0", false},
+    };
+    for (const auto& [host, origin, admitted] : cases) {
+        // Too short a password, so that an admitted form is refused for that and the code stays good.
+        const ServerAnswer answer = post(host, origin, "short");
+        EXPECT_EQ(answer.status, admitted ? 400 : 403) << host << " " << origin;
+        EXPECT_THAT(answer.body, HasSubstr(admitted ? "Le mot de passe doit compter" : "Envoyé depuis un autre site"))
+            << host << " " << origin;
+    }
+    EXPECT_EQ(post(ownHost, "https://evil.example", "12345678").status, 403);
+    EXPECT_EQ(LogIn("ann", "12345678").status, 401) << "a foreign form changes nothing";
+    EXPECT_EQ(post(ownHost, own, "12345678").status, 303);
+    EXPECT_TRUE(LogIn("ann", "12345678").Ok());
 }
 
 TEST_F(Accounts, AnIntrudersPendingAddressEndsWithTheOldPassword) {
     Account("ann").Send("PATCH", "/users/me", J("{'email':'intruder@example.org'}"));
     nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}"));
-    ASSERT_TRUE(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").Ok());
+    ASSERT_EQ(Reset(server.LastCodeFor("ann@example.org"), "12345678", "12345678").status, 303);
 
     nobody.Post("/auth/resend-verification", J("{'email':'intruder@example.org'}"));
     EXPECT_EQ(Verify(server.LastCodeFor("intruder@example.org")).status, 400);

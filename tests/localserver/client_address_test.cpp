@@ -99,6 +99,37 @@ TEST(TrustedProxies, NameTheClientThatTheNearestUntrustedHopIs) {
     EXPECT_EQ(proxies.ClientOf("2001:db8:ffff::1", "198.51.100.7"), "198.51.100.7");
 }
 
+TEST(ForwardedOrigin, IsOneSchemeAndOneHostOrNothing) {
+    const std::string longName(300, 'a');
+    const struct {
+        std::string_view scheme;
+        std::string_view host;
+        std::string_view origin;
+    } cases[] = {
+        {"https", "vintaro.example.org", "https://vintaro.example.org"},
+        {"HTTPS", "Vintaro.Example.ORG:8443", "https://vintaro.example.org:8443"},
+        {"http", "127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"https", "[2001:db8::1]", "https://[2001:db8::1]"},
+        {"https", "[2001:db8::1]:443", "https://[2001:db8::1]:443"},
+        {"", "vintaro.example.org", ""},
+        {"ftp", "vintaro.example.org", ""},
+        {"https, http", "vintaro.example.org", ""},
+        {"https", "", ""},
+        {"https", "a.example, b.example", ""},
+        {"https", "evil.example/path", ""},
+        {"https", "user@evil.example", ""},
+        {"https", "vintaro.example.org:", ""},
+        {"https", "vintaro.example.org:80a", ""},
+        {"https", ":443", ""},
+        {"https", "[2001:db8::1", ""},
+        {"https", "[1.2.3.4]", ""},
+        {"https", "[2001:db8::1]x", ""},
+        {"https", "\xd0\xb0.example", ""},
+        {"https", longName, ""},
+    };
+    for (const auto& [scheme, host, origin] : cases) EXPECT_EQ(ForwardedOrigin(scheme, host), origin) << host;
+}
+
 TEST(LimitKey, IsTheIpv4AddressOrTheIpv6SubscribersNetworkHoweverSpelt) {
     const Case cases[] = {
         {"198.51.100.7", "198.51.100.7"},

@@ -1,3 +1,6 @@
+#include <set>
+
+#include "base/bytes.h"
 #include "base/files.h"
 #include "base/language.h"
 #include "board/rules/solution_check.h"
@@ -170,6 +173,110 @@ TEST_F(ServerContent, PagesInTheBrowsersLanguageTellCachesThatTheyDependOnIt) {
         EXPECT_EQ(answer.status, 200) << path;
         EXPECT_THAT(answer.head, Not(HasSubstr("Vary:"))) << path;
     }
+}
+
+/// The text between `open` and the next `close`; empty when either is missing.
+std::string Between(std::string_view text, std::string_view open, std::string_view close) {
+    const std::size_t start = text.find(open);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find(close, start + open.size());
+    if (end == std::string_view::npos) return {};
+    return std::string(text.substr(start + open.size(), end - start - open.size()));
+}
+
+TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromElsewhere) {
+    const struct {
+        std::string_view path;
+        bool holdsCode;
+    } pages[] = {
+        {"/vintaro", false},
+        {"/vintaro/play/current?g=abc", false},
+        {"/vintaro/legal/eula_{}.html", false},
+        {"/vintaro/legal/privacy_{}.html", false},
+        {"/vintaro/reset-password", true},
+        {"/vintaro/reset-password?code=spent", true},
+        {"/vintaro/reset-password/done", true},
+        {"/vintaro/nothing", false},
+    };
+    for (const std::string_view language : kLanguageCodes) {
+        std::set<std::string> titles;
+        for (const auto& [path, holdsCode] : pages) {
+            const std::string target = fmt::format(fmt::runtime(path), language);
+            const ServerAnswer page =
+                server.SendText("GET", target, {}, fmt::format("Accept-Language: {}\r\n", language));
+            EXPECT_THAT(page.head, HasSubstr("\r\nX-Frame-Options: DENY\r\n")) << target;
+            const std::string policy = Between(page.head, "\r\nContent-Security-Policy: ", "\r\n");
+            EXPECT_THAT(policy, testing::AllOf(HasSubstr("frame-ancestors 'none'"), HasSubstr("form-action 'self'"),
+                                               HasSubstr("default-src 'none'")))
+                << target;
+            // The style sheet is the one thing that the page may use, allowed by its digest.
+            const std::string style = Between(page.body, "<style>", "</style>");
+            EXPECT_THAT(policy, HasSubstr(fmt::format("style-src 'sha256-{}'", EncodeBase64(Sha256(style))))) << target;
+            EXPECT_EQ(Contains(page.head, "\r\nCache-Control: no-store\r\n"), holdsCode) << target;
+
+            const std::string title = Between(page.body, "<title>", "</title>");
+            EXPECT_TRUE(title.ends_with(" – Vintaro")) << target << ": " << title;
+            EXPECT_TRUE(titles.insert(title).second) << target << ": " << title;
+        }
+    }
+}
+
+TEST_F(ServerContent, ABrowserGetsARefusalAsAPageInItsLanguageAndAnApiClientInJson) {
+    const std::string longLink = "/vintaro/play/current?gl=" + std::string(9000, 'a');
+    const std::string longCall = "/api/v1/url-shorts?" + std::string(9000, 'a');
+    const std::string html = "Accept: text/html,application/xhtml+xml,*/*;q=0.8\r\n";
+    const struct {
+        std::string method;
+        std::string target;
+        std::string headers;
+        int status;
+        /// Of the page; none for JSON.
+        std::string heading;
+    } cases[] = {
+        {"GET", "/vintaro/nothing", "Accept-Language: de\r\n", 404, "Seite nicht gefunden"},
+        {"GET", "/vintaro/legal/eula_xx.html", "", 404, "Page not found"},
+        {"GET", "/nothing", html + "Accept-Language: fr-CH\r\n", 404, "Page introuvable"},
+        {"DELETE", "/vintaro", "Accept-Language: it\r\n", 405, "Pagina non trovata"},
+        // Refused by the HTTP layer before the service has seen it.
+        {"GET", longLink, "Accept-Language: ru\r\n", 414, "Слишком длинный адрес"},
+        {"GET", longLink, html + "Accept-Language: es\r\n", 414, "Dirección demasiado larga"},
+        {"POST", "/vintaro/reset-password", "Content-Length: 99999999\r\n", 413, "Something went wrong"},
+        {"GET", "/nothing", "", 404, ""},
+        {"GET", "/static/collectibles/none.png", "Accept: image/png\r\n", 404, ""},
+        {"GET", "/api/v1/nothing", html, 404, ""},
+        {"GET", longCall, html, 414, ""},
+    };
+    for (const auto& [method, target, headers, status, heading] : cases) {
+        const std::string request = fmt::format("{} {}", method, target.substr(0, 40));
+        // A line of its own replaces the one that SendText adds.
+        const std::string text =
+            Contains(headers, "Content-Length")
+                ? fmt::format("{} {} HTTP/1.1\r\nHost: 127.0.0.1\r\n{}\r\n", method, target, headers)
+                : fmt::format("{} {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n{}\r\n", method, target,
+                              headers);
+        const ServerAnswer answer = server.SendBytes(text);
+        EXPECT_EQ(answer.status, status) << request;
+        if (heading.empty()) {
+            EXPECT_TRUE(answer.json["detail"].IsString()) << request << ": " << answer.body.substr(0, 200);
+            continue;
+        }
+        EXPECT_THAT(answer.head, HasSubstr("\r\nContent-Type: text/html; charset=utf-8\r\n")) << request;
+        EXPECT_THAT(answer.head, HasSubstr("\r\nVary: Accept, Accept-Language\r\n")) << request;
+        EXPECT_THAT(answer.head, HasSubstr("\r\nX-Frame-Options: DENY\r\n")) << request;
+        EXPECT_THAT(answer.body, HasSubstr("<h1>" + heading + "</h1>")) << request;
+        EXPECT_THAT(answer.body, HasSubstr("<title>" + heading + " – Vintaro</title>")) << request;
+        EXPECT_THAT(answer.body, HasSubstr("<p class=\"problem\" role=\"alert\">")) << request;
+        EXPECT_THAT(answer.body, Not(HasSubstr("{{"))) << request;
+        EXPECT_THAT(answer.body, Not(HasSubstr("aaaa"))) << request;
+    }
+}
+
+TEST_F(ServerContent, TheSharePageNamesTheServersOwnAddressWhateverHostIsSent) {
+    const ServerAnswer page = server.SendBytes(
+        "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n"
+        "X-Forwarded-Proto: https\r\nX-Forwarded-Host: evil.example\r\n\r\n");
+    EXPECT_THAT(page.body, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc'"));
+    EXPECT_THAT(page.body, Not(HasSubstr("evil")));
 }
 
 TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {

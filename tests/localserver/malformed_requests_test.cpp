@@ -155,7 +155,7 @@ TEST_F(MalformedRequests, NoRouteFailsOnAHostileArgumentWhoeverCalls) {
     for (const std::string& argument : arguments) {
         for (const char* page : {"/?g=", "/vintaro?g=", "/vintaro/play/current?g=", "/vintaro/legal/",
                                  "/static/collectibles/", "/vintaro/reset-password?code="}) {
-            EXPECT_THAT(server.SendText("GET", page + argument).status, testing::AnyOf(200, 400, 404))
+            EXPECT_THAT(server.SendText("GET", page + argument).status, testing::AnyOf(200, 400, 404, 410))
                 << page << argument;
         }
         const std::string form = fmt::format("code={0}&password=1234567{0}8&confirmation=1234567{0}8", argument);
@@ -225,7 +225,7 @@ TEST_F(MalformedRequests, BrokenHttpIsRefused) {
         {"PRI /health HTTP/1.1\r\nContent-Length: 999999999999\r\n\r\n", 405},
         {"GET /api/v1/url-shorts HTTP/1.1\r\n\r\n", 405},
         {"GET /" + std::string(8000, 'a') + " HTTP/1.1\r\n\r\n", 414},
-        {"GET /?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"GET /api/v1/url-shorts?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
         {"GET /none HTTP/1.1\r\nRange: bytes=900-,1000-\r\n\r\n", 404},
         {"GET /api/v1/users/me HTTP/1.1\r\nAuthorization: Bearer\r\n\r\n", 401},
         {"GET /api/v1/users/me HTTP/1.1\r\nAuthorization: \xff\xfe\xfd\xfc\xfb\xfa\xf9\r\n\r\n", 401},

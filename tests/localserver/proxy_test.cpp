@@ -118,7 +118,14 @@ struct Device {
         return Send("/api/v1" + std::string(path), body.Dump(), header);
     }
 
-    Answer Get(std::string_view target) const { return Send(target, std::nullopt, {}); }
+    Answer Get(std::string_view target, const std::string& header = {}) const {
+        return Send(target, std::nullopt, header);
+    }
+
+    /// At the server's root, as a browser sends a form.
+    Answer PostForm(std::string_view target, const std::string& form, const std::string& header) const {
+        return Send(target, form, header);
+    }
 
 private:
     Answer Send(std::string_view target, const std::optional<std::string>& text, const std::string& header) const {
@@ -215,7 +222,18 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaimAndT
     EXPECT_EQ(b.Get(shareLink(8190)).status, 200);
     const Answer tooLong = b.Get(shareLink(9000));
     EXPECT_EQ(tooLong.status, 414);
-    EXPECT_THAT(tooLong.body, testing::HasSubstr("paste it into the game's library"));
+    EXPECT_THAT(tooLong.body, testing::HasSubstr("paste it into the game’s library"));
+
+    // Pages name the place where the player's browser sent the request, as nginx tells it, whatever the client claims.
+    const std::string origin = fmt::format("https://127.0.0.1:{}", port);
+    EXPECT_THAT(b.Get("/vintaro/play/current?g=abc", "X-Forwarded-Proto: http").body,
+                testing::HasSubstr("./run.sh '" + origin + "/vintaro/play/current?g=abc'"));
+    // So the reset form posted from that page is the server's own, and one from another site is not.
+    const std::string form = "code=1&password=short&confirmation=short";
+    EXPECT_EQ(b.PostForm("/vintaro/reset-password", form, "Origin: " + origin).status, 400);
+    EXPECT_EQ(b.PostForm("/vintaro/reset-password", form, "Origin: https://evil.example").status, 403);
+    EXPECT_EQ(b.PostForm("/vintaro/reset-password", form, "Origin: http://127.0.0.1:" + std::to_string(port)).status,
+              403);
 }
 
 }  // namespace

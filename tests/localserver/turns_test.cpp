@@ -288,7 +288,7 @@ TEST_F(Hashing, WhatIsBoundToBeRefusedIsRefusedBeforeAnyHash) {
     EXPECT_EQ(Status("/users/me/password", J("{'current_password':'correct horse','new_password':'12345678'}")), 401);
     EXPECT_EQ(static_cast<int>(Reset("WRONGCODE").status), 400);
     EXPECT_EQ(passwords_->Count(), before);
-    EXPECT_EQ(static_cast<int>(Reset(LastCode()).status), 200) << "a good code still resets";
+    EXPECT_EQ(static_cast<int>(Reset(LastCode()).status), 303) << "a good code still resets";
 }
 
 TEST_F(Hashing, AHashThatFailsAnswers503AndCountsAsNoAttempt) {
@@ -309,7 +309,7 @@ TEST_F(Hashing, AHashThatFailsAnswers503AndCountsAsNoAttempt) {
     }
     EXPECT_EQ(Register("bob"), 503);
     passwords_->SetFailing(false);
-    EXPECT_EQ(Reset(code).status, localserver::Status::Ok);
+    EXPECT_EQ(Reset(code).status, localserver::Status::SeeOther);
     EXPECT_EQ(LogIn("ann", "12345678").status, 200);
     EXPECT_EQ(LogIn("nobody", "wrong").status, 401);
     EXPECT_EQ(Register("bob"), 201) << "the failed registration stored nothing";
@@ -333,7 +333,7 @@ TEST_F(Hashing, ABurstWithOneResetCodeHashesNoMoreThanTheThrottleAdmits) {
 
     std::map<int, int> answers;
     for (auto& reset : admitted) ++answers[static_cast<int>(reset.get())];
-    EXPECT_EQ(answers, (std::map<int, int>{{200, 1}, {400, kAdmitted - 1}})) << "one used the code up";
+    EXPECT_EQ(answers, (std::map<int, int>{{303, 1}, {400, kAdmitted - 1}})) << "one used the code up";
     EXPECT_TRUE(log.Contains("limit \"login attempts on one account\" refused or cut a request from 10.0.0.1"));
 }
 

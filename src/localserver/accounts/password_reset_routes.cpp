@@ -13,6 +13,8 @@ namespace vintaro::localserver {
 namespace {
 
 constexpr std::size_t kMaxFormBytes = std::size_t{32} << 10;
+/// Where a reset that succeeded sends the browser, so that reloading that page posts the spent code no more.
+constexpr std::string_view kDonePath = "/vintaro/reset-password/done";
 
 std::string FormValue(std::string_view form, const std::string& name) {
     for (const std::string& pair : Split(form, "&")) {
@@ -23,10 +25,28 @@ std::string FormValue(std::string_view form, const std::string& name) {
     return {};
 }
 
+/// What the reset pages show holds a code, or follows from one, and is kept by no cache.
+Response Unstored(Response page) {
+    page.headers.emplace_back("Cache-Control", "no-store");
+    return page;
+}
+
+/// Its post names its origin: under the server's usual policy of no referrer, a browser would name it "null".
 Response Form(const Request& request, std::string_view code, std::string_view problem = {}) {
     Response page = RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}});
     if (!problem.empty()) page.status = Status::BadRequest;
-    return page;
+    page.headers.emplace_back("Referrer-Policy", "strict-origin");
+    return Unstored(std::move(page));
+}
+
+/// Whether the form was posted from the server's own page. Browsers too old to tell send no Origin, and are believed.
+/// Behind a trusted proxy the page's origin is where the proxy says the request was sent; without one, a browser
+/// writes the same place into Host, which no page of another site can make agree with its own origin.
+bool FromOwnPage(const Outside& call) {
+    const std::string& origin = call.request.origin;
+    if (origin.empty() || EqualsIgnoreCase(origin, call.site.address)) return true;
+    if (!call.request.forwardedOrigin.empty()) return EqualsIgnoreCase(origin, call.request.forwardedOrigin);
+    return !call.request.host.empty() && EqualsIgnoreCase(origin, "http://" + call.request.host);
 }
 
 Response ForgotPassword(const Call& call) {
@@ -37,14 +57,27 @@ Response ForgotPassword(const Call& call) {
     return Response::Done();
 }
 
+/// A link whose code has been used or is too old says so at once, rather than once two passwords have been typed.
 Response ShowForm(const Outside& call) {
-    return Form(call.request, call.request.Query("code"));
+    const std::string code = call.request.Query("code");
+    const bool good = code.empty() || call.InTurn([&](const Call& turn) {
+        return AccountOfCode(turn, CodePurpose::ResetPassword, code).has_value();
+    });
+    if (good) return Form(call.request, code);
+    Response page = Unstored(RenderPageFor(call.request, "reset_dead"));
+    page.status = Status::Gone;
+    return page;
+}
+
+Response ShowDone(const Outside& call) {
+    return Unstored(RenderPageFor(call.request, "reset_done"));
 }
 
 /// Hashes only for a good code, outside the turn, and uses the code up once the hash is made. Its attempts are
 /// throttled as logins are, so that many at once with one code cannot keep the server hashing, but apart from the
 /// logins to the account: failing at those is why a player resets.
 Response SubmitForm(const Outside& call, const AccountGuards& guards) {
+    if (!FromOwnPage(call)) throw Refusal(Status::Forbidden, "Form sent from another site");
     const std::string& form = call.request.body;
     const std::string code = FormValue(form, "code");
     const std::string password = FormValue(form, "password");
@@ -91,7 +124,9 @@ Response SubmitForm(const Outside& call, const AccountGuards& guards) {
         return Form(call.request, code, PageText(call.request, "code_invalid"));
     }
     attempt->Succeeded();
-    return RenderPageFor(call.request, "reset_done");
+    Response done{.status = Status::SeeOther};
+    done.headers = {{"Location", std::string(kDonePath)}, {"Cache-Control", "no-store"}};
+    return done;
 }
 
 }  // namespace
@@ -99,6 +134,7 @@ Response SubmitForm(const Outside& call, const AccountGuards& guards) {
 void AddPasswordResetRoutes(Router& router, AccountGuards& guards) {
     router.AddApi("POST", "/auth/forgot-password", ForgotPassword);
     router.Add("GET", kResetPagePath, ShowForm, Lane::Ordinary);
+    router.Add("GET", kDonePath, ShowDone, Lane::Ordinary);
     router.Add(
         "POST", kResetPagePath, [&guards](const Outside& call) { return SubmitForm(call, guards); }, Lane::Slow,
         kMaxFormBytes);

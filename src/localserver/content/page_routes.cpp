@@ -19,16 +19,17 @@ Response Home(const Outside& call) {
 }
 
 Response Share(const Outside& call) {
-    const std::string root = call.request.host.empty() ? call.site.address : "http://" + call.request.host;
+    const std::string link = ReaderAddress(call.request, call.site.address) + call.request.target;
     // The page shows the link between the single quotes of a shell command, which it must not be able to close.
-    return RenderPageFor(call.request, "share", {{"link", ReplaceAll(root + call.request.target, "'", "%27")}});
+    return RenderPageFor(call.request, "share", {{"link", ReplaceAll(link, "'", "%27")}});
 }
 
 Response Legal(const Outside& call) {
     for (const std::string_view document : {"eula", "privacy"}) {
         for (const std::string_view language : kLanguageCodes) {
-            const std::string name = fmt::format("{}_{}", document, language);
-            if (call.arguments[0] == name + ".html") return RenderPage(name, {}, language);
+            if (call.arguments[0] == fmt::format("{}_{}.html", document, language)) {
+                return RenderPage(document, language);
+            }
         }
     }
     throw Refusal(Status::NotFound, "Not found");

@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "base/bytes.h"
 #include "base/files.h"
 #include "base/json.h"
 #include "base/language.h"
@@ -17,8 +18,21 @@ namespace {
 
 constexpr int kFullWeight = 1000;
 
-std::string LoadFragment(std::string_view name) {
-    return ReadFile(JoinPath(Resources::Folder(), fmt::format("Server/pages/{}.html", name)));
+/// Read once for each file, since the files do not change while the server runs, and a page may be made on the
+/// network thread.
+const std::string& LoadFile(const std::string& relativePath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> files;
+    const std::lock_guard lock(mutex);
+    auto file = files.find(relativePath);
+    if (file == files.end()) {
+        file = files.emplace(relativePath, ReadFile(JoinPath(Resources::Folder(), relativePath))).first;
+    }
+    return file->second;
+}
+
+const std::string& LoadFragment(std::string_view name) {
+    return LoadFile(fmt::format("Server/pages/{}.html", name));
 }
 
 /// Also escapes braces, so that a value never becomes a placeholder.
@@ -49,15 +63,70 @@ int Weight(std::string_view value) {
     return weight > kFullWeight ? 0 : weight;
 }
 
-}  // namespace
+/// Read once for each file, since lists name many pictures inside the database's turn.
+const Json& LoadTexts(std::string_view language) {
+    static std::mutex mutex;
+    static std::map<std::string, Json> files;
+    const std::string path = fmt::format("Server/pages/texts_{}.json", language);
+    const std::string& text = LoadFile(path);
+    const std::lock_guard lock(mutex);
+    auto file = files.find(path);
+    if (file == files.end()) file = files.emplace(path, Json::Parse(text)).first;
+    return file->second;
+}
 
-Response RenderPage(std::string_view name, PageValues values, std::string_view language) {
-    std::string content = LoadFragment(name);
+std::string Text(std::string_view language, std::string_view name) {
+    return LoadTexts(language)[name].Text();
+}
+
+/// Pages run no script and load nothing; their one style sheet is allowed by its digest, which follows the layout.
+const std::string& ContentSecurityPolicy() {
+    static const std::string policy = [] {
+        const std::string& layout = LoadFragment("layout");
+        const std::size_t start = layout.find('>', layout.find("<style")) + 1;
+        const std::string_view style = std::string_view(layout).substr(start, layout.find("</style>") - start);
+        return fmt::format(
+            "default-src 'none'; style-src 'sha256-{}'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'",
+            EncodeBase64(Sha256(style)));
+    }();
+    return policy;
+}
+
+Response Render(std::string_view fragment, std::string_view language, std::string_view title, PageValues values) {
+    std::string content = LoadFragment(fragment);
     for (const auto& [placeholder, value] : values) {
         content = ReplaceAll(content, "{{" + std::string(placeholder) + "}}", EscapeHtml(value));
     }
-    const std::string layout = ReplaceAll(LoadFragment("layout"), "{{lang}}", language);
-    return {Status::Ok, "text/html; charset=utf-8", ReplaceAll(layout, "{{content}}", content)};
+    std::string page = ReplaceAll(LoadFragment("layout"), "{{lang}}", language);
+    page = ReplaceAll(page, "{{title}}", EscapeHtml(title));
+    Response answer{Status::Ok, "text/html; charset=utf-8", ReplaceAll(page, "{{content}}", content)};
+    answer.headers = {{"Content-Security-Policy", ContentSecurityPolicy()}, {"X-Frame-Options", "DENY"}};
+    return answer;
+}
+
+/// What the error page of a status says, under "error.KEY.title" and "error.KEY.text".
+std::string_view ErrorKey(Status status) {
+    switch (status) {
+        case Status::Forbidden:
+            return "forbidden";
+        case Status::NotFound:
+        case Status::MethodNotAllowed:
+            return "not_found";
+        case Status::UriTooLong:
+            return "too_long";
+        case Status::TooManyRequests:
+        case Status::Unavailable:
+            return "busy";
+        default:
+            return "failed";
+    }
+}
+
+}  // namespace
+
+Response RenderPage(std::string_view name, std::string_view language, PageValues values) {
+    return Render(fmt::format("{}_{}", name, language), language, Text(language, fmt::format("title.{}", name)),
+                  values);
 }
 
 std::string PageLanguage(std::string_view acceptLanguage) {
@@ -83,30 +152,42 @@ std::string PageLanguage(std::string_view acceptLanguage) {
 }
 
 Response RenderPageFor(const Request& request, std::string_view name, PageValues values) {
-    const std::string language = PageLanguage(request.acceptLanguage);
-    Response page = RenderPage(fmt::format("{}_{}", name, language), values, language);
+    Response page = RenderPage(name, PageLanguage(request.acceptLanguage), values);
     page.vary = "Accept-Language";
     return page;
 }
 
-namespace {
-
-/// Read once for each file, since lists name many pictures inside the database's turn and the files do not change
-/// while the server runs.
-const Json& LoadTexts(std::string_view language) {
-    static std::mutex mutex;
-    static std::map<std::string, Json> files;
-    const std::string path = JoinPath(Resources::Folder(), fmt::format("Server/pages/texts_{}.json", language));
-    const std::lock_guard lock(mutex);
-    auto file = files.find(path);
-    if (file == files.end()) file = files.emplace(path, Json::Parse(ReadFile(path))).first;
-    return file->second;
+bool WantsPage(const Request& request) {
+    if (request.path.starts_with("/api/")) return false;
+    return request.path == "/" || request.path == "/vintaro" || request.path.starts_with("/vintaro/") ||
+           Contains(ToLower(request.accept), "text/html");
 }
 
-}  // namespace
+Response AsPage(const Request& request, Response answer) {
+    if (static_cast<int>(answer.status) < 400 || answer.contentType != "application/json" || !WantsPage(request)) {
+        return answer;
+    }
+    try {
+        const std::string language = PageLanguage(request.acceptLanguage);
+        const std::string_view key = ErrorKey(answer.status);
+        const std::string heading = Text(language, fmt::format("error.{}.title", key));
+        Response page = Render(fmt::format("error_{}", language), language, heading,
+                               {{"heading", heading}, {"text", Text(language, fmt::format("error.{}.text", key))}});
+        page.status = answer.status;
+        // The same address answers an API client in JSON.
+        page.vary = "Accept, Accept-Language";
+        return page;
+    } catch (const std::exception&) {
+        return answer;
+    }
+}
+
+std::string ReaderAddress(const Request& request, std::string_view address) {
+    return request.forwardedOrigin.empty() ? std::string(address) : request.forwardedOrigin;
+}
 
 std::string PageText(const Request& request, std::string_view name) {
-    return LoadTexts(PageLanguage(request.acceptLanguage))[name].Text();
+    return Text(PageLanguage(request.acceptLanguage), name);
 }
 
 std::string SeededText(const Request& request, std::string_view name, const std::string& stored) {

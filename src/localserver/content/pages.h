@@ -13,14 +13,27 @@ namespace vintaro::localserver {
 /// Each pair fills the placeholder {{NAME}}, as plain text.
 using PageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
-Response RenderPage(std::string_view name, PageValues values = {}, std::string_view language = "en");
+/// The fragment NAME_LANGUAGE in the layout, titled with the text "title.NAME" of that language. No page may be
+/// framed, load anything or send a form to another site.
+Response RenderPage(std::string_view name, std::string_view language, PageValues values = {});
 
 /// The language of ours that an Accept-Language header weighs highest ("de-AT;q=0.9, en;q=0.5" gives "de"), and
 /// English when it names none of them.
 std::string PageLanguage(std::string_view acceptLanguage);
 
-/// A page that comes in every language (the fragments NAME_LANGUAGE), in the one that the browser prefers.
+/// A page that comes in every language, in the one that the browser prefers.
 Response RenderPageFor(const Request& request, std::string_view name, PageValues values = {});
+
+/// Whether the request comes from a browser that opens a page: at a page's path, or asking for HTML outside the API.
+bool WantsPage(const Request& request);
+
+/// A refusal in JSON as a page that says it in the reader's language, for a request that wants a page; any other
+/// answer as it is. Never throws, so that the HTTP layer may ask it too.
+Response AsPage(const Request& request, Response answer);
+
+/// Where the reader sent the request, as "SCHEME://HOST": where the trusted proxy that it came by says, or else the
+/// server's own `address`. Never the request's Host, which anyone can write.
+std::string ReaderAddress(const Request& request, std::string_view address);
 
 /// A short text that a page or a mail is filled with, from texts_LANGUAGE.json.
 std::string PageText(const Request& request, std::string_view name);

@@ -7,6 +7,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "base/text.h"
+
 namespace vintaro::localserver {
 namespace {
 
@@ -152,6 +154,34 @@ std::string TrustedProxies::ClientOf(std::string_view peer, std::string_view for
         if (!Contains(*address)) return TextOf(*address);
     }
     return std::string(peer);
+}
+
+std::string ForwardedOrigin(std::string_view scheme, std::string_view host) {
+    constexpr std::size_t kMaxHostText = 255;
+    const std::string lowerScheme = ToLower(Trim(scheme));
+    const std::string lowerHost = ToLower(Trim(host));
+    if (lowerScheme != "http" && lowerScheme != "https") return {};
+    if (lowerHost.empty() || lowerHost.size() > kMaxHostText) return {};
+
+    std::string_view name = lowerHost;
+    if (name.starts_with('[')) {
+        const std::size_t close = name.find(']');
+        const std::string_view address = name.substr(1, close == std::string_view::npos ? 0 : close - 1);
+        if (close == std::string_view::npos || address.find(':') == std::string_view::npos || !ParseAddress(address)) {
+            return {};
+        }
+        name = name.substr(close + 1);
+        if (!name.empty() && !(name.starts_with(':') && IsPort(name.substr(1)))) return {};
+    } else {
+        const std::size_t colon = name.find(':');
+        if (colon != std::string_view::npos && !IsPort(name.substr(colon + 1))) return {};
+        name = name.substr(0, colon);
+        if (name.empty() ||
+            name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-") != std::string_view::npos) {
+            return {};
+        }
+    }
+    return lowerScheme + "://" + lowerHost;
 }
 
 std::string LimitKey(std::string_view address) {

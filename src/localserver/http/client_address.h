@@ -36,6 +36,11 @@ private:
     std::vector<Network> networks_;
 };
 
+/// "SCHEME://HOST" in lower case, from what a trusted proxy forwards as the scheme and the host that its client sent
+/// the request to. Empty unless the scheme is "http" or "https" and the host is one name or address, with a port or
+/// without, so that no list or other text passes for a place.
+std::string ForwardedOrigin(std::string_view scheme, std::string_view host);
+
 /// What per-client limits count by: an IPv4 address whole, an IPv6 one by its /64, which one subscriber holds.
 std::string LimitKey(std::string_view address);
 

@@ -233,9 +233,16 @@ private:
         ReadTarget(request);
         request.authorization = Header(connection, "Authorization");
         request.host = Header(connection, "Host");
+        request.accept = Header(connection, "Accept");
         request.acceptLanguage = Header(connection, "Accept-Language");
-        request.clientAddress =
-            options_.trustedProxies.ClientOf(PeerAddressOf(connection), Header(connection, "X-Forwarded-For"));
+        request.origin = Header(connection, "Origin");
+        const std::string peer = PeerAddressOf(connection);
+        request.clientAddress = options_.trustedProxies.ClientOf(peer, Header(connection, "X-Forwarded-For"));
+        if (options_.trustedProxies.Contains(peer)) {
+            const std::string forwardedHost = Header(connection, "X-Forwarded-Host");
+            request.forwardedOrigin = ForwardedOrigin(Header(connection, "X-Forwarded-Proto"),
+                                                      forwardedHost.empty() ? request.host : forwardedHost);
+        }
         exchange.clientKey = LimitKey(request.clientAddress);
         exchange.memory.key = exchange.clientKey;
         watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
@@ -404,7 +411,7 @@ private:
         ConnectionContext& context = ContextOf(exchange.connection);
         if (!watch_->Claim(context.watch)) return MHD_NO;
         context.linger = true;
-        return Send(exchange, std::move(refusal));
+        return Send(exchange, service_->RefusalAnswer(exchange.request, std::move(refusal)));
     }
 
     /// While the body arrives. The library sends no answer queued then, so the listener writes it to the socket

@@ -34,6 +34,9 @@ public:
     /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
     /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
+    /// Called on the network thread with a refusal that the listener makes before the body is read, so that the
+    /// service can answer it in the form in which its client reads answers; must be quick and must not throw.
+    virtual Response RefusalAnswer(const Request& /*request*/, Response refusal) const { return refusal; }
     /// Called on a worker that has had nothing to do for a while after a request, so that it can give back memory it
     /// kept for the next one; must not throw.
     virtual void Rest() {}

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
 
@@ -38,6 +40,7 @@ struct RequestTraits {
 enum class Status {
     Ok = 200,
     Created = 201,
+    SeeOther = 303,
     BadRequest = 400,
     Unauthorized = 401,
     Forbidden = 403,
@@ -45,6 +48,7 @@ enum class Status {
     MethodNotAllowed = 405,
     RequestTimeout = 408,
     Conflict = 409,
+    Gone = 410,
     PayloadTooLarge = 413,
     UriTooLong = 414,
     UnsupportedMediaType = 415,
@@ -69,8 +73,14 @@ struct Request {
     std::map<std::string, std::string> query;
     std::string authorization;
     std::string host;
-    /// The Accept-Language header; empty when absent.
+    /// The Accept and Accept-Language headers; empty when absent.
+    std::string accept;
     std::string acceptLanguage;
+    /// The Origin header: the site whose page sent the request; empty when absent.
+    std::string origin;
+    /// "SCHEME://HOST" where the client sent the request, as a trusted proxy names it; empty for a request that came
+    /// by no trusted proxy, or whose proxy names no such place.
+    std::string forwardedOrigin;
     /// The peer's IP address, without the port.
     std::string clientAddress;
     std::string body;
@@ -92,6 +102,8 @@ struct Response {
     /// The request headers that chose this answer among others at the same address, such as "Accept-Language", so
     /// that a cache on the way keeps them apart. Empty for none.
     std::string vary;
+    /// Further header lines, name and value.
+    std::vector<std::pair<std::string, std::string>> headers;
 
     static Response Of(const Json& body, Status status = Status::Ok);
     /// For a success that has nothing to tell.

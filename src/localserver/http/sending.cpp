@@ -71,8 +71,13 @@ MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budge
     if (answer == nullptr) return MHD_NO;
     if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
     if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
+    bool ownReferrerPolicy = false;
+    for (const auto& [name, value] : response.headers) {
+        MHD_add_response_header(answer, name.c_str(), value.c_str());
+        ownReferrerPolicy = ownReferrerPolicy || name == "Referrer-Policy";
+    }
     MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
+    if (!ownReferrerPolicy) MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
     MHD_add_response_header(answer, "Connection", "close");
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
     MHD_destroy_response(answer);
