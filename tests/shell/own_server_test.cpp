@@ -52,6 +52,12 @@ std::string FolderText(const GameDriver& game) {
            JoinPath(game.platform.DataFolder(), "server") + " can be written to, then try again.";
 }
 
+/// What the game says of its server's damaged database.
+std::string DamagedText(const std::string& file) {
+    return "The game server’s database is damaged, so it can’t start. It has been left as it was, in " + file +
+           ". Put back a copy of it if you have one, or move it elsewhere to start with a new one, then try again.";
+}
+
 /// Frames pass far faster than a program starts, so the test gives the server its real time to come up.
 void AwaitListening(GameDriver& game) {
     ASSERT_EQ(game.bundledServer->Await(kPatienceMs).phase, ServerProgram::Phase::Listening);
@@ -217,12 +223,24 @@ TEST(OwnServer, WhoseDatabaseGoesBadSaysSoAndWhatToDo) {
     EXPECT_EQ(BundledServerSupervisor::Failure(), ServerStartFailure::DatabaseDamaged);
     EXPECT_FALSE(HaldenConnectivityService::IsOnline());
     game.Tap("OnlineStatusIcon");
-    EXPECT_EQ(game.TextsOf("GameLogoTooltip"),
-              std::vector<std::string>{"The game server’s database is damaged, so it can’t start. It has been left as "
-                                       "it was, in " +
-                                       file +
-                                       ". Put back a copy of it if you have one, or move it elsewhere to start with a "
-                                       "new one, then try again."});
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{DamagedText(file)});
+}
+
+TEST(OwnServer, WhoseDatabaseGoesBadBeforeTheNameIsSavedSaysSoAtTheName) {
+    GameDriver game({.bundledServer = true});
+    game.Start();
+    FirstRunLanguageService::MarkSelected();
+    DeviceAgreementService::AcceptLocally(AppConstants::CurrentDeviceAgreementVersion);
+    TutorialService::MarkCompleted();
+    game.WaitUntilShown("AnonymousNameInput");
+    const std::string file = JoinPath(game.platform.DataFolder(), "server/server.db");
+    DamageTables(file, {"players", "anonymous_players"});
+
+    game.GiveName();
+    ASSERT_TRUE(
+        game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::DatabaseDamaged; }));
+    game.GiveName();
+    EXPECT_TRUE(game.ShowsText(DamagedText(file)));
 }
 
 }  // namespace
