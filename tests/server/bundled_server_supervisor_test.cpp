@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/runtime.h"
@@ -130,10 +131,13 @@ TEST(BundledServerSupervisor, OneWhoseHealthTellsOfADamagedDatabaseIsEndedAndSay
     EXPECT_EQ(supervised.program.stops, 1);
     EXPECT_FALSE(HaldenConnectivityService::IsOnline());
     EXPECT_EQ(FailureTextKey(), "server_start.database_damaged");
-    const std::vector<HexLocalization::Placeholder> values = FailureTextPlaceholders();
-    EXPECT_TRUE(std::ranges::any_of(values, [](const HexLocalization::Placeholder& value) {
-        return value.name == "file" && value.value == "/data/server/server.db";
-    }));
+    // The texts name the file, the folder and the room that the program itself is given.
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const HexLocalization::Placeholder& value : FailureTextPlaceholders())
+        values.emplace_back(value.name, value.value);
+    EXPECT_THAT(values, testing::UnorderedElementsAre(testing::Pair("file", "/data/server/server.db"),
+                                                      testing::Pair("folder", "/data/server"),
+                                                      testing::Pair("megabytes", "64")));
 }
 
 }  // namespace
