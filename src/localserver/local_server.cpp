@@ -84,7 +84,9 @@ public:
                      // write in once stored content has reached the floor.
                      .spoolLeavesFree = options.minFreeDisk / 2,
                      .spoolFreeDisk = options.freeDisk}) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
+                 &limitLog_,         &allowances_,
+                 &storage_,          &damage_};
         storage_.SetDatabaseBytes(db_.Bytes());
         // The bodies and answers that wait in the spool are bounded by the listener.
         storage_.CountFiles(SpoolFolderOf(options.dataFolder));
@@ -135,8 +137,12 @@ private:
             return Response::Error(Status::Unavailable, "Server busy");
         } catch (const std::exception& error) {
             if (IsOutOfRoom(error)) return OutOfRoomAnswer(site_);
-            // Without the path, which can hold an invite code or a link's id.
-            Log::Error("Server: a {} request failed: {}", request.method, error.what());
+            if (IsDamage(error)) {
+                damage_.Note(error);
+            } else {
+                // Without the path, which can hold an invite code or a link's id.
+                Log::Error("Server: a {} request failed: {}", request.method, error.what());
+            }
             return Response::Error(Status::InternalError, "Internal server error");
         }
     }
@@ -146,6 +152,7 @@ private:
     /// The database's turn.
     std::mutex mutex_;
     Random random_;
+    DamageNote damage_;
     Database db_;
     Outbox outbox_;
     std::shared_ptr<const Passwords> passwords_;

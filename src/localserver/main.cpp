@@ -10,9 +10,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
-#include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include "base/server_start_failure.h"
 #include "localserver/http/client_address.h"
 #include "localserver/local_server.h"
+#include "localserver/storage/database.h"
 
 namespace {
 
@@ -88,11 +87,7 @@ int WriteError(const std::string& folder) {
 }
 
 ServerStartFailure FailureOf(const std::exception& error, const std::string& folder) {
-    if (const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error)) {
-        if (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB) {
-            return ServerStartFailure::DatabaseDamaged;
-        }
-    }
+    if (localserver::IsDamage(error)) return ServerStartFailure::DatabaseDamaged;
     const int writeError = WriteError(folder);
     return writeError != 0 ? FailureOfWriteError(writeError) : ServerStartFailure::Unknown;
 }
@@ -116,6 +111,13 @@ int Serve(const LocalServerOptions& options) {
     if (lock < 0) return Refuse(FailureOfWriteError(errno), options.dataFolder + ": " + std::strerror(errno));
     if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         return Refuse(ServerStartFailure::FolderInUse, "another server uses " + options.dataFolder);
+    }
+
+    // What could not store anything new would only take the player as far as the first thing to be stored.
+    if (const std::optional<std::uint64_t> free = FreeDiskUnder(options.dataFolder);
+        free && *free < options.minFreeDisk) {
+        return Refuse(ServerStartFailure::DiskFull, fmt::format("{} has {} bytes free, less than the {} of the floor",
+                                                                options.dataFolder, *free, options.minFreeDisk));
     }
 
     std::optional<LocalServer> server;

@@ -36,6 +36,8 @@ struct Site {
     AddressAllowances* allowances = nullptr;
     /// What the server may still store in all.
     StorageRoom* storage = nullptr;
+    /// Whether the database has been found damaged since the start.
+    const DamageNote* damage = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.

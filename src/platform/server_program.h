@@ -2,6 +2,7 @@
 // address, or ended, and why it ended before it listened.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/server_start_failure.h"
@@ -27,6 +28,13 @@ public:
     virtual void Start() = 0;
     /// Without waiting. An ended one has been waited for, so that no process is left behind.
     virtual State Poll() = 0;
+    /// Ends the running one, if any, and waits for it.
+    virtual void Stop() = 0;
+
+    /// Where it keeps its data.
+    virtual std::string DataFolder() const = 0;
+    /// The free disk under its data folder, in bytes, that it needs to start and below which it stores nothing new.
+    virtual std::uint64_t MinFreeDisk() const = 0;
 };
 
 }  // namespace vintaro

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/app_constants.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "base/runtime.h"
+#include "base/text.h"
+#include "platform/http.h"
 #include "platform/server_program.h"
 #include "server/auth_runtime.h"
 #include "server/halden_api_config.h"
@@ -15,14 +18,25 @@ namespace {
 
 using Phase = ServerProgram::Phase;
 
+/// What /health says of a server whose database was found damaged while it ran.
+constexpr std::string_view kDamagedStatus = "database damaged";
+
 struct State {
     ServerProgram* program = nullptr;
-    bool listening = false;
+    /// Seconds of the runtime's clock; set while the server listens.
+    std::optional<double> listenedAt;
+    std::string address;
     std::optional<ServerStartFailure> failure;
     /// Seconds of the runtime's clock; set while the server has ended.
     std::optional<double> restartAt;
-    /// Grows with each start that fails, and is none again once the server listens.
+    /// Before the next start after one that fails: none after a long run, then growing with each failed start.
     double pauseSeconds = 0;
+    /// Counts the starts, so that an answer to an ask of /health made before the last one is left alone.
+    int run = 0;
+    RoutineHandle healthAsk;
+    double nextHealthAskAt = 0;
+    int silentAsks = 0;
+    bool damageTold = false;
     RoutineHandle watcher;
     Event<> failureChanged;
 };
@@ -31,9 +45,18 @@ void SetFailure(State& state, std::optional<ServerStartFailure> failure) {
     if (std::exchange(state.failure, failure) != failure) state.failureChanged.Fire();
 }
 
+void StartProgram(State& state) {
+    ++state.run;
+    state.healthAsk.Stop();
+    state.program->Start();
+}
+
 void OnListening(State& state, const std::string& address) {
-    state.listening = true;
-    state.pauseSeconds = 0;
+    state.listenedAt = Now::Seconds();
+    state.address = address;
+    state.nextHealthAskAt = Now::Seconds() + HealthIntervalSeconds;
+    state.silentAsks = 0;
+    state.damageTold = false;
     SetFailure(state, std::nullopt);
     if (HaldenAPIConfig::ServerRoot() != address) {
         Log::Info("Server: now listening on {}", address);
@@ -43,26 +66,65 @@ void OnListening(State& state, const std::string& address) {
     HaldenConnectivityService::ProbeNow();
 }
 
-void OnEnded(State& state, ServerStartFailure failure) {
-    const bool hadListened = std::exchange(state.listening, false);
-    if (hadListened) Log::Warning("Server: it has ended, so it is started again.");
-    SetFailure(state, hadListened ? std::nullopt : std::optional(failure));
+/// `failure` is shown for one that never listened; `told`, for one that listened, is shown all the same.
+void OnEnded(State& state, ServerStartFailure failure, std::optional<ServerStartFailure> told = std::nullopt) {
+    const std::optional<double> listenedAt = std::exchange(state.listenedAt, std::nullopt);
+    const bool ranLong = listenedAt && Now::Seconds() - *listenedAt >= SteadyRunSeconds;
+    if (ranLong) state.pauseSeconds = 0;
+    if (listenedAt) Log::Warning("Server: it has ended, so it is started again in {} s.", state.pauseSeconds);
+    SetFailure(state, told ? told : listenedAt ? std::nullopt : std::optional(failure));
     HaldenConnectivityService::MarkUnreachable();
     state.restartAt = Now::Seconds() + state.pauseSeconds;
     state.pauseSeconds = std::min(std::max(1.0, 2 * state.pauseSeconds), LongestPauseSeconds);
 }
 
+Routine<> AskHealth(std::string url, int run) {
+    const HttpResponse response = co_await Fetch({.url = std::move(url), .timeoutSeconds = HealthTimeoutSeconds});
+    State& state = Runtime::Service<State>();
+    if (state.run != run || !state.listenedAt) co_return;
+    state.nextHealthAskAt = Now::Seconds() + HealthIntervalSeconds;
+    state.silentAsks = response.status == 0 ? state.silentAsks + 1 : 0;
+    if (response.status != 0 && !state.damageTold && Contains(response.body, kDamagedStatus)) {
+        state.damageTold = true;
+        Log::Warning("Server: it has found its database damaged.");
+    }
+}
+
+/// Ends the server that stopped answering, or whose database is damaged, as if it had ended by itself. True when it
+/// did.
+bool EndIfUnwell(State& state) {
+    if (state.damageTold) {
+        state.program->Stop();
+        OnEnded(state, ServerStartFailure::Unknown, ServerStartFailure::DatabaseDamaged);
+        return true;
+    }
+    if (state.silentAsks < SilentAsksBeforeRestart) return false;
+    Log::Warning("Server: it has answered nothing for {} asks in a row, so it is ended.", state.silentAsks);
+    state.program->Stop();
+    OnEnded(state, ServerStartFailure::Unknown);
+    return true;
+}
+
+void AskHealthWhenDue(State& state) {
+    if (state.healthAsk.IsRunning() || Now::Seconds() < state.nextHealthAskAt) return;
+    state.healthAsk = AuthRuntime::RoutineHost().Start(AskHealth(state.address + "/health", state.run));
+}
+
 void Check(State& state) {
     const ServerProgram::State seen = state.program->Poll();
+    if (seen.phase == Phase::Starting) return;
     if (seen.phase == Phase::Listening) {
-        if (!state.listening) OnListening(state, seen.address);
-        return;
+        if (!state.listenedAt) OnListening(state, seen.address);
+        if (!EndIfUnwell(state)) {
+            AskHealthWhenDue(state);
+            return;
+        }
+    } else if (!state.restartAt) {
+        OnEnded(state, seen.failure);
     }
-    if (seen.phase != Phase::Ended) return;
-    if (!state.restartAt) OnEnded(state, seen.failure);
     if (Now::Seconds() < *state.restartAt) return;
     state.restartAt.reset();
-    state.program->Start();
+    StartProgram(state);
 }
 
 Routine<> WatchRoutine() {
@@ -82,10 +144,13 @@ Routine<> WatchRoutine() {
 void Watch(ServerProgram& program) {
     State& state = Runtime::Service<State>();
     state.watcher.Stop();
+    state.healthAsk.Stop();
     state.program = &program;
-    state.listening = false;
+    state.listenedAt.reset();
     state.restartAt.reset();
     state.pauseSeconds = 0;
+    state.silentAsks = 0;
+    state.damageTold = false;
     state.watcher = AuthRuntime::RoutineHost().Start(WatchRoutine());
 }
 
@@ -112,6 +177,16 @@ std::string_view FailureTextKey() {
             break;
     }
     return {};
+}
+
+std::vector<HexLocalization::Placeholder> FailureTextPlaceholders() {
+    const State* state = Runtime::FindService<State>();
+    if (state == nullptr || state->program == nullptr) return {};
+    constexpr int kMegabyteShift = 20;
+    const std::string folder = state->program->DataFolder();
+    return {{"megabytes", state->program->MinFreeDisk() >> kMegabyteShift},
+            {"folder", folder},
+            {"file", JoinPath(folder, "server.db")}};
 }
 
 void RestartNow() {

@@ -1,12 +1,15 @@
-// Keeps the server that the game runs beside itself going: it notices when the server ends, shows the game offline,
-// starts it again (at once, then after a growing pause) and points the client at the address it listens on next.
+// Keeps the server that the game runs beside itself going: it notices when the server ends or stops answering, shows
+// the game offline, starts it again (at once after a long run, else after a growing pause) and points the client at
+// the address it listens on next.
 #pragma once
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/event.h"
 #include "base/server_start_failure.h"
+#include "localization/hex_localization.h"
 
 namespace vintaro {
 class ServerProgram;
@@ -15,20 +18,31 @@ class ServerProgram;
 namespace vintaro::BundledServerSupervisor {
 
 inline constexpr double CheckIntervalSeconds = 0.5;
+/// The pause before the next start begins at 1 s and doubles with each start that fails, up to this.
 inline constexpr double LongestPauseSeconds = 30;
+/// A server that ends sooner after it listened has failed to start, as one that never listened has; one that ran
+/// longer is started again at once, with the pause at its beginning.
+inline constexpr double SteadyRunSeconds = 60;
+/// While it listens, its /health is asked this often, and waited for this long.
+inline constexpr double HealthIntervalSeconds = 2;
+inline constexpr double HealthTimeoutSeconds = 2;
+/// A server whose /health has answered nothing for so many asks in a row is ended and started again.
+inline constexpr int SilentAsksBeforeRestart = 2;
 
 /// Looks after `program`, which has been started, for as long as the runtime lasts, or until another is given. It must
 /// outlive the runtime.
 void Watch(ServerProgram& program);
 
-/// Why the server does not run, after it has failed to start; nothing while it runs or is starting, and where the game
-/// runs no server of its own.
+/// Why the server does not run, after it has failed to start or its /health has told that its database is damaged;
+/// nothing while it runs or is starting, and where the game runs no server of its own.
 std::optional<ServerStartFailure> Failure();
 /// Fires when `Failure` changes.
 Event<>& FailureChanged();
 /// The key of the text that tells the player why the server does not run, for a failure that they can mend; empty
 /// otherwise.
 std::string_view FailureTextKey();
+/// The values that the text of `FailureTextKey` names, such as the data folder.
+std::vector<HexLocalization::Placeholder> FailureTextPlaceholders();
 
 /// Starts an ended server at once, without waiting for the rest of its pause.
 void RestartNow();

@@ -6,23 +6,50 @@
 
 #include "base/files.h"
 #include "base/server_start_failure.h"
+#include "localserver/storage/database.h"
 #include "support/program_output.h"
 #include "support/temp_dir.h"
+#include "support/test_server_damage.h"
 
 namespace vintaro::test {
 namespace {
 
 constexpr std::string_view kNotADatabase = "This is not a database.";
 
+/// Stands for the exit code of a server that started.
+constexpr int kListened = -1;
+
 /// Runs the server on the data folder, through `/bin/sh -c PREFIX`, and gives its exit code.
-int ExitCodeOfServerOn(const std::string& dataFolder, std::string_view prefix = "") {
-    ChildProcess program({"/bin/sh", "-c", fmt::format(R"({} exec "$@" 2>/dev/null)", prefix), "sh",
-                          JoinPath(ProgramFolder(), "vintaro-server"), "--port", "0", "--data-dir", dataFolder});
-    while (program.ReadLine(kPatienceMs)) {
+int ExitCodeOfServerOn(const std::string& dataFolder, std::string_view prefix = "",
+                       const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {"/bin/sh",
+                                        "-c",
+                                        fmt::format(R"({} exec "$@" 2>/dev/null)", prefix),
+                                        "sh",
+                                        JoinPath(ProgramFolder(), "vintaro-server"),
+                                        "--port",
+                                        "0",
+                                        "--data-dir",
+                                        dataFolder};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess program(std::move(command));
+    while (const std::optional<std::string> line = program.ReadLine(kPatienceMs)) {
+        if (line->starts_with("listening on ")) return kListened;
     }
     constexpr int kStepMs = 5;
-    while (!program.ExitCode()) poll(nullptr, 0, kStepMs);
-    return *program.ExitCode();
+    for (int waited = 0; !program.ExitCode() && waited < kPatienceMs; waited += kStepMs) poll(nullptr, 0, kStepMs);
+    return program.ExitCode().value_or(kListened);
+}
+
+/// A database of the server's own, with players in it, whose pages of players are then damaged.
+void WriteDamagedDatabase(const std::string& file) {
+    {
+        localserver::Database database(file, localserver::Durability::Full);
+        for (int player = 0; player < 100; ++player) {
+            database.Insert("INSERT INTO players (name, last_activity_at) VALUES (?, 0)", {fmt::format("p{}", player)});
+        }
+    }
+    DamageTables(file, {"players"});
 }
 
 TEST(StartFailure, IsToldByTheExitCode) {
@@ -31,7 +58,10 @@ TEST(StartFailure, IsToldByTheExitCode) {
         std::function<void(const TempDir&)> prepare;
         std::string_view prefix;
         ServerStartFailure failure;
+        std::vector<std::string> arguments;
     };
+    const TempDir disk;
+    const std::string aboveTheFreeDisk = std::to_string(FreeDiskUnder(disk.Path()).value() + (std::uint64_t{1} << 30));
     const Case cases[] = {
         {"a file for a folder", [](const TempDir& data) { WriteFileAtomically(data.PathOf("server"), ""); }, "",
          ServerStartFailure::FolderNotWritable},
@@ -40,20 +70,37 @@ TEST(StartFailure, IsToldByTheExitCode) {
          "", ServerStartFailure::DatabaseDamaged},
         // A limit of the file size acts as a full disk does.
         {"a full disk", [](const TempDir&) {}, "trap '' XFSZ; ulimit -f 0;", ServerStartFailure::DiskFull},
+        // It could store nothing new, not even the player that a first start registers.
+        {"less free disk than its floor",
+         [](const TempDir&) {},
+         "",
+         ServerStartFailure::DiskFull,
+         {"--min-free-disk", aboveTheFreeDisk}},
     };
     for (const Case& current : cases) {
         const TempDir data;
         current.prepare(data);
-        EXPECT_EQ(ExitCodeOfServerOn(data.PathOf("server"), current.prefix), ExitCodeOf(current.failure))
+        EXPECT_EQ(ExitCodeOfServerOn(data.PathOf("server"), current.prefix, current.arguments),
+                  ExitCodeOf(current.failure))
             << current.what;
     }
 }
 
-TEST(StartFailure, LeavesADamagedDatabaseAsItWas) {
-    const TempDir data;
-    WriteFileAtomically(data.PathOf("server.db"), std::string(kNotADatabase));
-    ExitCodeOfServerOn(data.Path());
-    EXPECT_EQ(ReadFile(data.PathOf("server.db")), kNotADatabase);
+TEST(StartFailure, FindsADamagedDatabaseAndLeavesItAsItWas) {
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"not a database", [](const std::string& file) { WriteFileAtomically(file, std::string(kNotADatabase)); }},
+        {"damaged pages behind a whole header", WriteDamagedDatabase},
+        {"another program's tables", WriteForeignDatabase},
+    };
+    for (const auto& [what, damage] : damages) {
+        const TempDir data;
+        const std::string file = data.PathOf("server.db");
+        damage(file);
+        const std::string before = ReadFile(file);
+        EXPECT_EQ(ExitCodeOfServerOn(data.Path()), ExitCodeOf(ServerStartFailure::DatabaseDamaged)) << what;
+        EXPECT_TRUE(ReadFile(file) == before) << what << ": changed";
+        EXPECT_FALSE(FileExists(file + "-wal")) << what;
+    }
 }
 
 TEST(StartFailure, ASecondServerOnTheSameDataRefuses) {

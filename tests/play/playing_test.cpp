@@ -129,6 +129,22 @@ TEST(Playing, ErasingAValueClearsWhatStoodOnItAndThenTheErrorThatOnlyThoseContra
     EXPECT_EQ(game.StateAt({4, 7}), HexaState::Error);
 }
 
+TEST(Playing, AValueThatErasingLeavesUngroundedIsClearedHoweverManyPassesItTakes) {
+    // After the last entry, each erasure leaves another value without ground, and the 11 only in the third pass.
+    GameDriver game = GameDriver::Playing(R"({"t":[[4,9,76]],"s":[[4,2,3],[4,3,4],[3,3,2],[5,3,5],[3,2,1]]})");
+    game.EnterCells({{4, 4, 7}, {3, 4, 3}, {5, 4, 9}, {5, 5, 24}});
+    game.TapCell({5, 4});
+    game.TapKey("Del");
+    game.TapKey("OK");
+    game.TapKey("choice.undo");
+    game.EnterCells({{6, 4, 9}, {4, 5, 11}});
+    ASSERT_EQ(game.TextAt({4, 5}), "11");
+
+    game.Enter({4, 4}, "9");
+    EXPECT_EQ(game.TextAt({4, 5}), "");
+    EXPECT_NE(game.StateAt({4, 5}), HexaState::SetAndUngrounded);
+}
+
 TEST(Playing, AnEditAfterAnUndoStartsFromWhatTheUndoLeft) {
     GameDriver game = GameDriver::Playing(kColumn);
     game.Enter(kFirst, "9");

@@ -1,8 +1,11 @@
 // The server program that the game runs for itself, looked after by the game.
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 
 #include "base/app_constants.h"
@@ -18,6 +21,7 @@
 #include "settings/user_conf.h"
 #include "support/game_account.h"
 #include "support/game_competition.h"
+#include "support/test_server_damage.h"
 #include "tutorial/tutorial_service.h"
 
 namespace vintaro::test {
@@ -27,16 +31,35 @@ namespace {
 constexpr double kNoticeSeconds = 2;
 /// After so many, the pause before the next start has grown far past the frames of a tap.
 constexpr int kFailedStarts = 6;
+/// Real time for a program to start or end, far past what it takes.
+constexpr int kPatienceMs = 60'000;
 
-/// Until the server program has ended, without waiting for it in the game's place.
-void AwaitEnd(int process) {
-    siginfo_t ended{};
-    waitid(P_PID, process, &ended, WEXITED | WNOWAIT);
+/// Until the server program has ended, without waiting for it in the game's place; false when it runs on.
+bool AwaitEnd(int process) {
+    constexpr int kStepMs = 5;
+    for (int waited = 0; waited < kPatienceMs; waited += kStepMs) {
+        siginfo_t ended{};
+        // One that the game has waited for already is no child any more.
+        if (waitid(P_PID, process, &ended, WEXITED | WNOWAIT | WNOHANG) != 0 || ended.si_pid == process) return true;
+        poll(nullptr, 0, kStepMs);
+    }
+    return false;
+}
+
+/// The reason that the game gives for its server, with the data folder that it names.
+std::string FolderText(const GameDriver& game) {
+    return "The game server can’t write to its data folder, so it can’t start. Check that " +
+           JoinPath(game.platform.DataFolder(), "server") + " can be written to, then try again.";
+}
+
+/// What the game says of its server's damaged database.
+std::string DamagedText(const std::string& file) {
+    return "The game server’s database is damaged, so it can’t start. It has been left as it was, in " + file +
+           ". Put back a copy of it if you have one, or move it elsewhere to start with a new one, then try again.";
 }
 
 /// Frames pass far faster than a program starts, so the test gives the server its real time to come up.
 void AwaitListening(GameDriver& game) {
-    constexpr int kPatienceMs = 60'000;
     ASSERT_EQ(game.bundledServer->Await(kPatienceMs).phase, ServerProgram::Phase::Listening);
 }
 
@@ -45,7 +68,7 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
     const int killed = game.bundledServer->Id();
     kill(killed, SIGKILL);
-    AwaitEnd(killed);
+    ASSERT_TRUE(AwaitEnd(killed));
 
     EXPECT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, kNoticeSeconds));
     ASSERT_NE(game.bundledServer->Id(), killed) << "started again at once";
@@ -72,7 +95,7 @@ TEST(OwnServer, KilledGetsWhatWasQueuedAndTheNextLogin) {
 
     const int killed = game.bundledServer->Id();
     kill(killed, SIGKILL);
-    AwaitEnd(killed);
+    ASSERT_TRUE(AwaitEnd(killed));
     UserConf& conf = UserConf::Instance();
     ++conf.MyGameSettings.MaxTargetValue;
     conf.SaveGameSettings();
@@ -102,14 +125,34 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     TutorialService::MarkCompleted();
 
     game.WaitUntilShown("OnlineRequiredRoot");
-    EXPECT_TRUE(game.ShowsText(
-        "The game server can’t write to its data folder, so it can’t start. Check the folder, then try again."));
-    for (int start = 0; start < kFailedStarts; ++start) {
+    EXPECT_TRUE(game.ShowsText("The game server can’t start"));
+    EXPECT_TRUE(game.ShowsText(FolderText(game)));
+    // Each failed start is followed by the next after a pause twice as long as the one before, up to the longest.
+    // A pause is seen as it is plus the look that notices the end, and a look more at most.
+    constexpr std::array kPauses = {0.0, 1.0, 2.0, 4.0, 8.0, 16.0, 30.0, 30.0, 30.0, 30.0, 30.0, 30.0};
+    constexpr double kLook = BundledServerSupervisor::CheckIntervalSeconds;
+    constexpr double kSlack = 2 * kLook + 2 * kFrameSeconds;
+    std::vector<double> seen;
+    for (int start = 0; start <= kFailedStarts; ++start) {
         const int failed = game.bundledServer->Id();
-        AwaitEnd(failed);
-        ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != failed; }));
+        const double startedAt = Now::Seconds();
+        ASSERT_TRUE(AwaitEnd(failed));
+        ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != failed; },
+                                  BundledServerSupervisor::LongestPauseSeconds + kSlack));
+        // The start that the notice came up with has waited part of its pause already.
+        if (start > 0) seen.push_back(Now::Seconds() - startedAt);
     }
-    AwaitEnd(game.bundledServer->Id());
+    // Some starts failed while the notice came up.
+    const std::size_t first =
+        std::ranges::find_if(kPauses, [&](double pause) { return seen[0] < pause + kLook + kSlack / 2; }) -
+        kPauses.begin();
+    ASSERT_LT(first + seen.size(), kPauses.size());
+    for (std::size_t start = 0; start < seen.size(); ++start) {
+        const double pause = kPauses[first + start];
+        EXPECT_GE(seen[start], pause) << "after start " << start;
+        EXPECT_LE(seen[start], pause + kSlack) << "after start " << start;
+    }
+    ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
     std::filesystem::remove(serverFolder);
     ASSERT_EQ(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended);
     game.Tap("RetryOnline");
@@ -120,10 +163,11 @@ TEST(OwnServer, ThatCannotStartSaysWhyAndRetryStartsIt) {
     EXPECT_TRUE(game.RunUntil([&] { return game.Dispatcher().IsStartupComplete(); }));
     EXPECT_FALSE(game.IsShown("OnlineRequiredRoot"));
 
-    // Once it has listened, it is started again at once, however long the pause between failed starts had grown.
+    // Once it has run for long, it is started again at once, however long the pause between failed starts had grown.
+    game.RunFor(BundledServerSupervisor::SteadyRunSeconds);
     const int running = game.bundledServer->Id();
     kill(running, SIGKILL);
-    AwaitEnd(running);
+    ASSERT_TRUE(AwaitEnd(running));
     EXPECT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != running; }, kNoticeSeconds));
 }
 
@@ -133,25 +177,70 @@ TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
     const std::string serverFolder = JoinPath(game.platform.DataFolder(), "server");
     const int killed = game.bundledServer->Id();
     kill(killed, SIGKILL);
-    AwaitEnd(killed);
+    ASSERT_TRUE(AwaitEnd(killed));
     std::filesystem::rename(serverFolder, serverFolder + ".kept");
     WriteFileAtomically(serverFolder, "Where the server's folder belongs.");
     ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
-    AwaitEnd(game.bundledServer->Id());
+    ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
     ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
 
     game.Tap("OnlineStatusIcon");
-    EXPECT_EQ(game.TextsOf("GameLogoTooltip"),
-              std::vector<std::string>{
-                  "The game server can’t write to its data folder, so it can’t start. Check the folder, then try "
-                  "again."});
-    AwaitEnd(game.bundledServer->Id());
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{FolderText(game)});
+    ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
     std::filesystem::remove(serverFolder);
     std::filesystem::rename(serverFolder + ".kept", serverFolder);
     game.Tap("OnlineStatusIcon");
     EXPECT_NE(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended) << "a tap starts it at once";
     AwaitListening(game);
     EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+}
+
+TEST(OwnServer, ThatStopsAnsweringIsEndedAndStartedAgain) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const int stopped = game.bundledServer->Id();
+    kill(stopped, SIGSTOP);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != stopped; }, 30));
+    EXPECT_EQ(waitpid(stopped, nullptr, WNOHANG), -1) << "ended and waited for";
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+}
+
+TEST(OwnServer, WhoseDatabaseGoesBadSaysSoAndWhatToDo) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    const std::string file = JoinPath(game.platform.DataFolder(), "server/server.db");
+    DamageTables(file, {"players", "anonymous_players"});
+    // The next win asks the server for the player's score.
+    game.Solve();
+
+    ASSERT_TRUE(
+        game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::DatabaseDamaged; }));
+    // The one started again finds the damage at its start.
+    ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
+    game.RunFor(1);
+    EXPECT_EQ(BundledServerSupervisor::Failure(), ServerStartFailure::DatabaseDamaged);
+    EXPECT_FALSE(HaldenConnectivityService::IsOnline());
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{DamagedText(file)});
+}
+
+TEST(OwnServer, WhoseDatabaseGoesBadBeforeTheNameIsSavedSaysSoAtTheName) {
+    GameDriver game({.bundledServer = true});
+    game.Start();
+    FirstRunLanguageService::MarkSelected();
+    DeviceAgreementService::AcceptLocally(AppConstants::CurrentDeviceAgreementVersion);
+    TutorialService::MarkCompleted();
+    game.WaitUntilShown("AnonymousNameInput");
+    const std::string file = JoinPath(game.platform.DataFolder(), "server/server.db");
+    DamageTables(file, {"players", "anonymous_players"});
+
+    game.GiveName();
+    ASSERT_TRUE(
+        game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::DatabaseDamaged; }));
+    game.GiveName();
+    EXPECT_TRUE(game.ShowsText(DamagedText(file)));
 }
 
 }  // namespace

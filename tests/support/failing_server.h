@@ -10,6 +10,9 @@ public:
     explicit FailingServer(ServerStartFailure failure) : failure_(failure) {}
     void Start() override {}
     State Poll() override { return {.failure = failure_}; }
+    void Stop() override {}
+    std::string DataFolder() const override { return "/home/ada/.local/share/vintaro/server"; }
+    std::uint64_t MinFreeDisk() const override { return std::uint64_t{64} << 20; }
 
 private:
     ServerStartFailure failure_;

@@ -10,7 +10,11 @@
 namespace vintaro::localserver {
 namespace {
 
-Response Health(const Outside&) {
+/// A server whose database was found damaged answers, but can no longer be trusted with what it is given.
+Response Health(const Outside& call) {
+    if (call.site.damage != nullptr && call.site.damage->Noted()) {
+        return Response::Of(Json::Object({{"status", "database damaged"}}), Status::InternalError);
+    }
     return Response::Done();
 }
 

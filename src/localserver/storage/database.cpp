@@ -5,8 +5,11 @@
 #include <unordered_map>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
+#include "base/log.h"
 #include "localserver/storage/schema.h"
 
 namespace vintaro::localserver {
@@ -36,7 +39,35 @@ Row::Value Read(const SQLite::Column& column) {
     return column.getString();
 }
 
+/// Reads the whole file's structure without writing to it, so that a damaged one is refused before anything is stored
+/// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them.
+void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
+    const std::string verdict = sqlite.execAndGet("PRAGMA quick_check(1)").getString();
+    if (verdict != "ok") throw SQLite::Exception(file.string() + " is damaged: " + verdict, SQLITE_CORRUPT);
+    const int version = sqlite.execAndGet("PRAGMA user_version").getInt();
+    const bool hasTables = sqlite.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() > 0;
+    const bool hasOurs = sqlite.tableExists("players");
+    if (version == 0 ? hasTables : !hasOurs) {
+        throw SQLite::Exception(file.string() + " holds another program's tables", SQLITE_NOTADB);
+    }
+}
+
 }  // namespace
+
+bool IsDamage(const std::exception& error) {
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error);
+    if (sqlite == nullptr) return false;
+    // Extended codes keep the primary one in their low byte.
+    constexpr int kPrimaryCode = 0xff;
+    const int code = sqlite->getErrorCode() & kPrimaryCode;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+void DamageNote::Note(const std::exception& error) {
+    if (noted_.exchange(true)) return;
+    Log::Error("Server: the database is damaged: {}. Stop the server, then put back a copy or move the file away.",
+               error.what());
+}
 
 Row::Row(std::shared_ptr<const std::vector<std::string>> columns, std::vector<Value> values)
     : columns_(std::move(columns)), values_(std::move(values)) {}
@@ -82,6 +113,7 @@ struct Database::Connection {
 Database::Database(const std::filesystem::path& file, Durability durability)
     : connection_(std::make_unique<Connection>(file)) {
     SQLite::Database& sqlite = connection_->sqlite;
+    RequireSound(sqlite, file);
     sqlite.exec(durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     sqlite.exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON");
 

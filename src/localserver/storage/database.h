@@ -1,8 +1,10 @@
 // The server's SQLite file behind prepared statements: SQL is always a literal and every value is bound.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -64,7 +66,8 @@ class Database {
 public:
     using Arguments = std::initializer_list<SqlArgument>;
 
-    /// Opens the file, creating it and its tables when it is new.
+    /// Opens the file, creating it and its tables when it is new. A file that is damaged, or that holds another
+    /// program's tables, throws a damage (`IsDamage`) and is left as it was.
     Database(const std::filesystem::path& file, Durability durability);
     ~Database();
 
@@ -83,6 +86,21 @@ private:
     friend class Transaction;
     struct Connection;
     std::unique_ptr<Connection> connection_;
+};
+
+/// Whether the error is SQLite's finding that the file is damaged or no database of ours.
+bool IsDamage(const std::exception& error);
+
+/// Notes, across threads, that the database was found damaged while the server runs. The first finding is logged, and
+/// the rest only noted, since every request that reads the damaged pages finds it again.
+class DamageNote {
+public:
+    /// For an error that `IsDamage`.
+    void Note(const std::exception& error);
+    bool Noted() const { return noted_; }
+
+private:
+    std::atomic<bool> noted_ = false;
 };
 
 /// Rolls back unless it was committed.

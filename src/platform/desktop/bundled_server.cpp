@@ -10,8 +10,9 @@ namespace {
 
 constexpr std::string_view kAnnouncement = "listening on ";
 /// The game's own server holds one player's data, so it keeps storing until the disk is nearly full, rather than
-/// keeping back the room that a server shared by many needs.
-constexpr std::string_view kOwnMinFreeDisk = "64M";
+/// keeping back the room that a server shared by many needs. It starts only with this much free, so that what it
+/// starts for it can also store.
+constexpr std::uint64_t kOwnMinFreeDisk = std::uint64_t{64} << 20;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ void BundledServer::Start() {
     state_ = {.phase = Phase::Starting};
     try {
         process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            program_, "--data-dir", dataFolder_, "--port", "0", "--min-free-disk", std::string(kOwnMinFreeDisk)});
+            program_, "--data-dir", dataFolder_, "--port", "0", "--min-free-disk", std::to_string(kOwnMinFreeDisk)});
     } catch (const std::exception& error) {
         Log::Error("BundledServer: cannot start {}", error.what());
         state_ = {};
@@ -47,6 +48,15 @@ ServerProgram::State BundledServer::Poll() {
         Log::Warning("BundledServer: it {} with exit code {}.", hadListened ? "ended" : "did not come up", *exitCode);
     }
     return state_;
+}
+
+void BundledServer::Stop() {
+    process_.reset();
+    state_ = {};
+}
+
+std::uint64_t BundledServer::MinFreeDisk() const {
+    return kOwnMinFreeDisk;
 }
 
 ServerProgram::State BundledServer::Await(int timeoutMs) {

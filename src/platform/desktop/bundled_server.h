@@ -18,6 +18,9 @@ public:
 
     void Start() override;
     State Poll() override;
+    void Stop() override;
+    std::string DataFolder() const override { return dataFolder_; }
+    std::uint64_t MinFreeDisk() const override;
 
     /// Waits until it listens or ends, or for that long: only while the game has no frames to run.
     State Await(int timeoutMs);

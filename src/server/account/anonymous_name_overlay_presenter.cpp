@@ -6,6 +6,7 @@
 #include "server/anonymous_user_service.h"
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/widgets/status_line.h"
@@ -71,6 +72,14 @@ Routine<> AnonymousNameOverlayPresenter::SubmitRoutine() {
     std::optional<std::string> errorKey = AnonymousUserService::FindShortNameError(name);
     showsNameError_ = errorKey.has_value();
     if (!errorKey && !HaldenConnectivityService::IsOnline()) errorKey = "anonymous_name.error_offline";
+    // Offline because the game's own server cannot run: the player reads why, and the next tap tries it again.
+    if (errorKey == "anonymous_name.error_offline" && !BundledServerSupervisor::FailureTextKey().empty()) {
+        error_.Show(
+            TextKey(BundledServerSupervisor::FailureTextKey(), BundledServerSupervisor::FailureTextPlaceholders()),
+            StatusTone::Error);
+        BundledServerSupervisor::RestartNow();
+        co_return;
+    }
     if (errorKey) {
         error_.Show(TextKey(*errorKey), StatusTone::Error);
         co_return;

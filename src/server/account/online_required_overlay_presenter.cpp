@@ -13,7 +13,13 @@ namespace {
 /// What the player reads while the game's own server cannot start, and while nothing answers for another reason.
 TextKey BodyText() {
     const std::string_view why = BundledServerSupervisor::FailureTextKey();
-    return TextKey(why.empty() ? "anonymous_online.body" : why);
+    return why.empty() ? TextKey("anonymous_online.body")
+                       : TextKey(why, BundledServerSupervisor::FailureTextPlaceholders());
+}
+
+/// The reason of a server that cannot start is not the connection's.
+TextKey TitleText() {
+    return TextKey(BundledServerSupervisor::FailureTextKey().empty() ? "anonymous_online.title" : "server_start.title");
 }
 
 void Retry() {
@@ -35,13 +41,16 @@ OnlineRequiredOverlayPresenter::OnlineRequiredOverlayPresenter(SceneObject& obje
     const DialogLayoutMetrics& metrics = frame.Metrics();
     panel.Get<VerticalLayout>()->SetAlignment(Align::Center);
 
-    CreateTitle(panel, "Title", TextKey("anonymous_online.title"), metrics);
+    Label& titleLabel = CreateTitle(panel, "Title", TitleText(), metrics);
     Label& bodyLabel = CreateDimLabel(panel, "Body", BodyText(), metrics);
     SceneObject& body = bodyLabel.Object();
     FollowMetrics(body, metrics, [&body](const DialogLayoutMetrics& current) {
         body.Ensure<LayoutSizes>().SetMinHeight(3 * current.LabelRowHeight);
     });
-    BundledServerSupervisor::FailureChanged().Listen(*this, [&bodyLabel] { SetCaption(bodyLabel, BodyText()); });
+    BundledServerSupervisor::FailureChanged().Listen(*this, [&titleLabel, &bodyLabel] {
+        SetCaption(titleLabel, TitleText());
+        SetCaption(bodyLabel, BodyText());
+    });
     CreateActionButton(panel, "RetryOnline", TextKey("anonymous_online.retry"), Retry, metrics, &frame.Scope());
 }
 

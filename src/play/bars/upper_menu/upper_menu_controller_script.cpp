@@ -116,7 +116,7 @@ void UpperMenuControllerScript::OnConnectionClicked() {
     const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
     if (!why.empty()) BundledServerSupervisor::RestartNow();
     const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
-    tooltip_.Toggle(TextKey(text), onlineStatusIcon_.Object());
+    tooltip_.Toggle(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders()), onlineStatusIcon_.Object());
 }
 
 void UpperMenuControllerScript::OnAction(UpperMenuAction action) {
