@@ -21,10 +21,12 @@ namespace fs = std::filesystem;
 
 /// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, a
 /// client that has gone reads no answer, and the tutorial's refusal only reaches the log. The scan sees literal
-/// details only; the length checks that build theirs as they run are drawn from the server below.
+/// details only; the length checks that build theirs as they run are drawn from the server below. The reset form is
+/// posted by browsers alone.
 const std::set<std::string> kNeverShown{
     "Client gone",
     "Expected a JSON object",
+    "Form sent from another site",
     "Header lines too large",
     "Incomplete body",
     "Malformed request",
@@ -59,7 +61,7 @@ std::map<std::string, std::string> DetailsInServerSources() {
         const std::string code = ReadFile(entry.path());
         const std::string file = entry.path().filename();
         for (size_t at = code.find("Status::"); at != std::string::npos; at = code.find("Status::", at + 1)) {
-            const size_t comma = code.find_first_of(",)", at);
+            const size_t comma = code.find_first_of(",);", at);
             if (code[comma] != ',' || code.compare(at, 10, "Status::Ok") == 0) continue;
             if (auto detail = LiteralAt(code, comma + 2)) details.emplace(*detail, file);
         }
