@@ -8,7 +8,9 @@
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
 #include "server/sync/user_sync_service.h"
+#include "server/user_prefs_sync_service.h"
 #include "settings/user_conf.h"
+#include "support/game_account.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -213,6 +215,38 @@ TEST(AccountLife, ADisplacedInstallationIsSignedOutAndItsLastChangeReachesTheOth
     StartAsAnn(second);
     EXPECT_TRUE(HasGame("early"));
     EXPECT_TRUE(HasGame("last"));
+}
+
+// The server answers 503 while it stops or is short of memory, and a proxy in front of it 502 while it restarts.
+TEST(AccountLife, ABusyServerKeepsThePlayerLoggedInAndWhatTheySave) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    bool busy = true;
+    game.platform.http.script = [&busy](const HttpRequest& request) {
+        if (busy && request.url.ends_with("/auth/refresh")) {
+            return HttpFate::Answer(503, R"({"detail":"The server is stopping"})");
+        }
+        return HttpFate::Forward();
+    };
+    game.server->Advance(2 * kMsPerHour);
+
+    SaveGame("while busy");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_TRUE(AuthSession::Instance().IsLoggedIn());
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+    game.Restart();
+    EXPECT_TRUE(AuthSession::Instance().IsOfflineSession());
+    EXPECT_TRUE(HasGame("while busy"));
+
+    busy = false;
+    EXPECT_TRUE(game.RunUntil([] { return !AuthSession::Instance().IsOfflineSession(); },
+                              UserPrefsSyncService::RestoreRetrySeconds + 1));
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; }));
+    game.Restart();
+    EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
+    EXPECT_TRUE(HasGame("while busy"));
 }
 
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {
