@@ -1,6 +1,7 @@
 // The life of an account in the whole game, against the bundled server.
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "localization/hex_localization.h"
 #include "scene/toggle.h"
 #include "server/anonymous_player.h"
@@ -215,6 +216,35 @@ TEST(AccountLife, ADisplacedInstallationIsSignedOutAndItsLastChangeReachesTheOth
     StartAsAnn(second);
     EXPECT_TRUE(HasGame("early"));
     EXPECT_TRUE(HasGame("last"));
+}
+
+TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    // Where the file's replacement would be written, as on a full disk.
+    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
+    CreateFolder(blocked);
+    OpenAccountScreen(game);
+    game.Tap("StayLoggedInToggle");
+    EXPECT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in_unstored"));
+    EXPECT_TRUE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), std::nullopt);
+
+    // Kept in memory, the tokens renew as they would have.
+    game.server->Advance(2 * kMsPerHour);
+    SaveGame("kept");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+
+    RemovePath(blocked);
+    game.RunFor(AuthSession::StoreRetrySeconds + 1);
+    EXPECT_FALSE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), AuthSession::Instance().RefreshToken());
+    game.Restart();
+    EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
+    EXPECT_FALSE(AuthSession::Instance().IsOfflineSession());
+    EXPECT_TRUE(HasGame("kept"));
 }
 
 // The server answers 503 while it stops or is short of memory, and a proxy in front of it 502 while it restarts.

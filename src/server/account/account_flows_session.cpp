@@ -78,7 +78,7 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
     RefreshAwardsForCurrentPlayer();
     AuthRuntime::Host().RefreshLevelInfo();
     if (synced) {
-        state_.ShowStatus("auth.status_logged_in");
+        state_.ShowStatus(session.IsUnstored() ? "auth.status_logged_in_unstored" : "auth.status_logged_in");
     } else if (const std::string refusal = UserSyncService::RefusalText(); !refusal.empty()) {
         state_.ShowStatus("auth.error_sync_refused", refusal);
     } else {
