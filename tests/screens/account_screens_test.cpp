@@ -77,6 +77,16 @@ TEST_F(AccountScreens, Name) {
     scene.Shoot("first-run-name");
 }
 
+TEST_F(AccountScreens, NameRefusedByAFullServer) {
+    HaldenConnectivityService::StartMonitoring();
+    scene.RunUntil(HaldenConnectivityService::IsOnline);
+    server.SetFreeDisk(0);
+    routines.Start(AnonymousNameOverlayPresenter::Create(scene.Root()).RunUntilRegistered());
+    scene.Enter("AnonymousNameInput", "Ada");
+    Press("ConfirmAnonymousName");
+    scene.Shoot("first-run-name-out-of-room");
+}
+
 TEST_F(AccountScreens, SignedOut) {
     OpenAccountScreen();
     scene.Shoot("account-login");

@@ -247,6 +247,31 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     EXPECT_TRUE(HasGame("kept"));
 }
 
+TEST(AccountLife, AServerOutOfRoomLeavesTheChangesOnTheDeviceAndTheConnectionMarkSaysSo) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const auto markSays = [&game] {
+        game.RunFor(5);
+        game.Tap("OnlineStatusIcon");
+        return game.TextsOf("GameLogoTooltip");
+    };
+    game.server->SetFreeDisk(0);
+    SaveGame("waits");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+    EXPECT_EQ(markSays(), std::vector{Get("connection.online_held_no_room")});
+
+    // It waits before it asks again, as it does after a server that asks it to.
+    game.server->SetFreeDisk(std::uint64_t{1} << 40);
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; },
+                              UserSyncService::FirstBackOffSeconds + UserSyncService::PeriodicSeconds + 1));
+    EXPECT_EQ(markSays(), std::vector{Get("connection.online")});
+    game.Restart();
+    EXPECT_TRUE(HasGame("waits"));
+}
+
 // The server answers 503 while it stops or is short of memory, and a proxy in front of it 502 while it restarts.
 TEST(AccountLife, ABusyServerKeepsThePlayerLoggedInAndWhatTheySave) {
     GameDriver game;

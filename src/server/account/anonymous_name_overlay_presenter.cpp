@@ -7,6 +7,7 @@
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/refusal_texts.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/widgets/status_line.h"
 
@@ -78,10 +79,13 @@ Routine<> AnonymousNameOverlayPresenter::SubmitRoutine() {
 
     error_.Clear();
     confirmButton_.SetInteractable(false);
-    resolved_ = co_await AnonymousPlayer::RegisterRoutine(name);
+    const ApiResult result = co_await AnonymousPlayer::RegisterRoutine(name);
     confirmButton_.SetInteractable(true);
+    resolved_ = result.Success;
     if (resolved_) {
         AuthRuntime::Host().RefreshCompetitionUi();
+    } else if (const std::string detail = RefusalTexts::ShownDetail(result); !detail.empty()) {
+        error_.Show(TextKey("anonymous_name.error_refused", {{"detail", detail}}), StatusTone::Error);
     } else {
         error_.Show(TextKey("anonymous_name.error_register"), StatusTone::Error);
     }
