@@ -1,14 +1,19 @@
 // The life of an account in the whole game, against the bundled server.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "localization/hex_localization.h"
 #include "scene/toggle.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/player_score.h"
 #include "server/sync/user_sync_service.h"
+#include "server/sync/user_sync_session.h"
 #include "server/user_prefs_sync_service.h"
 #include "settings/user_conf.h"
 #include "support/game_account.h"
@@ -302,6 +307,64 @@ TEST(AccountLife, ABusyServerKeepsThePlayerLoggedInAndWhatTheySave) {
     game.Restart();
     EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
     EXPECT_TRUE(HasGame("while busy"));
+}
+
+/// The server's database files, as a backup holds them: copied while the server is stopped.
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
+    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
+        RemovePath(JoinPath(toFolder, file));
+        if (FileExists(JoinPath(fromFolder, file))) {
+            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
+        }
+    }
+}
+
+/// As for a server whose database is restored from a backup, as docs/server.md advises for a damaged one, and for a
+/// device whose copy of the account is damaged.
+TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsentOnce) {
+    for (const bool restored : {true, false}) {
+        SCOPED_TRACE(restored ? "restored server" : "damaged copy");
+        GameDriver game;
+        TempDir backup;
+        game.server->CreateAccount("ann");
+        StartAsAnonymousPlayer(game);
+        LogInByTaps(game, "ann");
+        const auto sent = [&game] { return game.RunUntil([] { return UserSyncService::PendingCount() == 0; }); };
+        for (const char* path : {"one", "two", "three"}) SaveGame(path);
+        PlayerScore::AwardPoints(3);
+        ASSERT_TRUE(sent());
+        game.server->Stop();
+        CopyDatabase(game.server->DataFolder(), backup.Path());
+        game.server->Start();
+        SaveGame("after the backup");
+        PlayerScore::AwardPoints(4);
+        ASSERT_TRUE(sent());
+        const std::string cache = JoinPath(UserSyncSession::Current()->Store().Folder(), "cache.json");
+        GoOffline(game);
+        SaveGame("unsent");
+        PlayerScore::AwardPoints(5);
+        game.Quit();
+
+        if (restored) {
+            game.server->Stop();
+            CopyDatabase(backup.Path(), game.server->DataFolder());
+            game.server->Start();
+        } else {
+            WriteFileAtomically(cache,
+                                Json::Parse(ReadFile(cache)).Set("version", 1000).Set("nodes", Json::Object()).Dump());
+        }
+        game.platform.http.script = nullptr;
+        for (int start = 0; start < 2; ++start) {
+            game.StartPlaying();
+            ASSERT_TRUE(sent());
+            for (const char* path : {"one", "two", "three", "unsent"}) EXPECT_TRUE(HasGame(path)) << path;
+            EXPECT_EQ(HasGame("after the backup"), !restored);
+            EXPECT_EQ(GameDriver::Settings().TotalScore, restored ? 3 + 5 : 3 + 4 + 5);
+            game.Quit();
+        }
+        // What the device alone had of the account is kept aside.
+        if (restored) EXPECT_TRUE(Contains(ReadFile(SetAsideCopyOf(cache, 0)), "after the backup"));
+    }
 }
 
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {

@@ -102,6 +102,10 @@ bool UserSyncStore::SavePending(const std::vector<SyncOp>& pending) const {
     return Save(JoinPath(folder_, kPendingFile), SyncOpsToJson(pending));
 }
 
+void UserSyncStore::SetCacheAside() const {
+    SetFileAside(JoinPath(folder_, kCacheFile));
+}
+
 void UserSyncStore::Delete() const {
     if (!RemovePath(folder_)) Log::Warning("USER_SYNC: could not delete {}.", folder_);
 }

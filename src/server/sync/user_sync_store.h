@@ -34,6 +34,8 @@ public:
     std::vector<SyncOp> LoadPending() const;
     bool SaveCache(const UserSyncCache& cache) const;
     bool SavePending(const std::vector<SyncOp>& pending) const;
+    /// Keeps the stored cache as the newest of its set-aside copies.
+    void SetCacheAside() const;
 
     /// Removes the folder with all in it.
     void Delete() const;
