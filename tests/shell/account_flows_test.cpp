@@ -309,6 +309,31 @@ TEST(AccountLife, ABusyServerKeepsThePlayerLoggedInAndWhatTheySave) {
     EXPECT_TRUE(HasGame("while busy"));
 }
 
+TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const std::string folder = UserSyncSession::Current()->Store().Folder();
+    game.Quit();
+    for (const char* file : {"pending_ops.json", "cache.json"}) {
+        WriteFileAtomically(JoinPath(folder, file), R"([{"op_id":"cut short)");
+    }
+    game.StartPlaying();
+    const std::vector<std::string> copies{JoinPath(folder, "pending_ops.json.bad"), JoinPath(folder, "cache.json.bad")};
+    for (const std::string& copy : copies) ASSERT_TRUE(FileExists(copy)) << copy;
+
+    OpenAccountScreen(game);
+    EXPECT_EQ(Submit(game, {}, "auth_logout"), Get("auth.status_logged_out"));
+    for (const std::string& copy : copies) EXPECT_TRUE(FileExists(copy)) << copy;
+    EXPECT_FALSE(FileExists(JoinPath(folder, "cache.json")));
+
+    ASSERT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in"));
+    game.Tap("auth_delete_account");
+    EXPECT_EQ(Submit(game, {}, "LoginProfileController/Yes"), Get("auth.status_account_deleted"));
+    EXPECT_FALSE(FileExists(folder));
+}
+
 /// The server's database files, as a backup holds them: copied while the server is stopped.
 void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
     for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {

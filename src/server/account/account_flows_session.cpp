@@ -136,7 +136,7 @@ Routine<> AccountFlows::DeleteAccountRoutine() {
     const Ticket player = AuthSession::Instance().PlayerTicket();
     const ApiResult result = co_await AccountApi::DeleteAccount();
     if (result.Success) {
-        UserSyncService::CloseSession(SyncData::Delete);
+        UserSyncService::CloseSession(SyncData::DeleteAll);
         co_await FinishLocalSignOutRoutine("auth.status_account_deleted");
     } else if (player.IsCurrent()) {
         state_.ShowStatus("auth.error_delete_failed", RefusalTexts::ShownDetail(result));

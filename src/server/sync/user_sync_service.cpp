@@ -231,7 +231,10 @@ void CloseSession(SyncData data) {
     state.backOff = 0;
     SetRefusal(std::nullopt);
     const UserSyncSession* session = UserSyncSession::Current();
-    if (session != nullptr && data == SyncData::Delete) session->Store().Delete();
+    if (session != nullptr && data != SyncData::Keep) {
+        session->Store().Delete(data == SyncData::DeleteAll ? UserSyncStore::SetAside::Delete
+                                                            : UserSyncStore::SetAside::Keep);
+    }
     UserSyncSession::Close();
 }
 

@@ -12,8 +12,9 @@ namespace vintaro {
 
 class UserSyncSession;
 
-/// What becomes of an account's files on the device when its sync session closes.
-enum class SyncData { Keep, Delete };
+/// What becomes of an account's files on the device when its sync session closes: all stay, all but the copies set
+/// aside go, or everything goes with an account that is deleted.
+enum class SyncData { Keep, Delete, DeleteAll };
 
 namespace UserSyncService {
 

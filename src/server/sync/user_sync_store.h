@@ -37,8 +37,10 @@ public:
     /// Keeps the stored cache as the newest of its set-aside copies.
     void SetCacheAside() const;
 
-    /// Removes the folder with all in it.
-    void Delete() const;
+    /// Removes the files of the account's view and queue. What was set aside stays, unless `SetAside::Delete`: a queue
+    /// that could not be read may hold the only copy of changes that never reached the server.
+    enum class SetAside { Keep, Delete };
+    void Delete(SetAside setAside = SetAside::Keep) const;
 
 private:
     std::string folder_;
