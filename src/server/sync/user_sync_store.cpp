@@ -115,8 +115,9 @@ void UserSyncStore::Delete(SetAside setAside) const {
             const std::string name = entry.path().filename();
             const bool isCopy = name.starts_with(SetAsideCopyOf(std::string(kCacheFile), 0)) ||
                                 name.starts_with(SetAsideCopyOf(std::string(kPendingFile), 0));
-            if (!isCopy && !RemovePath(entry.path()))
+            if (!isCopy && !RemovePath(entry.path())) {
                 Log::Warning("USER_SYNC: could not delete {}.", entry.path().string());
+            }
             keepsCopies = keepsCopies || isCopy;
         }
     }
