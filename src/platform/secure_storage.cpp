@@ -31,11 +31,8 @@ void FileSecureStorage::Erase(const std::string& key) {
     RemoveSetAsideCopies(path_);
     if (!entries.Has(key)) return;
     entries.Erase(key);
-    if (entries.Members().empty()) {
-        RemovePath(path_);
-    } else {
-        TryWriteFile(path_, entries.Dump(), FileAccess::OwnerOnly);
-    }
+    // On a full disk the rest cannot be written without it, and a login must never outlive its sign-out.
+    if (entries.Members().empty() || !TryWriteFile(path_, entries.Dump(), FileAccess::OwnerOnly)) RemovePath(path_);
 }
 
 }  // namespace vintaro

@@ -24,6 +24,7 @@ public:
 
     std::optional<std::string> Read(const std::string& key) override;
     bool Write(const std::string& key, const std::string& secret) override;
+    /// Where the other secrets cannot be written without it, they go with it.
     void Erase(const std::string& key) override;
 
 private:

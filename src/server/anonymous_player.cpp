@@ -87,12 +87,17 @@ Routine<> SettleScoreRoutine() {
 
 }  // namespace
 
-Routine<bool> RegisterRoutine(std::string shortName) {
+Routine<ApiResult> RegisterRoutine(std::string shortName) {
     const Ticket player = CurrentLedger().player;
-    const auto answer = co_await AnonymousUserApi::Register(EnsureInstallationId(), std::move(shortName));
-    if (!answer.record || !IsStillAnonymous(player)) co_return false;
+    auto answer = co_await AnonymousUserApi::Register(EnsureInstallationId(), std::move(shortName));
+    if (!answer.record) {
+        // A success without a record is not one.
+        if (answer.result.Success) answer.result.Success = false;
+        co_return answer.result;
+    }
+    if (!IsStillAnonymous(player)) co_return ApiResult{};
     co_await TakeProfile(*answer.record);
-    co_return true;
+    co_return answer.result;
 }
 
 Routine<ProfileRead> RefreshProfileRoutine() {

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "base/routine.h"
+#include "server/api_result.h"
 
 namespace vintaro::AnonymousPlayer {
 
-/// Registers the name, stores what the server made of it and takes over the server's total. False when refused.
-Routine<bool> RegisterRoutine(std::string shortName);
+/// Registers the name, stores what the server made of it and takes over the server's total. The server's answer, which
+/// is a success only when all that was done.
+Routine<ApiResult> RegisterRoutine(std::string shortName);
 
 enum class ProfileRead {
     Read,

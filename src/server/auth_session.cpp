@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "platform/secure_storage.h"
 #include "server/agreement_services.h"
+#include "server/auth_runtime.h"
 
 namespace vintaro {
 namespace {
@@ -22,8 +23,10 @@ void DeletePlainToken(const char* key) {
     Device::Prefs().Save();
 }
 
-void WriteToken(const char* key, const std::string& token) {
-    if (Device::Get().Secrets().Write(key, token)) DeletePlainToken(key);
+bool WriteToken(const char* key, const std::string& token) {
+    if (!Device::Get().Secrets().Write(key, token)) return false;
+    DeletePlainToken(key);
+    return true;
 }
 
 void EraseToken(const char* key) {
@@ -69,17 +72,32 @@ void AuthSession::SignIn(const ApiTokenResponse& tokens, PersistSession persistS
 void AuthSession::SetTokens(std::string accessToken, std::string refreshToken, PersistSession persistSession) {
     accessToken_ = std::move(accessToken);
     refreshToken_ = std::move(refreshToken);
-    if (persistSession == PersistSession::No) {
+    persist_ = persistSession;
+    StoreTokens();
+}
+
+void AuthSession::StoreTokens() {
+    bool stored = true;
+    if (persist_ == PersistSession::No) {
         EraseToken(kRefreshTokenKey);
         EraseToken(kLastAccessTokenKey);
-        return;
-    }
-    if (refreshToken_.empty()) {
-        EraseToken(kRefreshTokenKey);
     } else {
-        WriteToken(kRefreshTokenKey, refreshToken_);
+        if (refreshToken_.empty()) {
+            EraseToken(kRefreshTokenKey);
+        } else {
+            stored = WriteToken(kRefreshTokenKey, refreshToken_);
+        }
+        stored = WriteToken(kLastAccessTokenKey, accessToken_) && stored;
     }
-    WriteToken(kLastAccessTokenKey, accessToken_);
+    if (std::exchange(unstored_, !stored) != unstored_) StorageChanged.Fire();
+    if (unstored_ && !retry_.IsRunning()) retry_ = AuthRuntime::RoutineHost().Start(RetryStoringRoutine());
+}
+
+Routine<> AuthSession::RetryStoringRoutine() {
+    while (unstored_) {
+        co_await WaitSeconds(StoreRetrySeconds);
+        if (unstored_) StoreTokens();
+    }
 }
 
 void AuthSession::SetCurrentUser(std::optional<ApiUserProfileResponse> user) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "base/routine.h"
 #include "base/ticket.h"
 #include "server/account_records.h"
 
@@ -24,6 +25,10 @@ public:
     const std::optional<ApiUserProfileResponse>& CurrentUser() const { return currentUser_; }
     bool IsOfflineSession() const { return isOfflineSession_; }
     bool IsLoggedIn() const { return !accessToken_.empty() || (isOfflineSession_ && currentUser_); }
+
+    /// The session is to outlast this run, but its tokens could not be stored: they are kept in memory, and stored at
+    /// the next change of theirs or the next retry.
+    bool IsUnstored() const { return unstored_; }
 
     /// Goes stale when a player logs in or is signed out. An answer that comes after that belongs to somebody else.
     Ticket PlayerTicket() const { return players_.Current(); }
@@ -53,12 +58,24 @@ public:
 
     /// The server refused to renew the tokens, and the player has been signed out without asking for it.
     Event<> Expired;
+    /// `IsUnstored` has changed.
+    Event<> StorageChanged;
+
+    /// Between two tries to store tokens that could not be, in seconds.
+    static constexpr double StoreRetrySeconds = 30;
 
 private:
+    /// Stores the tokens in memory as the session wants them kept.
+    void StoreTokens();
+    Routine<> RetryStoringRoutine();
+
     std::string accessToken_;
     std::string refreshToken_;
     std::optional<ApiUserProfileResponse> currentUser_;
     bool isOfflineSession_ = false;
+    PersistSession persist_ = PersistSession::No;
+    bool unstored_ = false;
+    RoutineHandle retry_;
     TicketSource players_;
 };
 

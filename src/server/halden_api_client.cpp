@@ -1,5 +1,7 @@
 #include "server/halden_api_client.h"
 
+#include <optional>
+
 #include "base/app_constants.h"
 #include "base/bytes.h"
 #include "localization/hex_localization.h"
@@ -55,16 +57,38 @@ void SignOutAfterRejectedRefresh() {
     AuthSession::Instance().Expired.Fire();
 }
 
-/// True when the session holds a newer access token than the one that was refused.
-Routine<bool> TryRefreshToken(std::string refusedToken) {
-    const AuthSession& session = AuthSession::Instance();
-    if (!session.AccessToken().empty() && session.AccessToken() != refusedToken) co_return true;
-    if (session.RefreshToken().empty()) co_return false;
+/// Renews the refused token, or finds it renewed already. Without a renewal, the answer that the caller is to see in
+/// place of the refusal, if any.
+struct Renewal {
+    bool renewed = false;
+    std::optional<ApiResult> shownInstead;
+};
 
-    const TokenRefresh::Outcome outcome = co_await TokenRefresh::Run();
-    if (outcome == TokenRefresh::Outcome::TakenOver) UserSyncService::RaiseSessionTakenOver();
-    if (outcome == TokenRefresh::Outcome::Rejected) SignOutAfterRejectedRefresh();
-    co_return outcome == TokenRefresh::Outcome::Renewed;
+Routine<Renewal> TryRefreshToken(std::string refusedToken) {
+    const AuthSession& session = AuthSession::Instance();
+    if (!session.AccessToken().empty() && session.AccessToken() != refusedToken) co_return Renewal{.renewed = true};
+    if (session.RefreshToken().empty()) co_return Renewal{};
+
+    TokenRefresh::Result refresh = co_await TokenRefresh::Run();
+    switch (refresh.outcome) {
+        case TokenRefresh::Outcome::Renewed:
+            co_return Renewal{.renewed = true};
+        case TokenRefresh::Outcome::TakenOver:
+            UserSyncService::RaiseSessionTakenOver();
+            break;
+        case TokenRefresh::Outcome::Rejected:
+            SignOutAfterRejectedRefresh();
+            break;
+        case TokenRefresh::Outcome::NoAnswer:
+        case TokenRefresh::Outcome::NoVerdict:
+            // The session stands, and the caller learns why the server could not be asked rather than that the player
+            // has to log in again.
+            if (!refresh.answer.Success) co_return Renewal{.shownInstead = std::move(refresh.answer)};
+            break;
+        case TokenRefresh::Outcome::Dropped:
+            break;
+    }
+    co_return Renewal{};
 }
 
 Routine<ApiResult> SendAsAccount(Request request) {
@@ -74,8 +98,13 @@ Routine<ApiResult> SendAsAccount(Request request) {
 
     ApiResult result = co_await Transfer(request, accessToken);
     const bool tokenRefused = result.StatusCode == HttpStatus::kUnauthorized && !IsSessionTakenOver(result);
-    if (tokenRefused && player.IsCurrent() && co_await TryRefreshToken(accessToken)) {
-        result = co_await Transfer(request, session.AccessToken());
+    if (tokenRefused && player.IsCurrent()) {
+        Renewal renewal = co_await TryRefreshToken(accessToken);
+        if (renewal.renewed) {
+            result = co_await Transfer(request, session.AccessToken());
+        } else if (renewal.shownInstead) {
+            result = std::move(*renewal.shownInstead);
+        }
     }
     if (IsSessionTakenOver(result) && player.IsCurrent()) UserSyncService::RaiseSessionTakenOver();
     co_return result;

@@ -76,11 +76,11 @@ constexpr std::array kKnownDetails{
     KnownDetail{"The server has no room to store more", "server.out_of_room"},
     // Any request.
     KnownDetail{"Request too large", "server.request_too_large"},
-    KnownDetail{"The server is busy; try again in a minute", "server.request_too_large"},
+    KnownDetail{"The server is busy; try again in a minute", "server.busy"},
     KnownDetail{"Too many requests at once; try again in a minute", "server.too_many_attempts"},
     KnownDetail{"The request arrived too slowly", "auth.error_offline"},
     KnownDetail{"Internal server error", "server.internal_error"},
-    KnownDetail{"Server busy", "server.internal_error"},
+    KnownDetail{"Server busy", "server.busy"},
     KnownDetail{"The server is stopping", "auth.error_offline"},
 };
 

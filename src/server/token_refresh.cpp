@@ -16,7 +16,7 @@ namespace {
 struct Attempt {
     Ticket player;
     RoutineHandle routine;
-    Outcome outcome = Outcome::NoAnswer;
+    Result result;
 };
 
 struct State {
@@ -31,13 +31,12 @@ Outcome Apply(const ApiAnswer<ApiTokenResponse>& answer) {
                           persist ? PersistSession::Yes : PersistSession::No);
         return Outcome::Renewed;
     }
-    if (answer.result.Success || answer.result.IsNetworkError()) return Outcome::NoAnswer;
-    return HaldenAPIClient::IsSessionTakenOver(answer.result) ? Outcome::TakenOver : Outcome::Rejected;
+    return Judge(answer.result);
 }
 
 Routine<> Send(std::shared_ptr<Attempt> attempt) {
-    const auto answer = co_await AccountApi::Refresh(AuthSession::Instance().RefreshToken());
-    if (attempt->player.IsCurrent()) attempt->outcome = Apply(answer);
+    auto answer = co_await AccountApi::Refresh(AuthSession::Instance().RefreshToken());
+    if (attempt->player.IsCurrent()) attempt->result = {Apply(answer), std::move(answer.result)};
 }
 
 std::shared_ptr<Attempt> JoinOrStart() {
@@ -52,10 +51,18 @@ std::shared_ptr<Attempt> JoinOrStart() {
 
 }  // namespace
 
-Routine<Outcome> Run() {
+Outcome Judge(const ApiResult& answer) {
+    if (answer.Success || answer.IsNetworkError()) return Outcome::NoAnswer;
+    if (HaldenAPIClient::IsSessionTakenOver(answer)) return Outcome::TakenOver;
+    const bool refused = answer.StatusCode == HttpStatus::kUnauthorized || answer.StatusCode == HttpStatus::kForbidden;
+    return refused ? Outcome::Rejected : Outcome::NoVerdict;
+}
+
+Routine<Result> Run() {
     const std::shared_ptr<Attempt> attempt = JoinOrStart();
     co_await WaitUntil([attempt] { return !attempt->routine.IsRunning(); });
-    co_return attempt->player.IsCurrent() ? attempt->outcome : Outcome::Dropped;
+    if (!attempt->player.IsCurrent()) co_return Result{.outcome = Outcome::Dropped};
+    co_return attempt->result;
 }
 
 void Cancel() {

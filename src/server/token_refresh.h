@@ -3,19 +3,31 @@
 #pragma once
 
 #include "base/routine.h"
+#include "server/api_result.h"
 
 namespace vintaro::TokenRefresh {
 
 enum class Outcome {
     Renewed,    ///< The session holds the new tokens.
     NoAnswer,   ///< None came, or a success without tokens.
+    NoVerdict,  ///< An answer that does not judge the token: the server is busy, failing, or asks to wait.
     TakenOver,  ///< Another device has logged in.
-    Rejected,   ///< Any other refusal.
+    Rejected,   ///< The server refused the token.
     Dropped,    ///< The player changed meanwhile.
 };
 
+struct Result {
+    Outcome outcome = Outcome::NoAnswer;
+    /// The answer to the refresh itself.
+    ApiResult answer;
+};
+
+/// Only 401 and 403 say that a token will never be renewed: a busy or failing server, or a proxy in front of one that
+/// restarts, says nothing of it.
+Outcome Judge(const ApiResult& answer);
+
 /// Changes the session only for `Renewed`; what follows from the rest is up to the caller.
-Routine<Outcome> Run();
+Routine<Result> Run();
 
 /// Gives up the request under way, if any.
 void Cancel();

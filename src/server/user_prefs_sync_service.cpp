@@ -5,7 +5,9 @@
 #include "server/account_api.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
+#include "server/auth_runtime.h"
 #include "server/auth_session.h"
+#include "server/halden_connectivity_service.h"
 #include "server/stay_logged_in_storage.h"
 #include "server/sync/user_sync_service.h"
 #include "server/token_refresh.h"
@@ -14,6 +16,10 @@ namespace vintaro::UserPrefsSyncService {
 namespace {
 
 using TokenRefresh::Outcome;
+
+struct State {
+    RoutineHandle retries;
+};
 
 Routine<> RunWithTimeout(Routine<> attempt) {
     RoutineHost host;
@@ -61,13 +67,48 @@ Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credenti
     }
 }
 
+void StartRetries();
+
+/// The refresh of an offline session, and what follows from its outcome.
+Routine<Outcome> RestoreOnline() {
+    AuthSession& session = AuthSession::Instance();
+    if (!session.IsOfflineSession()) co_return Outcome::Dropped;
+    session.LoadPersistedRefreshToken();
+    if (session.RefreshToken().empty()) co_return Outcome::Dropped;
+
+    const Outcome outcome = (co_await TokenRefresh::Run()).outcome;
+    if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
+    if (outcome == Outcome::TakenOver) ReportTakeover();
+    co_return outcome;
+}
+
+/// A server that answers without judging the token stays reachable, so no reconnection comes to try again.
+Routine<> RetryRoutine() {
+    do {
+        co_await WaitSeconds(RestoreRetrySeconds);
+        if (!AuthSession::Instance().IsOfflineSession()) co_return;
+        // Unreachable, the server is tried again as soon as it is back.
+    } while (!HaldenConnectivityService::IsOnline() || co_await RestoreOnline() == Outcome::NoVerdict);
+    AuthRuntime::Host().RefreshLevelInfo();
+    AuthRuntime::Host().RefreshCompetitionUi();
+}
+
+void StartRetries() {
+    RoutineHandle& retries = Runtime::Service<State>().retries;
+    if (!retries.IsRunning()) retries = AuthRuntime::RoutineHost().Start(RetryRoutine());
+}
+
 Routine<> SilentRefreshRestoreRoutine() {
-    switch (co_await TokenRefresh::Run()) {
+    switch ((co_await TokenRefresh::Run()).outcome) {
         case Outcome::Renewed:
             co_await CompleteSilentLogin();
             break;
         case Outcome::NoAnswer:
             ContinueOffline();
+            break;
+        case Outcome::NoVerdict:
+            ContinueOffline();
+            StartRetries();
             break;
         case Outcome::TakenOver:
             ReportTakeover();
@@ -96,14 +137,7 @@ Routine<> TrySilentRestoreRoutine() {
 }
 
 Routine<> TryRestoreOnlineSessionRoutine() {
-    AuthSession& session = AuthSession::Instance();
-    if (!session.IsOfflineSession()) co_return;
-    session.LoadPersistedRefreshToken();
-    if (session.RefreshToken().empty()) co_return;
-
-    const Outcome outcome = co_await TokenRefresh::Run();
-    if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
-    if (outcome == Outcome::TakenOver) ReportTakeover();
+    if (co_await RestoreOnline() == Outcome::NoVerdict) StartRetries();
 }
 
 Routine<> ReconnectRoutine() {

@@ -89,6 +89,21 @@ TEST_F(ServerSync, AnswersWhatChangedSinceAVersionWithTheCallersOwnChanges) {
     EXPECT_THAT(Nodes(Sync({})), ElementsAre("F=", "a=one", "b=two"));
 }
 
+// As for a server restored from a backup, or a device whose copy of the account is damaged.
+TEST_F(ServerSync, ADeviceAheadOfTheServerGetsTheWholeViewWithItsOwnChanges) {
+    const Json first = Sync({File("a", "", 1, "one"), Setting("1", 1)});
+    EXPECT_EQ(first["since_version"], 0);
+    const std::int64_t version = first["version"].AsInt64().value();
+    EXPECT_EQ(Sync({}, version)["since_version"], version);
+
+    for (const std::int64_t ahead : {version + 1, version + 50}) {
+        const Json answer = Sync({File("b", "", 2, "two")}, ahead);
+        EXPECT_EQ(answer["since_version"], 0);
+        EXPECT_THAT(Nodes(answer), ElementsAre("a=one", "b=two"));
+        EXPECT_EQ(answer["settings"].Items().size(), 1U);
+    }
+}
+
 TEST_F(ServerSync, AnOperationCountsOnceAndABadOneSpoilsNothing) {
     const Json gain = Score(7);
     const Json file = File("a", "", 1, "old");

@@ -115,6 +115,21 @@ TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST(FileSecureStorage, ASecretThatCannotBeWrittenAwayGoesWithTheOthers) {
+    const LogCapture log;
+    const TempDir folder;
+    const std::string path = folder.PathOf("secrets.json");
+    FileSecureStorage storage(path);
+    storage.Write("a", "one");
+    storage.Write("b", "two");
+    // Where the file's replacement would be written, as on a full disk.
+    CreateFolder(path + ".tmp");
+    EXPECT_FALSE(storage.Write("c", "three"));
+    storage.Erase("a");
+    EXPECT_FALSE(storage.Read("a"));
+    EXPECT_FALSE(storage.Read("b"));
+}
+
 TEST(FileSecureStorage, AnUnreadableFileIsSetAsideUntilASecretIsErased) {
     const LogCapture log;
     const TempDir folder;

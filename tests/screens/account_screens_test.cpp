@@ -1,6 +1,7 @@
 // Pictures of the first-run overlays and of every panel of the account screen.
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
@@ -76,6 +77,16 @@ TEST_F(AccountScreens, Name) {
     scene.Shoot("first-run-name");
 }
 
+TEST_F(AccountScreens, NameRefusedByAFullServer) {
+    HaldenConnectivityService::StartMonitoring();
+    scene.RunUntil(HaldenConnectivityService::IsOnline);
+    server.SetFreeDisk(0);
+    routines.Start(AnonymousNameOverlayPresenter::Create(scene.Root()).RunUntilRegistered());
+    scene.Enter("AnonymousNameInput", "Ada");
+    Press("ConfirmAnonymousName");
+    scene.Shoot("first-run-name-out-of-room");
+}
+
 TEST_F(AccountScreens, SignedOut) {
     OpenAccountScreen();
     scene.Shoot("account-login");
@@ -130,6 +141,18 @@ TEST_F(AccountScreens, SignedIn) {
     scene.Shoot("account-profile");
     Press("auth_delete_account");
     scene.Shoot("account-delete");
+}
+
+TEST_F(AccountScreens, LoginThatCannotBeStored) {
+    server.CreateAccount("ada");
+    // Where the file's replacement would be written, so that it cannot be.
+    CreateFolder(scene.platform.folder.PathOf("secrets.json") + ".tmp");
+    OpenAccountScreen();
+    scene.Enter("auth_field_login", "ada");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    Press("StayLoggedInToggle");
+    Press("auth_login");
+    scene.Shoot("account-login-unstored");
 }
 
 TEST_F(AccountScreens, SyncRefused) {

@@ -3,7 +3,10 @@
 #include "screens/screens_language.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_service.h"
+#include "settings/user_conf.h"
 #include "support/failing_server.h"
+#include "support/game_account.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -46,6 +49,17 @@ TEST(BarsScreens, OwnServerThatCannotStart) {
     ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
     game.Tap("OnlineStatusIcon");
     game.Shoot("bars-server-cannot-start");
+}
+
+TEST(BarsScreens, ServerOutOfRoom) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    SignInToNewAccount(game);
+    game.server->SetFreeDisk(0);
+    UserConf::Instance().MyUserGames.Save("Vintaro/waits", "{}");
+    UserConf::Instance().SaveUserGames();
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-out-of-room");
 }
 
 TEST(BarsScreens, ListPlay) {

@@ -53,7 +53,7 @@ protected:
         return Submit(Action::Login, {{Field::Login, login}, {Field::LoginPassword, password}});
     }
 
-    void PlayAnonymously() { ASSERT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Anon"))); }
+    void PlayAnonymously() { ASSERT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Anon")).Success); }
 
     void StartLoggedIn() {
         PlayAnonymously();

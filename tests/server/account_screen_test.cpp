@@ -70,8 +70,12 @@ TEST_F(ServerScreens, TheNamePromptStaysUntilANameIsRegistered) {
     GoOnline();
     server.Stop();
     EXPECT_EQ(confirm(), Get("anonymous_name.error_register"));
-
     server.Start();
+    server.SetFreeDisk(0);
+    EXPECT_EQ(confirm(),
+              HexLocalization::Format("anonymous_name.error_refused", {{"detail", Get("server.out_of_room")}}));
+
+    server.SetFreeDisk(std::uint64_t{1} << 40);
     confirm();
     EXPECT_FALSE(prompt.IsRunning());
     EXPECT_EQ(AnonymousUserService::ShortName(), "Ann");

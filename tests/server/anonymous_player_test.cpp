@@ -32,7 +32,7 @@ class AnonymousScore : public ::testing::Test {
 protected:
     /// A new run of a registered player who has that total on the server.
     void StartWithServerTotal(int64_t total) {
-        ASSERT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Ann")));
+        ASSERT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Ann")).Success);
         game.Await(AnonymousUserApi::PutScore(AnonymousUserService::InstallationId(), total));
         game.Relaunch();
         game.platform.http.requests.clear();
@@ -83,7 +83,7 @@ TEST_F(AnonymousScore, NothingIsPushedUntilTheTotalHasBeenRead) {
 TEST_F(AnonymousScore, AnOlderStoredTotalStaysUntilTheServerHasIt) {
     Device::Prefs().SetString("TOTAL_SCORE", "500");
     game.fates["/score"] = HttpFate::Fail();
-    EXPECT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Ann")));
+    EXPECT_TRUE(game.Await(AnonymousPlayer::RegisterRoutine("Ann")).Success);
     EXPECT_EQ(TotalScore(), 500);
     EXPECT_EQ(Device::Prefs().GetString("TOTAL_SCORE"), "500");
 

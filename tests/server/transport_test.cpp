@@ -121,14 +121,46 @@ TEST(Transport, ARefreshStoresTokensOnlyForAPlayerWhoChoseToStay) {
     }
 }
 
-TEST(Transport, ARefreshThatBringsNoVerdictChangesNothing) {
-    for (const HttpFate& fate : {HttpFate::Fail(), HttpFate::Answer(200, "<html>"), HttpFate::Answer(200, "{}")}) {
+// A busy server, or a proxy in front of one that restarts, says nothing of the token; only a refusal of it signs out.
+TEST(Transport, OnlyARefusalOfTheRefreshTokenEndsTheSession) {
+    struct Case {
+        HttpFate refresh;
+        bool signsOut;
+        /// What the request that met the expired token reports.
+        int64_t shownStatus;
+    };
+    const Case cases[]{
+        {HttpFate::Answer(401, R"({"detail":"Invalid refresh token"})"), true, 401},
+        {HttpFate::Answer(403), true, 401},
+        {HttpFate::Answer(429, R"({"detail":"Too many requests from your address"})"), false, 429},
+        {HttpFate::Answer(500), false, 500},
+        {HttpFate::Answer(502, "<html>Bad gateway</html>"), false, 502},
+        {HttpFate::Answer(503, R"({"detail":"The server is stopping"})"), false, 503},
+        {HttpFate::Answer(507), false, 507},
+        {HttpFate::Answer(404, "<html>Not found</html>"), false, 404},
+        {HttpFate::Fail(), false, 0},
+        {HttpFate::Answer(200, "<html>"), false, 401},
+        {HttpFate::Answer(200, "{}"), false, 401},
+    };
+    for (const Case& refresh : cases) {
+        SCOPED_TRACE(refresh.refresh.response ? refresh.refresh.response->status : 0);
         Installation game;
+        StayLoggedInStorage::Save();
         game.PretendLogin();
-        ExpireAccessToken(game, fate);
-        EXPECT_EQ(GetAsAccount(game).StatusCode, 401);
+        int expiries = 0;
+        Session().Expired.Listen([&] { ++expiries; });
+        ExpireAccessToken(game, refresh.refresh);
+        EXPECT_EQ(GetAsAccount(game).StatusCode, refresh.shownStatus);
+        EXPECT_EQ(Session().IsLoggedIn(), !refresh.signsOut);
+        EXPECT_EQ(expiries, refresh.signsOut ? 1 : 0);
+        EXPECT_EQ(game.StoredRefreshToken(), refresh.signsOut ? std::nullopt : std::optional<std::string>("refresh-1"));
+        if (refresh.signsOut) continue;
+
+        // And the next request tries again.
         EXPECT_EQ(Session().AccessToken(), "access-1");
-        EXPECT_EQ(game.StoredRefreshToken(), "refresh-1");
+        ExpireAccessToken(game, kNewTokens);
+        EXPECT_TRUE(GetAsAccount(game).Success);
+        EXPECT_EQ(game.StoredRefreshToken(), "refresh-2");
     }
 }
 
@@ -153,7 +185,7 @@ TEST(Transport, ARejectedRefreshGoesBackToTheDevicesLibraryAndKeepsTheQueue) {
     SaveFile("mine", "device");
     game.PretendLogin();
     SaveFile("unsent", "account");
-    ExpireAccessToken(game, HttpFate::Answer(500));
+    ExpireAccessToken(game, HttpFate::Answer(401, R"({"detail":"Invalid refresh token"})"));
     EXPECT_FALSE(game.Sync());
 
     EXPECT_FALSE(Session().IsLoggedIn());

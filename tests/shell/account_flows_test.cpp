@@ -1,14 +1,22 @@
 // The life of an account in the whole game, against the bundled server.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "base/files.h"
+#include "base/text.h"
 #include "localization/hex_localization.h"
 #include "scene/toggle.h"
 #include "server/anonymous_player.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/player_score.h"
 #include "server/sync/user_sync_service.h"
+#include "server/sync/user_sync_session.h"
+#include "server/user_prefs_sync_service.h"
 #include "settings/user_conf.h"
+#include "support/game_account.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -213,6 +221,175 @@ TEST(AccountLife, ADisplacedInstallationIsSignedOutAndItsLastChangeReachesTheOth
     StartAsAnn(second);
     EXPECT_TRUE(HasGame("early"));
     EXPECT_TRUE(HasGame("last"));
+}
+
+TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    // Where the file's replacement would be written, as on a full disk.
+    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
+    CreateFolder(blocked);
+    OpenAccountScreen(game);
+    game.Tap("StayLoggedInToggle");
+    EXPECT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in_unstored"));
+    EXPECT_TRUE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), std::nullopt);
+
+    // Kept in memory, the tokens renew as they would have.
+    game.server->Advance(2 * kMsPerHour);
+    SaveGame("kept");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+
+    RemovePath(blocked);
+    game.RunFor(AuthSession::StoreRetrySeconds + 1);
+    EXPECT_FALSE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), AuthSession::Instance().RefreshToken());
+    game.Restart();
+    EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
+    EXPECT_FALSE(AuthSession::Instance().IsOfflineSession());
+    EXPECT_TRUE(HasGame("kept"));
+}
+
+TEST(AccountLife, AServerOutOfRoomLeavesTheChangesOnTheDeviceAndTheConnectionMarkSaysSo) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const auto markSays = [&game] {
+        game.RunFor(5);
+        game.Tap("OnlineStatusIcon");
+        return game.TextsOf("GameLogoTooltip");
+    };
+    game.server->SetFreeDisk(0);
+    SaveGame("waits");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+    EXPECT_EQ(markSays(), std::vector{Get("connection.online_held_no_room")});
+
+    // It waits before it asks again, as it does after a server that asks it to.
+    game.server->SetFreeDisk(std::uint64_t{1} << 40);
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; },
+                              UserSyncService::FirstBackOffSeconds + UserSyncService::PeriodicSeconds + 1));
+    EXPECT_EQ(markSays(), std::vector{Get("connection.online")});
+    game.Restart();
+    EXPECT_TRUE(HasGame("waits"));
+}
+
+// The server answers 503 while it stops or is short of memory, and a proxy in front of it 502 while it restarts.
+TEST(AccountLife, ABusyServerKeepsThePlayerLoggedInAndWhatTheySave) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    bool busy = true;
+    game.platform.http.script = [&busy](const HttpRequest& request) {
+        if (busy && request.url.ends_with("/auth/refresh")) {
+            return HttpFate::Answer(503, R"({"detail":"The server is stopping"})");
+        }
+        return HttpFate::Forward();
+    };
+    game.server->Advance(2 * kMsPerHour);
+
+    SaveGame("while busy");
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    EXPECT_TRUE(AuthSession::Instance().IsLoggedIn());
+    EXPECT_EQ(UserSyncService::PendingCount(), 1);
+    game.Restart();
+    EXPECT_TRUE(AuthSession::Instance().IsOfflineSession());
+    EXPECT_TRUE(HasGame("while busy"));
+
+    busy = false;
+    EXPECT_TRUE(game.RunUntil([] { return !AuthSession::Instance().IsOfflineSession(); },
+                              UserPrefsSyncService::RestoreRetrySeconds + 1));
+    EXPECT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; }));
+    game.Restart();
+    EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
+    EXPECT_TRUE(HasGame("while busy"));
+}
+
+TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const std::string folder = UserSyncSession::Current()->Store().Folder();
+    game.Quit();
+    for (const char* file : {"pending_ops.json", "cache.json"}) {
+        WriteFileAtomically(JoinPath(folder, file), R"([{"op_id":"cut short)");
+    }
+    game.StartPlaying();
+    const std::vector<std::string> copies{JoinPath(folder, "pending_ops.json.bad"), JoinPath(folder, "cache.json.bad")};
+    for (const std::string& copy : copies) ASSERT_TRUE(FileExists(copy)) << copy;
+
+    OpenAccountScreen(game);
+    EXPECT_EQ(Submit(game, {}, "auth_logout"), Get("auth.status_logged_out"));
+    for (const std::string& copy : copies) EXPECT_TRUE(FileExists(copy)) << copy;
+    EXPECT_FALSE(FileExists(JoinPath(folder, "cache.json")));
+
+    ASSERT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in"));
+    game.Tap("auth_delete_account");
+    EXPECT_EQ(Submit(game, {}, "LoginProfileController/Yes"), Get("auth.status_account_deleted"));
+    EXPECT_FALSE(FileExists(folder));
+}
+
+/// The server's database files, as a backup holds them: copied while the server is stopped.
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
+    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
+        RemovePath(JoinPath(toFolder, file));
+        if (FileExists(JoinPath(fromFolder, file))) {
+            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
+        }
+    }
+}
+
+/// As for a server whose database is restored from a backup, as docs/server.md advises for a damaged one, and for a
+/// device whose copy of the account is damaged.
+TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsentOnce) {
+    for (const bool restored : {true, false}) {
+        SCOPED_TRACE(restored ? "restored server" : "damaged copy");
+        GameDriver game;
+        TempDir backup;
+        game.server->CreateAccount("ann");
+        StartAsAnonymousPlayer(game);
+        LogInByTaps(game, "ann");
+        const auto sent = [&game] { return game.RunUntil([] { return UserSyncService::PendingCount() == 0; }); };
+        for (const char* path : {"one", "two", "three"}) SaveGame(path);
+        PlayerScore::AwardPoints(3);
+        ASSERT_TRUE(sent());
+        game.server->Stop();
+        CopyDatabase(game.server->DataFolder(), backup.Path());
+        game.server->Start();
+        SaveGame("after the backup");
+        PlayerScore::AwardPoints(4);
+        ASSERT_TRUE(sent());
+        const std::string cache = JoinPath(UserSyncSession::Current()->Store().Folder(), "cache.json");
+        GoOffline(game);
+        SaveGame("unsent");
+        PlayerScore::AwardPoints(5);
+        game.Quit();
+
+        if (restored) {
+            game.server->Stop();
+            CopyDatabase(backup.Path(), game.server->DataFolder());
+            game.server->Start();
+        } else {
+            WriteFileAtomically(cache,
+                                Json::Parse(ReadFile(cache)).Set("version", 1000).Set("nodes", Json::Object()).Dump());
+        }
+        game.platform.http.script = nullptr;
+        for (int start = 0; start < 2; ++start) {
+            game.StartPlaying();
+            ASSERT_TRUE(sent());
+            for (const char* path : {"one", "two", "three", "unsent"}) EXPECT_TRUE(HasGame(path)) << path;
+            EXPECT_EQ(HasGame("after the backup"), !restored);
+            EXPECT_EQ(GameDriver::Settings().TotalScore, restored ? 3 + 5 : 3 + 4 + 5);
+            game.Quit();
+        }
+        // What the device alone had of the account is kept aside.
+        if (restored) EXPECT_TRUE(Contains(ReadFile(SetAsideCopyOf(cache, 0)), "after the backup"));
+    }
 }
 
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {

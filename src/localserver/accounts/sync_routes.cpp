@@ -207,9 +207,15 @@ Fields ReadBatch(const Outside& call) {
 
 Response Sync(const Outside& call) {
     // The caller is known before its body is read.
-    call.InTurn([](const Call& turn) { RequireSessionForSync(turn); });
+    const std::int64_t versionBefore = call.InTurn([](const Call& turn) {
+        const PlayerId account = RequireSessionForSync(turn).account;
+        return turn.db.First("SELECT sync_version FROM accounts WHERE id = ?", {account}).value().Int("sync_version");
+    });
     const Fields body = ReadBatch(call);
-    const std::int64_t since = body.Int("since_version", 0);
+    // A device that is ahead of the server, whose database was restored from a backup or whose own copy is damaged,
+    // would never again be sent what lies below its version: it gets the whole view.
+    const std::int64_t asked = body.Int("since_version", 0);
+    const std::int64_t since = asked > versionBefore ? 0 : asked;
     const Json::ItemList& operations = body.List("ops");
     if (operations.size() > kMaxOpsPerRequest) {
         call.site.limitLog->Note("operations per sync", call.request.clientAddress);
@@ -232,6 +238,7 @@ Response Sync(const Outside& call) {
         if (session.takenOver) return head;
         const Row account = turn.db.First("SELECT sync_version FROM accounts WHERE id = ?", {session.account}).value();
         head.Set("version", account.Int("sync_version"));
+        head.Set("since_version", since);
         head.Set("settings", SettingsSince(turn.db, session.account, since));
         head.Set("total_score", TotalScore(turn.db, session.account));
         return head;

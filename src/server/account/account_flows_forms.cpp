@@ -167,7 +167,8 @@ Routine<> AccountFlows::ResendRoutine() {
     if (TryBlockAuthWhenOffline()) co_return;
     ShowWorking();
     const ApiResult result = co_await AccountApi::ResendVerification(Trim(state_.Text(AccountField::ResendEmail)));
-    state_.ShowStatus(result.Success ? "auth.status_resend_success" : "auth.error_resend_failed");
+    state_.ShowStatus(result.Success ? "auth.status_resend_success" : "auth.error_resend_failed",
+                      RefusalTexts::ShownDetail(result));
 }
 
 Routine<> AccountFlows::ForgotPasswordRoutine() {

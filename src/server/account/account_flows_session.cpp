@@ -78,7 +78,7 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
     RefreshAwardsForCurrentPlayer();
     AuthRuntime::Host().RefreshLevelInfo();
     if (synced) {
-        state_.ShowStatus("auth.status_logged_in");
+        state_.ShowStatus(session.IsUnstored() ? "auth.status_logged_in_unstored" : "auth.status_logged_in");
     } else if (const std::string refusal = UserSyncService::RefusalText(); !refusal.empty()) {
         state_.ShowStatus("auth.error_sync_refused", refusal);
     } else {
@@ -136,7 +136,7 @@ Routine<> AccountFlows::DeleteAccountRoutine() {
     const Ticket player = AuthSession::Instance().PlayerTicket();
     const ApiResult result = co_await AccountApi::DeleteAccount();
     if (result.Success) {
-        UserSyncService::CloseSession(SyncData::Delete);
+        UserSyncService::CloseSession(SyncData::DeleteAll);
         co_await FinishLocalSignOutRoutine("auth.status_account_deleted");
     } else if (player.IsCurrent()) {
         state_.ShowStatus("auth.error_delete_failed", RefusalTexts::ShownDetail(result));

@@ -57,6 +57,7 @@ AccountView::AccountView(SceneObject& screen, AccountPanelState& state, AccountF
 
     state.changed.Listen(*this, [this] { Refresh(); });
     HaldenConnectivityService::OnlineStateChanged().Listen(*this, [this](bool) { Refresh(); });
+    AuthSession::Instance().StorageChanged.Listen(*this, [this] { Refresh(); });
     frame_.Show();
 }
 
@@ -131,6 +132,8 @@ void AccountView::BuildProfile() {
     usernameLabel_ = CreateDimLabel(panel, "ProfileUsername", {}, frame_.Metrics());
     emailLabel_ = CreateDimLabel(panel, "ProfileEmail", {}, frame_.Metrics());
     pendingEmailLabel_ = CreateDimLabel(panel, "ProfilePendingEmail", {}, frame_.Metrics()).SetItalic();
+    unstoredLabel_ =
+        CreateDimLabel(panel, "ProfileUnstored", TextKey("auth.login_unstored"), frame_.Metrics()).SetItalic();
     form_.AddButton(panel, "auth.change_player_name", [this] { state_.ShowChangeNameForm(); }, IsOnline);
     AddServerButton(panel, "auth.logout", AccountAction::Logout);
     AddServerButton(panel, "auth.delete_account", AccountAction::DeleteAccount);
@@ -188,6 +191,7 @@ void AccountView::RefreshNames() {
     SetCaption(*emailLabel_, TextKey("auth.profile_email", {{"email", profile.email}}));
     SetCaption(*pendingEmailLabel_, TextKey("auth.pending_email", {{"email", profile.pending_email}}));
     pendingEmailLabel_->Object().SetActive(!profile.pending_email.empty());
+    unstoredLabel_->Object().SetActive(AuthSession::Instance().IsUnstored());
 
     const std::string longName = AnonymousUserService::LongName();
     SetCaption(*longNameLabel_, TextKey("auth.change_name_long", {{"long_name", longName}}));

@@ -53,6 +53,7 @@ private:
     Weak<Label> usernameLabel_;
     Weak<Label> emailLabel_;
     Weak<Label> pendingEmailLabel_;
+    Weak<Label> unstoredLabel_;
     Weak<Label> longNameLabel_;
     Weak<SceneObject> anonymousSection_;
     Weak<SceneObject> registeredSection_;

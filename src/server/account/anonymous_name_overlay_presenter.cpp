@@ -8,6 +8,7 @@
 #include "server/auth_session.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "server/refusal_texts.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/widgets/status_line.h"
 
@@ -87,10 +88,13 @@ Routine<> AnonymousNameOverlayPresenter::SubmitRoutine() {
 
     error_.Clear();
     confirmButton_.SetInteractable(false);
-    resolved_ = co_await AnonymousPlayer::RegisterRoutine(name);
+    const ApiResult result = co_await AnonymousPlayer::RegisterRoutine(name);
     confirmButton_.SetInteractable(true);
+    resolved_ = result.Success;
     if (resolved_) {
         AuthRuntime::Host().RefreshCompetitionUi();
+    } else if (const std::string detail = RefusalTexts::ShownDetail(result); !detail.empty()) {
+        error_.Show(TextKey("anonymous_name.error_refused", {{"detail", detail}}), StatusTone::Error);
     } else {
         error_.Show(TextKey("anonymous_name.error_register"), StatusTone::Error);
     }

@@ -154,6 +154,7 @@ std::optional<SyncResponseDto> SyncResponseDto::FromJson(const Json& json) {
 
     SyncResponseDto answer{
         .Version = Member(json, "version", &Json::AsInt64).value_or(0),
+        .SinceVersion = Member(json, "since_version", &Json::AsInt64),
         .TotalScore = Member(json, "total_score", &Json::AsInt64).value_or(0),
         .SessionTakenOver = Member(json, "session_taken_over", &Json::AsBool).value_or(false),
     };

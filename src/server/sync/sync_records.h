@@ -86,6 +86,9 @@ struct SyncResponseDto {
     static std::optional<SyncResponseDto> FromJson(const Json& json);
 
     std::int64_t Version = 0;
+    /// The version after which the answer's changes come: 0 for the whole view, which the server gives a device that
+    /// is ahead of it. Nothing from a server that does not say, whose answer follows the request's version.
+    std::optional<std::int64_t> SinceVersion;
     std::vector<SyncNodeRecord> Nodes;
     std::vector<SyncSettingRecord> Settings;
     std::int64_t TotalScore = 0;

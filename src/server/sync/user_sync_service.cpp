@@ -43,12 +43,21 @@ struct State {
     double debounceAt = 0;
     Event<> viewApplied;
     Event<> sessionTakenOver;
+    Event<> heldBackChanged;
 };
 
 enum class Round { Failed, Refused, Applied, MoreToSend, TakenOver, SessionClosed };
 
 State& GetState() {
     return Runtime::Service<State>();
+}
+
+void SetRefusal(std::optional<ApiResult> refusal) {
+    State& state = GetState();
+    const bool changed = state.refusal.has_value() != refusal.has_value() ||
+                         (refusal && state.refusal->StatusCode != refusal->StatusCode);
+    state.refusal = std::move(refusal);
+    if (changed) state.heldBackChanged.Fire();
 }
 
 bool CanUseServer() {
@@ -108,7 +117,7 @@ bool IsHeld(const UserSyncSession& session) {
 /// Decides what a refusal means for the next requests. MoreToSend when a smaller batch may pass at once.
 Round Refuse(const UserSyncSession& session, const ApiResult& result, int sent) {
     State& state = GetState();
-    state.refusal = result;
+    SetRefusal(result);
     // The server may have room again, or the address its allowance, without a change of the player's.
     if (result.StatusCode == HttpStatus::kTooManyRequests || result.StatusCode == HttpStatus::kInsufficientStorage) {
         state.backOff = std::clamp(state.backOff * 2, FirstBackOffSeconds, LastBackOffSeconds);
@@ -130,7 +139,7 @@ bool IsRefusal(const ApiResult& result) {
 
 void NoteAccepted(const UserSyncSession& session) {
     State& state = GetState();
-    state.refusal.reset();
+    SetRefusal(std::nullopt);
     state.backOff = 0;
     state.retryAt = 0;
     if (session.PendingCount() == 0) state.batchSize = MaxOpsPerRequest;
@@ -220,9 +229,12 @@ void CloseSession(SyncData data) {
     state.heldQueue.reset();
     state.retryAt = 0;
     state.backOff = 0;
-    state.refusal.reset();
+    SetRefusal(std::nullopt);
     const UserSyncSession* session = UserSyncSession::Current();
-    if (session != nullptr && data == SyncData::Delete) session->Store().Delete();
+    if (session != nullptr && data != SyncData::Keep) {
+        session->Store().Delete(data == SyncData::DeleteAll ? UserSyncStore::SetAside::Delete
+                                                            : UserSyncStore::SetAside::Keep);
+    }
     UserSyncSession::Close();
 }
 
@@ -262,6 +274,18 @@ Routine<bool> SyncNowRoutine() {
 std::string RefusalText() {
     const std::optional<ApiResult>& refusal = GetState().refusal;
     return refusal ? RefusalTexts::ShownDetail(*refusal) : std::string();
+}
+
+std::optional<TextKey> HeldBackText() {
+    const std::optional<ApiResult>& refusal = GetState().refusal;
+    if (!refusal) return std::nullopt;
+    // The server's own words ask the player to try again, which the game does by itself once it has room.
+    if (refusal->StatusCode == HttpStatus::kInsufficientStorage) return TextKey("connection.online_held_no_room");
+    return TextKey("connection.online_held_refused", {{"detail", RefusalText()}});
+}
+
+Event<>& HeldBackChanged() {
+    return GetState().heldBackChanged;
 }
 
 }  // namespace vintaro::UserSyncService

@@ -1,17 +1,20 @@
 // Drives sync for the signed-in account: opens its session, decides when to send, and reports what came back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/event.h"
 #include "base/routine.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
 class UserSyncSession;
 
-/// What becomes of an account's files on the device when its sync session closes.
-enum class SyncData { Keep, Delete };
+/// What becomes of an account's files on the device when its sync session closes: all stay, all but the copies set
+/// aside go, or everything goes with an account that is deleted.
+enum class SyncData { Keep, Delete, DeleteAll };
 
 namespace UserSyncService {
 
@@ -48,6 +51,12 @@ Routine<bool> SyncNowRoutine();
 /// Why the server refused the last batch, in the player's language; empty once one is accepted. A batch refused for
 /// its size or the library's is not sent again until the queue changes; one refused for coming too often waits.
 std::string RefusalText();
+
+/// Says, for the connection mark, that the device keeps changes which the server refused for now, and why; nothing
+/// while the server takes them.
+std::optional<TextKey> HeldBackText();
+/// Fires when the server refuses a batch, and when it takes one again.
+Event<>& HeldBackChanged();
 
 }  // namespace UserSyncService
 }  // namespace vintaro

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "base/runtime.h"
 #include "server/sync/user_games_change_recorder.h"
@@ -122,11 +123,22 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
     }
 
     const bool isFirstAnswer = !cache_.ReceivedFromServer;
-    MergeIntoCache(answer, request.SinceVersion);
+    const std::int64_t since = answer.SinceVersion.value_or(request.SinceVersion);
+    // Versions only grow on a server: one that is behind this device was restored, or the device's copy is damaged.
+    const bool ahead = request.SinceVersion > 0 && (since == 0 || answer.Version < request.SinceVersion);
+    if (ahead) {
+        Log::Warning("USER_SYNC: this device is at version {} and the server at {}; taking the server's whole view.",
+                     request.SinceVersion, answer.Version);
+        // What only this device still had of the account stays in a copy.
+        store_.SetCacheAside();
+    }
+    MergeIntoCache(answer, since);
+    // A server that does not send the whole view by itself is asked for it at once.
+    if (ahead && since != 0) cache_.ReceivedFromServer = false;
     confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
     StoreCacheAndQueue();
     ApplyView();
-    return isFirstAnswer && SeedSettings();
+    return (ahead && since != 0) || (isFirstAnswer && SeedSettings());
 }
 
 /// Appends the operations of one recording, which names no node or setting twice, and drops those they make needless.

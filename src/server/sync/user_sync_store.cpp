@@ -1,6 +1,7 @@
 #include "server/sync/user_sync_store.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -102,8 +103,25 @@ bool UserSyncStore::SavePending(const std::vector<SyncOp>& pending) const {
     return Save(JoinPath(folder_, kPendingFile), SyncOpsToJson(pending));
 }
 
-void UserSyncStore::Delete() const {
-    if (!RemovePath(folder_)) Log::Warning("USER_SYNC: could not delete {}.", folder_);
+void UserSyncStore::SetCacheAside() const {
+    SetFileAside(JoinPath(folder_, kCacheFile));
+}
+
+void UserSyncStore::Delete(SetAside setAside) const {
+    bool keepsCopies = false;
+    if (setAside == SetAside::Keep) {
+        std::error_code noFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, noFolder)) {
+            const std::string name = entry.path().filename();
+            const bool isCopy = name.starts_with(SetAsideCopyOf(std::string(kCacheFile), 0)) ||
+                                name.starts_with(SetAsideCopyOf(std::string(kPendingFile), 0));
+            if (!isCopy && !RemovePath(entry.path())) {
+                Log::Warning("USER_SYNC: could not delete {}.", entry.path().string());
+            }
+            keepsCopies = keepsCopies || isCopy;
+        }
+    }
+    if (!keepsCopies && !RemovePath(folder_)) Log::Warning("USER_SYNC: could not delete {}.", folder_);
 }
 
 }  // namespace vintaro

@@ -34,9 +34,13 @@ public:
     std::vector<SyncOp> LoadPending() const;
     bool SaveCache(const UserSyncCache& cache) const;
     bool SavePending(const std::vector<SyncOp>& pending) const;
+    /// Keeps the stored cache as the newest of its set-aside copies.
+    void SetCacheAside() const;
 
-    /// Removes the folder with all in it.
-    void Delete() const;
+    /// Removes the files of the account's view and queue. What was set aside stays, unless `SetAside::Delete`: a queue
+    /// that could not be read may hold the only copy of changes that never reached the server.
+    enum class SetAside { Keep, Delete };
+    void Delete(SetAside setAside = SetAside::Keep) const;
 
 private:
     std::string folder_;

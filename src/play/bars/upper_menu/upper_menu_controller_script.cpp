@@ -15,6 +15,7 @@
 #include "server/auth_session.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "server/sync/user_sync_service.h"
 #include "settings/field_background_config.h"
 #include "settings/game_settings.h"
 #include "ui/metrics/virtual_screen_layout.h"
@@ -71,6 +72,7 @@ UpperMenuControllerScript::UpperMenuControllerScript(SceneObject& bar, BarsHost&
 
     HaldenConnectivityService::OnlineStateChanged().Listen(*this, [this](bool /*online*/) { RefreshStatusIcons(); });
     CompetitionMailboxService::Changed().Listen(*this, [this] { RefreshStatusIcons(); });
+    UserSyncService::HeldBackChanged().Listen(*this, [this] { RefreshStatusIcons(); });
 }
 
 void UpperMenuControllerScript::ApplyVirtualScreenLayout() {
@@ -102,7 +104,10 @@ void UpperMenuControllerScript::RefreshUserLabel() {
 
 void UpperMenuControllerScript::RefreshStatusIcons() {
     const bool online = HaldenConnectivityService::IsOnline();
-    onlineStatusIcon_.SetSprite(Sprite::Load(online ? "UpperMenu/online" : "UpperMenu/offline"));
+    const bool heldBack = UserSyncService::HeldBackText().has_value();
+    onlineStatusIcon_.SetSprite(Sprite::Load(!online    ? "UpperMenu/offline"
+                                             : heldBack ? "UpperMenu/online_held"
+                                                        : "UpperMenu/online"));
     actions_.RefreshMailboxIcon();
 }
 
@@ -116,7 +121,9 @@ void UpperMenuControllerScript::OnConnectionClicked() {
     const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
     if (!why.empty()) BundledServerSupervisor::RestartNow();
     const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
-    tooltip_.Toggle(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders()), onlineStatusIcon_.Object());
+    const std::optional<TextKey> heldBack = online ? UserSyncService::HeldBackText() : std::nullopt;
+    tooltip_.Toggle(heldBack.value_or(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders())),
+                    onlineStatusIcon_.Object());
 }
 
 void UpperMenuControllerScript::OnAction(UpperMenuAction action) {
