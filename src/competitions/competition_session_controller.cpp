@@ -1,5 +1,6 @@
 #include "competitions/competition_session_controller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/log.h"
@@ -9,12 +10,21 @@
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "competitions/tournaments/tournament_format.h"
 #include "localization/hex_localization.h"
+#include "server/auth_session.h"
+#include "server/halden_connectivity_service.h"
 
 namespace vintaro {
 namespace {
 
 using CompetitionApi::kDefaultGamesTotal;
 using CompetitionApi::SolveResult;
+
+/// The pause before a solution is sent again doubles from the first to the longest.
+constexpr double kFirstRetrySeconds = 1;
+constexpr double kLongestRetrySeconds = HaldenConnectivityService::PollIntervalSeconds;
+
+constexpr int kRequestTimeout = 408;
+constexpr int kFirstServerError = 500;
 
 std::string TextOr(std::string text, std::string fallback) {
     return text.empty() ? std::move(fallback) : std::move(text);
@@ -24,7 +34,24 @@ int PositiveOr(int number, int fallback) {
     return number > 0 ? number : fallback;
 }
 
+/// An account that works offline has no token to send.
+bool CanReachServer() {
+    return HaldenConnectivityService::IsOnline() && !AuthSession::Instance().IsOfflineSession();
+}
+
+/// No answer, a server that is busy, stopping or out of room, or a login that has to be renewed first: the same
+/// solution may well be taken later. Any other answer is the server's last word on it.
+bool MayBeTakenLater(const ApiResult& result) {
+    return result.IsNetworkError() || result.StatusCode == HttpStatus::kUnauthorized ||
+           result.StatusCode == kRequestTimeout || result.StatusCode == HttpStatus::kTooManyRequests ||
+           result.StatusCode >= kFirstServerError;
+}
+
 }  // namespace
+
+bool CompetitionSessionController::Awaited::IsFor(const UnsentSolve& other) const {
+    return run.IsCurrent() && !outcome.expired() && solve.IsSameTask(other);
+}
 
 Routine<> CompetitionSessionController::RefreshUiRoutine() {
     co_await CompetitionMailboxService::RefreshRoutine();
@@ -81,6 +108,10 @@ void CompetitionSessionController::Replace(Run run) {
 
 std::string CompetitionSessionController::FormatStatusLine() const {
     if (!IsActive()) return {};
+    if (run_.solveWaiting) {
+        return HexLocalization::Format("messages.solve_waiting",
+                                       {{"seq", run_.currentSeq}, {"total", run_.gamesTotal}});
+    }
     // The name goes in last, so that braces in it are not taken for placeholders.
     return HexLocalization::Format("messages.play_status", {{"seq", run_.currentSeq},
                                                             {"total", run_.gamesTotal},
@@ -94,25 +125,100 @@ Routine<> CompetitionSessionController::HandleSolveRoutine(Game game) {
     const double fanfareEnd = Now::Seconds() + host_.VictoryFanfareSeconds();
 
     run_.solvePending = true;
-    auto [result, solve] = co_await CompetitionApi::Solve(run_.competitionId, run_.currentSeq, game);
-    if (run.IsCurrent()) run_.solvePending = false;
-    if (!solve) Log::Warning("Competition solve failed: {}", TextOr(result.DetailText(), "unknown"));
+    UnsentSolve solve{UnsentSolves::CurrentPlayer(), run_.competitionId, run_.currentSeq,
+                      game.sol.value_or(CellList{})};
+    // Stored before it is sent, so that neither a lost answer nor the end of the game loses it.
+    UnsentSolves::Keep(solve);
+    const auto outcome = std::make_shared<std::optional<Outcome>>();
+    awaited_ = Awaited{std::move(solve), run, outcome};
+    SendUnsentSolves();
 
     co_await WaitUntil([&] { return !run.IsCurrent() || Now::Seconds() >= fanfareEnd; });
+    if (run.IsCurrent()) {
+        host_.DismissEndOfGameUi();
+        co_await WaitUntil([&] { return !run.IsCurrent() || outcome->has_value(); });
+    }
     if (!run.IsCurrent()) {
-        co_await RefreshUiRoutine();
+        // The player has turned to another game. A later outcome is the sender's to take.
+        if (*outcome) co_await TakeLateOutcomeRoutine(std::move(**outcome));
         co_return;
     }
 
-    host_.DismissEndOfGameUi();
-    if (!solve) co_return;
-    if (IsCompetitionFinished(*solve, run_.currentSeq, run_.gamesTotal)) {
-        co_await FinishRoutine(std::move(*solve));
-    } else if (solve->HasNextTask()) {
-        MoveOn(std::move(*solve));
+    run_.solvePending = false;
+    run_.solveWaiting = false;
+    if (!(*outcome)->answer) {
+        // The run cannot go on from a solved board; the mailbox offers the competition again while it is open.
+        TellRefusal(**outcome);
+        co_await ReturnToOrdinaryPlayRoutine();
+        co_return;
+    }
+    SolveResult answer = std::move(*(*outcome)->answer);
+    if (IsCompetitionFinished(answer, run_.currentSeq, run_.gamesTotal)) {
+        co_await FinishRoutine(std::move(answer));
+    } else if (answer.HasNextTask()) {
+        MoveOn(std::move(answer));
     } else {
         Log::Warning("Competition next game missing");
+        host_.RefreshCompetitionStatus();
     }
+}
+
+void CompetitionSessionController::SendUnsentSolves() {
+    if (!sender_.IsRunning()) sender_ = routines_.Start(SendUnsentSolvesRoutine());
+}
+
+Routine<> CompetitionSessionController::SendUnsentSolvesRoutine() {
+    double pause = kFirstRetrySeconds;
+    bool waitLogged = false;
+    while (const std::optional<UnsentSolve> solve = UnsentSolves::FirstOf(UnsentSolves::CurrentPlayer())) {
+        if (!CanReachServer()) {
+            ShowWaiting(*solve);
+            co_await WaitUntil(CanReachServer);
+            continue;
+        }
+        auto [result, answer] = co_await CompetitionApi::Solve(solve->competitionId, solve->seq, solve->Task());
+        if (MayBeTakenLater(result)) {
+            if (!std::exchange(waitLogged, true)) {
+                Log::Warning("Competition solve waits for the server: {}", TextOr(result.DetailText(), "no answer"));
+            }
+            ShowWaiting(*solve);
+            HaldenConnectivityService::ProbeNow();
+            co_await WaitSeconds(pause);
+            pause = std::min(2 * pause, kLongestRetrySeconds);
+            continue;
+        }
+        pause = kFirstRetrySeconds;
+        waitLogged = false;
+        UnsentSolves::Forget(*solve);
+        Outcome outcome{*solve, std::move(result), std::move(answer)};
+        const auto awaiting = awaited_ && awaited_->IsFor(*solve) ? awaited_->outcome.lock() : nullptr;
+        if (awaiting) {
+            *awaiting = std::move(outcome);
+        } else {
+            co_await TakeLateOutcomeRoutine(std::move(outcome));
+        }
+    }
+}
+
+void CompetitionSessionController::ShowWaiting(const UnsentSolve& solve) {
+    if (!awaited_ || !awaited_->IsFor(solve) || run_.solveWaiting) return;
+    run_.solveWaiting = true;
+    host_.RefreshCompetitionStatus();
+}
+
+Routine<> CompetitionSessionController::TakeLateOutcomeRoutine(Outcome outcome) {
+    if (outcome.answer) {
+        co_await RefreshUiRoutine();
+    } else {
+        TellRefusal(outcome);
+    }
+}
+
+void CompetitionSessionController::TellRefusal(const Outcome& outcome) {
+    Log::Warning("Competition solve failed: {}", TextOr(outcome.result.DetailText(), "unknown"));
+    host_.Tell(HexLocalization::Format(
+        "messages.solve_refused",
+        {{"seq", outcome.solve.seq}, {"reason", TournamentFormat::ApiErrorText(outcome.result)}}));
 }
 
 void CompetitionSessionController::MoveOn(SolveResult solve) {
@@ -126,8 +232,11 @@ void CompetitionSessionController::MoveOn(SolveResult solve) {
 
 Routine<> CompetitionSessionController::FinishRoutine(SolveResult solve) {
     PlayerAwards::ApplyGrantedAward(solve.awarded_collectible_code, solve.awarded_quantity);
-    Clear();
+    co_await ReturnToOrdinaryPlayRoutine();
+}
 
+Routine<> CompetitionSessionController::ReturnToOrdinaryPlayRoutine() {
+    Clear();
     const Ticket boardUnclaimed = host_.NewGameTicket();
     co_await RefreshUiRoutine();
     if (!boardUnclaimed.IsCurrent()) co_return;

@@ -57,10 +57,12 @@ public:
     virtual bool OpenBrowser(const std::string& url) = 0;
     /// The link that the game was started with; empty when there was none.
     virtual std::string LaunchLink() const = 0;
+    /// The game is ending: from now on a link goes to whatever starts next, and none reaches this game.
+    virtual void StopTakingLinks() = 0;
     virtual bool HasNetwork() const = 0;
     virtual bool IsWebPlayer() const = 0;
 
-    /// The frame loop ends after this frame.
+    /// The frame loop ends after this frame. Links are no longer taken.
     virtual void RequestQuit() = 0;
     virtual bool QuitRequested() const = 0;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/app_constants.h"
+#include "base/log.h"
 #include "library/panel/user_games_tree_panel_controller.h"
 #include "platform/device.h"
 #include "platform/platform.h"
@@ -44,6 +45,9 @@ void LifecycleController::HideAllUiForQuit() {
 
 Routine<> LifecycleController::QuitAfterHideRoutine() {
     quitSequenceStarted_ = true;
+    // A link that came during the curtain would end with this game; the next start opens it instead.
+    Device::Get().StopTakingLinks();
+    Log::Info("Quit: the game is ending and takes no more links.");
     HideAllUiForQuit();
     co_await BrandCurtainOverlay::EnsureBuilt(dispatcher_.Object()).FallRoutine(AppConstants::QuitSplashFallSeconds);
     co_await BrandCurtainOverlay::HoldAfterFallRoutine(AppConstants::QuitCurtainHoldSeconds);

@@ -78,7 +78,7 @@ public:
         if (claim.IsCurrent()) boardClaimed = false;
     }
     void ShowPlayScreen() override {}
-    void Tell(std::string /*text*/) override {}
+    void Tell(std::string text) override { told.push_back(std::move(text)); }
     double VictoryFanfareSeconds() const override { return kFanfareSeconds; }
     void DismissEndOfGameUi() override { ++dismissals; }
     void AbortTutorial() override { lessonStopped_ = true; }
@@ -96,6 +96,7 @@ public:
     bool boardClaimed = false;
     int dismissals = 0;
     std::string status;
+    std::vector<std::string> told;
     std::vector<int> openedTournaments;
 
     RoutineHost routines;

@@ -208,11 +208,20 @@ TEST(ShareSheet, GrantsEveryReceiverAccessBeforeTheChooserAndFallsBackToText) {
     android.failing = {"GrantUriPermission"};
     EXPECT_TRUE(NativeFileShare::TryShareFile(path).started);
     EXPECT_EQ(android.choosers.back().intent, (SendIntent{"text/plain", "VINTARO game.vintaro.json", {}, "{}"}));
+    EXPECT_TRUE(runtime.log.Contains("file share failed (File share: GrantUriPermission failed)"));
+
+    // As on the desktop, whose file provider serves only pictures: the text is the way, and nothing failed.
+    android.failing.clear();
+    android.providesAllFiles = false;
+    const int failuresBefore = runtime.log.Count("file share failed");
+    EXPECT_TRUE(NativeFileShare::TryShareFile(path).started);
+    EXPECT_EQ(android.choosers.back().intent, (SendIntent{"text/plain", "VINTARO game.vintaro.json", {}, "{}"}));
+    EXPECT_EQ(runtime.log.Count("file share failed"), failuresBefore);
 
     WriteFileAtomically(path, "");
     EXPECT_EQ(NativeFileShare::TryShareFile(path).LastError, "File is empty");
     EXPECT_EQ(NativeFileShare::TryShareFile(path + "x").LastError, "File not found");
-    EXPECT_EQ(android.choosers.size(), 2);
+    EXPECT_EQ(android.choosers.size(), 3);
 }
 
 TEST(Clipboard, FallsBackToThePlainBufferOnlyAfterAnError) {

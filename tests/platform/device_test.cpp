@@ -1,7 +1,11 @@
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include "platform/desktop/process.h"
@@ -9,6 +13,7 @@
 #include "platform/desktop/single_instance.h"
 #include "platform/font.h"
 #include "support/in_child_process.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 
@@ -109,20 +114,50 @@ TEST(Font, HasEveryCharacterThatTheInterfaceUses) {
     }
 }
 
-TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirst) {
+/// Gives the condition up to a minute to hold, looking again every few milliseconds.
+bool AwaitCondition(const std::function<bool()>& holds) {
+    constexpr int kLooks = 12'000;
+    constexpr int kPauseMs = 5;
+    for (int look = 0; look < kLooks; ++look) {
+        if (holds()) return true;
+        poll(nullptr, 0, kPauseMs);
+    }
+    return false;
+}
+
+TEST(SingleInstance, ASecondStartHandsItsLinkToTheFirstOnceTheFirstHasTakenIt) {
     const TempDir root;
     const std::string folder = root.PathOf(std::string(150, 'd'));
     const std::string link = "https://example.org/?g=" + std::string(60'000, 'x');
     {
-        const SingleInstance first(folder);
+        SingleInstance first(folder);
         SingleInstance second(folder);
         EXPECT_TRUE(first.IsFirst());
         EXPECT_FALSE(second.IsFirst());
-        EXPECT_TRUE(second.HandOver(link));
-        EXPECT_EQ(first.TakeLink(), link);
+        std::future<bool> handedOver = std::async(std::launch::async, [&] { return second.HandOver(link); });
+        std::optional<std::string> taken;
+        EXPECT_TRUE(AwaitCondition([&] { return (taken = first.TakeLink()).has_value(); }));
+        EXPECT_EQ(taken, link);
+        EXPECT_TRUE(handedOver.get());
         EXPECT_FALSE(first.TakeLink());
     }
     EXPECT_TRUE(SingleInstance(folder).IsFirst());
+}
+
+TEST(SingleInstance, ALinkThatTheFirstHasNotTakenWhenItEndsStaysWithTheSecondStart) {
+    const LogCapture log;
+    const TempDir root;
+    std::optional<SingleInstance> ending(std::in_place, root.Path());
+    SingleInstance next(root.Path());
+    std::future<bool> handedOver =
+        std::async(std::launch::async, [&] { return next.HandOver("https://example.org/"); });
+    // It waits for the first game, as when that game's window is closed before its next frame.
+    ASSERT_TRUE(AwaitCondition([&] { return log.Contains("the link is offered"); }));
+    ending->StopTakingLinks();
+    ending.reset();
+
+    EXPECT_FALSE(handedOver.get());
+    EXPECT_TRUE(next.IsFirst());
 }
 
 TEST(SingleInstance, AStartWhileTheFirstEndsTakesItsPlace) {

@@ -8,6 +8,8 @@
 namespace vintaro::test {
 namespace {
 
+constexpr double kLongerThanTheFanfare = 10;
+
 constexpr std::string_view kCompetitions = R"({"items":[
     {"id":1,"tournament_id":1,"tournament_name":"Vintaro Daily","period_key":"2030-01-15",
      "prize_collectible_code":"sun","starts_at":"2030-01-15T00:00:00Z","ends_at":"2030-01-16T00:00:00Z"},
@@ -56,6 +58,25 @@ TEST(CompetitionScreens, MailboxAndTask) {
 
     StartCompetition(game, "Vintaro Daily");
     game.Shoot("competition-task");
+}
+
+TEST(CompetitionScreens, ASolutionThatWaitsAndOneThatIsRefused) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    OpenMailbox(game);
+    const int id = StartCompetition(game, "Vintaro Daily");
+    const auto solveMeets = [&](const HttpFate& fate) {
+        game.platform.http.script = [fate](const HttpRequest& request) {
+            return Contains(request.url, "/solve") ? fate : HttpFate::Forward();
+        };
+    };
+    solveMeets(HttpFate::Fail());
+    WinTask(game, id, 1);
+    game.RunFor(kLongerThanTheFanfare);
+    game.Shoot("competition-solve-waiting");
+
+    solveMeets(HttpFate::Answer(409, R"({"detail":"The competition is over"})"));
+    game.WaitUntilShown("CompetitionRefusal");
+    game.Shoot("competition-solve-refused");
 }
 
 TEST(CompetitionScreens, GalleryAndListMessage) {

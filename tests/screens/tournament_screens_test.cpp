@@ -42,6 +42,9 @@ TEST(TournamentScreens, EveryDialog) {
     TapCaption(game, "TournamentDetailRoot", "tournament.invite_qr");
     game.Shoot("tournament-qr");
     game.PressKey(Key::Escape);
+    TapCaption(game, "TournamentDetailRoot", "tournament.cancel_current");
+    game.Wheel("TournamentDetailRootScroll", -100);
+    game.Shoot("tournament-detail-skipped");
     game.PressKey(Key::Escape);
     game.Shoot("tournament-list");
 

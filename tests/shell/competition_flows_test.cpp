@@ -3,6 +3,7 @@
 #include "base/app_constants.h"
 #include "base/text.h"
 #include "competitions/mailbox/competition_mailbox_service.h"
+#include "competitions/unsent_solves.h"
 #include "exchange/game_share_codec.h"
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
@@ -56,6 +57,65 @@ TEST(CompetitionFlows, TodaysCompetitionPlayedWithABreakEndsWithItsAward) {
     game.server->Advance(kMsPerDay);
     OpenMailbox(game);
     EXPECT_NE(StartCompetition(game, kDaily), id);
+}
+
+bool HasUnsentSolution() {
+    return UnsentSolves::FirstOf(UnsentSolves::CurrentPlayer()).has_value();
+}
+
+TEST(CompetitionFlows, SolutionsMadeWhileTheServerIsAwayCountOnceItIsBackEvenAfterARestart) {
+    GameDriver game = GameDriver::Playing();
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+
+    game.server->Stop();
+    WinTask(game, id, 1);
+    game.RunFor(kLongerThanTheFanfare);
+    EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3 solved · waiting for the server"));
+    game.server->Start();
+    EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("Puzzle 2 of 3 ·"); }));
+    game.WaitForBoard();
+
+    // The game ends while the solution waits, and starts again while the server is still away.
+    for (const int seq : {2, 3}) {
+        SCOPED_TRACE(seq);
+        game.server->Stop();
+        WinTask(game, id, seq);
+        game.RunFor(kLongerThanTheFanfare);
+        EXPECT_TRUE(game.ShowsText(fmt::format("Puzzle {} of 3 solved · waiting for the server", seq)));
+        game.Restart();
+        EXPECT_TRUE(HasUnsentSolution());
+        game.server->Start();
+        EXPECT_TRUE(game.RunUntil([] { return !HasUnsentSolution(); }));
+        game.RunFor(1);
+        if (seq == 2) {
+            OpenMailbox(game);
+            EXPECT_TRUE(game.ShowsText("2 of 3 solved"));
+            StartCompetition(game, kDaily);
+            EXPECT_TRUE(game.ShowsText("Puzzle 3 of 3 ·"));
+        }
+    }
+    EXPECT_EQ(game.TextOf("AwardsBar/Award_sun"), "1");
+    EXPECT_FALSE(game.IsShown("CompetitionRefusal"));
+}
+
+TEST(CompetitionFlows, ASolutionThatWaitedTooLongForTheServerIsRefusedInThePlayersLanguage) {
+    GameDriver game = GameDriver::Playing();
+    game.Dispatcher().ApplyLanguage("de", PersistSettings::Yes);
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+    game.server->Stop();
+    WinTask(game, id, 1);
+    game.RunFor(kLongerThanTheFanfare);
+    EXPECT_TRUE(game.ShowsText("Rätsel 1 von 3 gelöst · wartet auf den Server"));
+
+    game.Restart();
+    game.server->Advance(kMsPerDay);
+    game.server->Start();
+    game.WaitUntilShown("CompetitionRefusal");
+    EXPECT_EQ(game.TextOf("CompetitionRefusal/ConfirmText"),
+              "Deine Lösung für Rätsel 1 wurde nicht gewertet. Dieser Wettbewerb ist vorbei.");
+    EXPECT_FALSE(HasUnsentSolution());
 }
 
 TEST(CompetitionFlows, AnAnonymousPlayersAwardMovesIntoTheAccountAndLeavesWithIt) {

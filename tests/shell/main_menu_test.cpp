@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/game_record_io.h"
+#include "exchange/game_share_codec.h"
 #include "scene/button.h"
 #include "shell/menu/board_saver.h"
 #include "support/game_driver.h"
@@ -109,6 +110,23 @@ TEST(MainMenu, AboutReturnsToItAndQuitEndsTheApp) {
     game.Tap("B_Quit");
     game.RunFor(1.2);
     EXPECT_TRUE(game.platform.quitRequested);
+}
+
+TEST(MainMenu, ALinkThatComesWhileTheGameQuitsIsLeftToTheNextStart) {
+    GameDriver game = GameDriver::Playing();
+    const std::string link = GameShareCodec::BuildShareUrl("https://example.org/share", ChainGame().ToJson());
+    OpenMenu(game);
+    game.Tap("B_Quit");
+    EXPECT_FALSE(game.platform.OpenLink(link)) << "taken from the first frame of the curtain on";
+    game.RunFor(1.2);
+    ASSERT_TRUE(game.platform.quitRequested);
+    EXPECT_NE(game.Logic().CurrentGame().s, ChainGame().s);
+
+    game.Quit();
+    game.platform.launchLink = link;
+    game.StartPlaying();
+    EXPECT_EQ(game.Logic().CurrentGame().s, ChainGame().s);
+    EXPECT_TRUE(game.platform.OpenLink(link)) << "the new game takes links";
 }
 
 /// What the saved text holds, a letter for each game: task, state (p for progress) or solution. "-" for no text.

@@ -82,6 +82,25 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
 }
 
+TEST(OwnServer, KilledAsACompetitionIsWonTakesTheSolutionOnceItIsBack) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(CompetitionMailboxService::HasUnreadMailboxItems));
+    OpenMailbox(game);
+    const int id = StartCompetition(game, "Vintaro Daily");
+    const Json solution = SolutionIn(JoinPath(game.platform.DataFolder(), "server"), id, 1);
+
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    AwaitEnd(killed);
+    game.EnterCells(Game::ParseTriplesList(solution, game.Logic().CurrentGame().Representation()));
+    ASSERT_TRUE(game.IsWon());
+    EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("Puzzle 1 of 3 solved · waiting for the server"); }));
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
+    AwaitListening(game);
+    EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("Puzzle 2 of 3 ·"); }));
+}
+
 TEST(OwnServer, KilledGetsWhatWasQueuedAndTheNextLogin) {
     GameDriver game = GameDriver::Playing({.bundledServer = true});
     ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));

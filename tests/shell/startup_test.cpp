@@ -363,6 +363,9 @@ TEST(LaunchLink, OneThatTheServerDoesNotKnowSaysSoOverTheFirstGame) {
         game.RunFor(1);
         EXPECT_TRUE(game.IsShown("LinkRefusal"));
         EXPECT_TRUE(game.ShowsText(HexLocalization::Get("clipboard.no_sevrin")));
+        EXPECT_EQ(game.platform.http.CountRequests("/url-shorts/") + game.platform.http.CountRequests("/game-lists/"),
+                  1)
+            << "asked once";
     }
 }
 

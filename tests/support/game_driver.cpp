@@ -72,6 +72,7 @@ void GameDriver::StoreSettings(const std::function<void(GameSettings&)>& change)
 
 void GameDriver::Start() {
     platform.quitRequested = false;
+    platform.takesLinks = true;
     if (!bundledServer) {
         app_.emplace(platform, AppOptions{.serverUrl = server->Url()});
         return;

@@ -82,8 +82,10 @@ void TestPlatform::Post(std::function<void(DeviceEvents&)> fire) {
     posted_.push_back(std::move(fire));
 }
 
-void TestPlatform::OpenLink(std::string link) {
+bool TestPlatform::OpenLink(std::string link) {
+    if (!takesLinks) return false;
     Post([link = std::move(link)](DeviceEvents& events) { events.linkOpened.Fire(link); });
+    return true;
 }
 
 void TestPlatform::PumpEvents(DeviceEvents& events) {

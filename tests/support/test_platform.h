@@ -133,7 +133,8 @@ public:
     void Resize(PixelSize size);
     /// Has `fire` called at the beginning of the next frame.
     void Post(std::function<void(DeviceEvents&)> fire);
-    void OpenLink(std::string link);
+    /// As a second start hands its link over. False, and nothing arrives, once the game no longer takes links.
+    bool OpenLink(std::string link);
 
     void PumpEvents(DeviceEvents& events) override;
     const Clock& GetClock() const override { return clock; }
@@ -154,9 +155,13 @@ public:
         return true;
     }
     std::string LaunchLink() const override { return launchLink; }
+    void StopTakingLinks() override { takesLinks = false; }
     bool HasNetwork() const override { return hasNetwork; }
     bool IsWebPlayer() const override { return isWebPlayer; }
-    void RequestQuit() override { quitRequested = true; }
+    void RequestQuit() override {
+        quitRequested = true;
+        StopTakingLinks();
+    }
     bool QuitRequested() const override { return quitRequested; }
 
     TempDir folder;
@@ -173,6 +178,8 @@ public:
     bool hasNetwork = true;
     bool isWebPlayer = false;
     bool quitRequested = false;
+    /// Until the game that runs on it stops taking links.
+    bool takesLinks = true;
 
 private:
     Random seeds_;

@@ -192,7 +192,11 @@ TestLogin TestServer::LogIn(std::string_view login, std::string_view deviceId, s
 }
 
 Json TestServer::SolutionOf(int64_t competitionId, int seq) const {
-    localserver::Database db(folder_.PathOf("server.db"), localserver::Durability::None);
+    return SolutionIn(folder_.Path(), competitionId, seq);
+}
+
+Json SolutionIn(const std::string& folder, int64_t competitionId, int seq) {
+    localserver::Database db(JoinPath(folder, "server.db"), localserver::Durability::None);
     const auto task =
         db.First("SELECT task_json FROM tasks WHERE competition_id = ? AND seq = ?", {competitionId, seq});
     return Json::Parse(task.value().Text("task_json"))["sol"];

@@ -46,6 +46,8 @@ struct ServerAnswer {
 
 /// The mail in a server's outbox folder, oldest first.
 std::vector<Mail> OutboxIn(const std::string& folder);
+/// The rows [x, y, v] that solve a generated task of the server with this data folder; see `TestServer::SolutionOf`.
+Json SolutionIn(const std::string& folder, int64_t competitionId, int seq);
 
 struct TestLogin {
     std::string accessToken;

@@ -1,6 +1,8 @@
 // The real program in a real window: an X server without a display, and mouse clicks that go through it.
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -38,9 +40,13 @@ std::string ClickAt(Vec2 point) {
 /// The game, on an X server of its own.
 class GameWindow {
 public:
-    explicit GameWindow(const std::vector<std::string>& arguments) : game_(CommandFor(arguments)) {}
+    /// Only the X server, ready for `Start`.
+    GameWindow() = default;
+    explicit GameWindow(const std::vector<std::string>& arguments) { Start(arguments); }
 
-    bool Logs(std::string_view part, int patienceMs) { return AwaitLogLine(game_, part, patienceMs); }
+    void Start(const std::vector<std::string>& arguments) { game_.emplace(CommandFor(arguments)); }
+    bool Logs(std::string_view part, int patienceMs) { return AwaitLogLine(*game_, part, patienceMs); }
+    int GameId() const { return game_->Id(); }
 
     /// A click can come too early or, on a busy machine, outlast what counts as one, so xdotool's actions are made
     /// again as a player would. `hasWorked` takes its time to look.
@@ -66,25 +72,75 @@ private:
 
     ChildProcess xServer_{{"/usr/bin/Xvfb", "-noreset", "-displayfd", "1", "-screen", "0", kWindowSize + "x24"}};
     std::string display_ = "DISPLAY=:" + xServer_.ReadLine(kPatienceMs).value();
-    ChildProcess game_;
+    std::optional<ChildProcess> game_;
 };
 
-TEST(Window, AGameFromALinkIsWonWithTheMouse) {
-    const std::string puzzle = R"({"t":[[4,5,11]],"s":[[4,2,3],[4,3,4]]})";
+constexpr std::string_view kPuzzle = R"({"t":[[4,5,11]],"s":[[4,2,3],[4,3,4]]})";
 
-    // A rehearsal takes the installation past its first start, and tells where the cells and keys are.
-    GameDriver rehearsal = GameDriver::Playing(puzzle);
+std::string LinkToPuzzle() {
     const ShareOptions asLink{GameShareFormat::Base64Url, ApplicationSettings::GameWebGlShareBaseUrl()};
-    const std::string link = GameRecordIo::Serialize(Game::FromJson(puzzle), GameSaveKind::TaskOnly, {}, {}, asLink);
+    return GameRecordIo::Serialize(Game::FromJson(kPuzzle), GameSaveKind::TaskOnly, {}, {}, asLink);
+}
+
+/// A rehearsal that plays the puzzle takes the installation past its first start, and tells where the cells and keys
+/// are: these clicks win it.
+std::string WinningClicks(GameDriver& rehearsal) {
     const auto key = [&](std::string_view purpose) { return ClickAt(rehearsal.PointOfKey(purpose)); };
-    const std::string clicks = ClickAt(rehearsal.PointOfCell({4, 4})) + key("7") + key("OK") +
-                               ClickAt(rehearsal.PointOfCell({4, 5})) + key("1") + key("1") + key("OK");
+    return ClickAt(rehearsal.PointOfCell({4, 4})) + key("7") + key("OK") + ClickAt(rehearsal.PointOfCell({4, 5})) +
+           key("1") + key("1") + key("OK");
+}
+
+TEST(Window, AGameFromALinkIsWonWithTheMouse) {
+    GameDriver rehearsal = GameDriver::Playing(kPuzzle);
+    const std::string clicks = WinningClicks(rehearsal);
+    const std::string link = LinkToPuzzle();
     rehearsal.Quit();
 
     GameWindow window({"--data-dir", rehearsal.platform.DataFolder(), "--server", rehearsal.server->Url(), link});
     ASSERT_TRUE(window.Logs("<state:InGame", kPatienceMs));
 
     EXPECT_TRUE(window.RepeatUntil(clicks, [&] { return window.Logs("<state:OuterGame", kMsPerAttempt); }));
+}
+
+// A second start that meets a game on its way out waits for it to be gone, and opens its link itself.
+TEST(Window, ALinkSentWhileTheGameQuitsOpensInTheStartThatSentIt) {
+    for (const bool byWindow : {false, true}) {
+        SCOPED_TRACE(byWindow ? "the window is closed while the link waits" : "the link comes during the curtain");
+        GameDriver rehearsal = GameDriver::Playing(kPuzzle);
+        const std::string win = WinningClicks(rehearsal);
+        std::string quit;
+        for (const char* control : {"PortraitMenuToggle", "UpperMenuController/MenuButton", "B_Quit"}) {
+            rehearsal.WaitUntilShown(control);
+            const Vec2 point = rehearsal.PointOn(control);
+            rehearsal.TapAt(point);
+            quit += ClickAt(point);
+        }
+        const std::string link = LinkToPuzzle();
+        rehearsal.Quit();
+
+        const std::vector<std::string> arguments{"--data-dir", rehearsal.platform.DataFolder(), "--server",
+                                                 rehearsal.server->Url()};
+        GameWindow leaving(arguments);
+        GameWindow next;
+        ASSERT_TRUE(leaving.Logs("<state:InGame", kPatienceMs));
+        std::vector<std::string> withLink = arguments;
+        withLink.push_back(link);
+        if (byWindow) {
+            // Held still, the game takes no link before it hears that its window was closed.
+            kill(leaving.GameId(), SIGSTOP);
+            next.Start(withLink);
+            ASSERT_TRUE(next.Logs("the link is offered to the running game", kPatienceMs));
+            kill(leaving.GameId(), SIGTERM);
+            kill(leaving.GameId(), SIGCONT);
+        } else {
+            ASSERT_TRUE(
+                leaving.RepeatUntil(quit, [&] { return leaving.Logs("Quit: the game is ending", kMsPerAttempt); }));
+            next.Start(withLink);
+        }
+
+        ASSERT_TRUE(next.Logs("<state:InGame", kPatienceMs));
+        EXPECT_TRUE(next.RepeatUntil(win, [&] { return next.Logs("<state:OuterGame", kMsPerAttempt); }));
+    }
 }
 
 TEST(Window, AFirstStartReachesTheTutorialOnTheBundledServer) {

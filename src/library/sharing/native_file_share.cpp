@@ -49,10 +49,12 @@ void GrantUriToIntentHandlers(const SendIntent& intent, const std::string& uri) 
     }
 }
 
-Result TryLaunchFileShare(const std::string& path, std::string_view mimeType, const std::string& title) {
+/// Nothing when the file provider serves no address for the file, as the desktop's serves only pictures: the text
+/// route is then the way, and nothing has failed.
+std::optional<Result> TryLaunchFileShare(const std::string& path, std::string_view mimeType, const std::string& title) {
     try {
         const std::optional<std::string> uri = Android().GetUriForFile(FileProviderAuthority(), path);
-        if (!uri) return Failure("FileProvider returned null URI");
+        if (!uri) return std::nullopt;
         const SendIntent intent{.type = std::string(mimeType),
                                 .subject = FileNameOf(path),
                                 .streamUri = uri,
@@ -86,9 +88,10 @@ Result TryShareFileAndroid(const std::string& filePath, std::string_view mimeTyp
     if (!Android().HasActivity()) return Failure("No Android activity");
 
     const std::string path = PrepareSharePath(filePath);
-    Result result = TryLaunchFileShare(path, mimeType, title);
-    if (result.started) return result;
-    Log::Warning("NativeFileShare: file share failed ({}), trying text fallback.", result.LastError);
+    if (const std::optional<Result> result = TryLaunchFileShare(path, mimeType, title)) {
+        if (result->started) return *result;
+        Log::Warning("NativeFileShare: file share failed ({}), trying text fallback.", result->LastError);
+    }
     return TryLaunchTextShare(path, title);
 }
 

@@ -102,10 +102,14 @@ void DesktopPlatform::SetPaused(bool paused, DeviceEvents& events) {
     if (std::exchange(paused_, paused) != paused) events.pauseChanged.Fire(paused);
 }
 
+void DesktopPlatform::StopTakingLinks() {
+    instance_.StopTakingLinks();
+}
+
 void DesktopPlatform::RequestQuit() {
     quitRequested_ = true;
     // The game may run a frame and wait for the next before it ends, and a link sent meanwhile would be lost.
-    instance_.StopTakingLinks();
+    StopTakingLinks();
 }
 
 uint64_t DesktopPlatform::RandomSeed() {

@@ -50,9 +50,10 @@ public:
     void SetClipboardText(const std::string& text) override;
     bool OpenBrowser(const std::string& url) override;
     std::string LaunchLink() const override { return options_.launchLink; }
+    /// A second start then waits for this game to end, and opens its link itself.
+    void StopTakingLinks() override;
     bool HasNetwork() const override;
     bool IsWebPlayer() const override { return false; }
-    /// From then on a second start no longer hands this game its link, but waits to take its place.
     void RequestQuit() override;
     bool QuitRequested() const override { return quitRequested_; }
 

@@ -1,8 +1,10 @@
-// One game runs per data folder. A second start hands its link to the first through a socket in that folder.
+// One game runs per data folder. A second start hands its link to the first through a socket in that folder, and
+// counts it as handed over only once the first has said that it took it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vintaro {
 
@@ -16,20 +18,26 @@ public:
     /// No other game holds the folder. Also true when the folder cannot be opened at all.
     bool IsFirst() const { return isFirst_; }
 
-    /// In a second start: sends the link, which may be empty, to the running game. Should that game end meanwhile,
-    /// this one takes its place and is the first, and the link stays its own.
+    /// In a second start: sends the link, which may be empty, to the running game. Should that game be ending, or
+    /// end meanwhile, this one waits for it to be gone, takes its place and is the first, and the link stays its own.
     bool HandOver(const std::string& link);
-    /// In the first: the next link that has arrived, without waiting.
-    std::optional<std::string> TakeLink() const;
-    /// In the first, once it is ending: a second start no longer hands it a link, and waits to take its place.
+    /// In the first: the next link that has arrived, without waiting. Its sender has been told that it was taken.
+    std::optional<std::string> TakeLink();
+    /// In the first, once it is ending: a second start no longer hands it a link, and waits to take its place. Links
+    /// that have arrived but were not taken yet go back to their senders as not taken.
     void StopTakingLinks();
 
 private:
+    enum class Offer { Taken, NotTaken };
+
     /// Takes the folder and listens for links, unless another game holds it.
     bool TryToBeFirst();
+    Offer OfferLink(const std::string& link) const;
 
     int folder_ = -1;
     int socket_ = -1;
+    /// Second starts that have connected and whose link has not been read yet.
+    std::vector<int> senders_;
     bool isFirst_ = true;
 };
 

@@ -21,9 +21,15 @@ ShellCompetitionHost::ShellCompetitionHost(DispatcherScript& dispatcher)
       tournamentUi_(dispatcher.Object(), *this),
       awardsBar_(AwardsBarController::Create(dispatcher.Screens().UpperMenuControllerGO, dispatcher.Object(), *this,
                                              dispatcher.Library())) {
-    dispatcher.Events().CompetitionUiOutdated.Listen(
-        *this, [this] { routines_.Start(CompetitionSessionController::RefreshUiRoutine()); });
-    dispatcher.Events().PlayerChanged.Listen(*this, PlayerAwards::BeginPlayerChangeRefresh);
+    // Whenever the server may have come back, or another player has come, solutions may wait for it.
+    dispatcher.Events().CompetitionUiOutdated.Listen(*this, [this] {
+        session_.SendUnsentSolves();
+        routines_.Start(CompetitionSessionController::RefreshUiRoutine());
+    });
+    dispatcher.Events().PlayerChanged.Listen(*this, [this] {
+        PlayerAwards::BeginPlayerChangeRefresh();
+        session_.SendUnsentSolves();
+    });
     HexLocalization::LanguageChanged().Listen(*this, [this] { RefreshCompetitionStatus(); });
     dispatcher.GameController().EndOfGameStopped.Listen(*this, [this] { awardsBar_.HideGallery(); });
 }

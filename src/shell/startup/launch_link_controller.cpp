@@ -30,7 +30,7 @@ std::string DetailOf(const ApiResult& result) {
 LaunchLinkController::LaunchLinkController(DispatcherScript& dispatcher, StartupOverlay& overlay)
     : dispatcher_(dispatcher), overlay_(overlay), loader_(GameDeepLinkLoader::Instance()) {
     Device::Events().linkOpened.Listen(*this, [this](const std::string& url) { OnDeepLinkActivated(url); });
-    loader_.TryCaptureFromApplicationUrl();
+    RecaptureApplicationUrl();
 }
 
 bool LaunchLinkController::HasPendingLaunchLink() const {
@@ -68,9 +68,11 @@ void LaunchLinkController::OnDeepLinkActivated(const std::string& url) {
     if (handoffComplete_) routines_.Start(ApplyDeepLinkWhileRunningRoutine());
 }
 
-// A device may learn the address of its start only some time after the start.
+// A device may learn the address of its start only some time after the start. Once it has been captured, what it
+// asks for stays pending until it is used, and is never captured again: a short link that the server refused would be
+// fetched once more, and a game that the player has turned away from would come back.
 void LaunchLinkController::RecaptureApplicationUrl() {
-    if (!loader_.HasPendingSharedLink()) loader_.TryCaptureFromApplicationUrl();
+    if (!loader_.HasPendingSharedLink() && loader_.TryCaptureFromApplicationUrl()) loader_.RetireApplicationUrl();
 }
 
 Routine<> LaunchLinkController::ApplyDeepLinkWhileRunningRoutine() {
