@@ -7,7 +7,9 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
+#include "localserver/accounts/live_tokens.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/accounts/sessions.h"
 #include "localserver/http/listener.h"
 #include "localserver/players/players.h"
 #include "localserver/router.h"
@@ -75,7 +77,9 @@ public:
                      // write in once stored content has reached the floor.
                      .spoolLeavesFree = options.minFreeDisk / 2,
                      .spoolFreeDisk = options.freeDisk}) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_};
+        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_,
+                 &liveTokens_};
+        liveTokens_.LoadAll(db_, clock_());
         storage_.SetDatabaseBytes(db_.Bytes());
         storage_.AddFileBytes(static_cast<std::int64_t>(BytesAt(UploadedPictureFolder(site_))));
         listener_.Start(*this);
@@ -86,6 +90,11 @@ public:
 
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const override {
         return router_.TraitsOf(method, path);
+    }
+
+    std::optional<Response> RefuseAtHead(const Request& head) const override {
+        const std::optional<Refusal> refusal = RefusalAtHead(liveTokens_, head.authorization, clock_());
+        return refusal ? std::optional(refusal->ToResponse()) : std::nullopt;
     }
 
     void Rest() override { ReleasePasswordMemory(); }
@@ -110,14 +119,16 @@ public:
     void Take(const Request& request, const std::vector<std::string>& arguments,
               const std::function<void(const Call&)>& step) override {
         std::vector<Letter> mail;
+        std::vector<std::function<void()>> committed;
         const std::lock_guard turn(mutex_);
         Transaction transaction(db_);
-        step({request, db_, site_, clock_(), random_, mail, arguments});
+        step({request, db_, site_, clock_(), random_, mail, arguments, committed});
         // Its client could not learn of the change.
         if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
         // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
         for (const Letter& letter : mail) outbox_.Send(letter);
         transaction.Commit();
+        for (const std::function<void()>& then : committed) then();
         storage_.SetDatabaseBytes(db_.Bytes());
     }
 
@@ -133,6 +144,7 @@ private:
     Outbox outbox_;
     std::shared_ptr<const Passwords> passwords_;
     StorageRoom storage_;
+    LiveTokens liveTokens_;
     LoginAttempts loginAttempts_{&limitLog_};
     AccountGuards accountGuards_{*passwords_, loginAttempts_};
     const Router router_ = AllRoutes(accountGuards_);

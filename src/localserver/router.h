@@ -19,6 +19,7 @@
 
 namespace vintaro::localserver {
 
+class LiveTokens;
 class StorageRoom;
 
 /// What a route accepts unless it says otherwise: enough for every form and record but the ones that carry lists,
@@ -36,6 +37,8 @@ struct Site {
     AddressAllowances* allowances = nullptr;
     /// What the server may still store in all.
     StorageRoom* storage = nullptr;
+    /// The access tokens that a request's head may show, which the account code keeps.
+    LiveTokens* liveTokens = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.
@@ -58,6 +61,8 @@ struct Call {
     std::vector<Letter>& mail;
     /// What stood in the path for each "*" of the route.
     const std::vector<std::string>& arguments;
+    /// Run in order once the turn is committed, while it is still held, and never for a turn that was rolled back.
+    std::vector<std::function<void()>>& committed;
 
     /// The argument as a number; 404 when it is none.
     std::int64_t Id(std::size_t index = 0) const;
@@ -113,6 +118,9 @@ public:
         /// Each of its requests stores new content, so while the server is short of room it is refused with 507
         /// before it runs. Deletes and logins are never marked so; sync, which can also shrink, asks for room itself.
         void StoresContent();
+        /// Each of its requests needs an account: one whose head shows no live access token is refused with 401 there,
+        /// before any of its body is read, and the body of one that does waits on disk apart from those of strangers.
+        Added& NeedsAccount();
 
     private:
         friend class Router;

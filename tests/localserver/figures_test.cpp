@@ -240,6 +240,9 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "bodies on disk"),
                 HasSubstr(fmt::format("These files hold {} at most together, {} for one client",
                                       Gib(shipped.spoolBytes), Mib(shipped.spoolBytesPerClient))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("the bodies of requests that need no account hold {} at most, {} for one client",
+                                      Gib(shipped.strangersSpoolBytes), Mib(shipped.spoolBytesPerClient))));
     EXPECT_THAT(Cell(limits, "request line and header lines"),
                 HasSubstr(fmt::format("{} in all", Kib(kConnectionMemoryBytes))));
     EXPECT_THAT(Cell(limits, "password hashes"),

@@ -221,8 +221,8 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     Restart({.receiveTimes = kPatientReceiving,
              .smallBodyBytes = 4 << 10,
-             .spoolBytes = 100 << 10,
-             .spoolBytesPerClient = 40 << 10});
+             .spoolBytesPerClient = 40 << 10,
+             .strangersSpoolBytes = 100 << 10});
     const auto stall = [&](std::size_t bytes, const char* from) {
         return Ask(Post("/large", "Content-Length: 40000\r\n", std::string(bytes, 'x')), from);
     };
@@ -256,6 +256,39 @@ TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
         if (!fits) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, AStrangerIsRefusedAtTheHeadAndStrangersBodiesLeaveTheRoomOfKnownSenders) {
+    Restart({.receiveTimes = kPatientReceiving,
+             .smallBodyBytes = 4 << 10,
+             .spoolBytes = 100 << 10,
+             .spoolBytesPerClient = 40 << 10,
+             .strangersSpoolBytes = 60 << 10});
+    const std::string known = fmt::format("Authorization: {}\r\n", HeldService::kKnownSender);
+    // Answered before a byte of the body is sent, and without the go-ahead that the client waits for.
+    for (const char* authorization : {"", "Authorization: Bearer made-up\r\n"}) {
+        const auto refused =
+            Ask(Post("/known", fmt::format("{}Content-Length: 40000\r\nExpect: 100-continue\r\n", authorization)));
+        const std::string text = refused->Text();
+        EXPECT_TRUE(text.starts_with("HTTP/1.1 401 ")) << text;
+        EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << text;
+    }
+    const auto admitted = Ask(Post("/known", known + "Content-Length: 40000\r\nExpect: 100-continue\r\n"));
+    EXPECT_THAT(admitted->Arrived(), testing::StartsWith("HTTP/1.1 100 Continue"));
+    admitted->Close();
+
+    // Strangers' stalled bodies fill their own bound, which then refuses theirs alone.
+    std::vector<std::unique_ptr<Connection>> stalled;
+    for (const char* from : {"127.0.0.1", "127.0.0.2"}) {
+        stalled.push_back(Ask(Post("/large", "Content-Length: 40000\r\n", std::string(30000, 'x')), from));
+    }
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 60000), 60000);
+    const std::string body(20000, 'x');
+    const std::string length = fmt::format("Content-Length: {}\r\n", body.size());
+    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(), IsRefused(503, "Request too large"));
+    const ServerAnswer answer = Ask(Post("/known", known + length, body), "127.0.0.1")->Answer();
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(answer.json["bytes"].AsInt(), 20000);
 }
 
 TEST_F(ListenerTest, BodiesOnDiskLeaveTheirShareOfTheDiskFree) {

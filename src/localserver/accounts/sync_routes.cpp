@@ -206,7 +206,7 @@ Fields ReadBatch(const Outside& call) {
 }
 
 Response Sync(const Outside& call) {
-    // The caller is known before its body is read.
+    // Its head showed a live token before the body was read; the session may have ended since.
     call.InTurn([](const Call& turn) { RequireSessionForSync(turn); });
     const Fields body = ReadBatch(call);
     const std::int64_t since = body.Int("since_version", 0);
@@ -254,7 +254,7 @@ Response Sync(const Outside& call) {
 }  // namespace
 
 void AddSyncRoutes(Router& router) {
-    router.AddApi("POST", "/users/me/sync", Sync, Lane::Bulk, kMaxBodyBytes);
+    router.AddApi("POST", "/users/me/sync", Sync, Lane::Bulk, kMaxBodyBytes).NeedsAccount();
 }
 
 }  // namespace vintaro::localserver

@@ -109,6 +109,7 @@ public:
           spool_(options_.spoolFolder,
                  {.bodyBytes = options_.spoolBytes,
                   .bodyBytesPerClient = options_.spoolBytesPerClient,
+                  .strangersBodyBytes = options_.strangersSpoolBytes,
                   .answerBytes = options_.answerSpoolBytes,
                   .answerBytesPerClient = options_.answerSpoolBytesPerClient},
                  options_.spoolLeavesFree, options_.spoolFreeDisk) {}
@@ -253,6 +254,9 @@ private:
             Note("body size", exchange.clientKey);
             return Refuse(exchange, TooLarge());
         }
+        if (exchange.traits.sender == Sender::Known) {
+            if (std::optional<Response> refusal = service_->RefuseAtHead(request)) return Refuse(exchange, *refusal);
+        }
         if (declared && *declared > spool_.PerClient()) {
             Note("disk for bodies", exchange.clientKey);
             return Refuse(exchange, TooManyLarge());
@@ -285,7 +289,9 @@ private:
             body.append(piece);
         } else {
             if (!exchange.spooled) {
-                exchange.spooled = std::make_unique<BodySpool::File>(spool_, exchange.clientKey);
+                exchange.spooled = std::make_unique<BodySpool::File>(
+                    spool_, exchange.clientKey,
+                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody);
                 std::string held = std::move(body);
                 body = {};
                 budget_.Release(exchange.memory);

@@ -31,6 +31,9 @@ public:
     virtual ~Service() = default;
     /// Called on the network thread before the body is read; must be quick and must not throw.
     virtual RequestTraits TraitsOf(std::string_view method, std::string_view path) const = 0;
+    /// Called on the network thread for a request whose sender must be known, once its head has been read and before
+    /// any of its body: the answer that refuses it there, or none. Must be quick, must not wait or throw.
+    virtual std::optional<Response> RefuseAtHead(const Request& /*head*/) const { return std::nullopt; }
     /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
     /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
@@ -70,11 +73,13 @@ struct ListenerOptions {
     std::size_t smallBodyBytes = std::size_t{16} << 10;
     /// Where a larger body waits in a file of its own until its request runs, and a larger answer from when its worker
     /// has made it until it has left; emptied at the start. What the files may take of the disk at once, in all and
-    /// for one client, counted as the bytes are written: for bodies, room for fifty clients' largest bodies and more
-    /// besides; for answers, the largest answer of one client, and sixteen such.
+    /// for one client, counted as the bytes are written: for bodies of known senders, room for fifty clients' largest
+    /// bodies and more besides; for the bodies of anyone else, apart, room for as many of their largest; for answers,
+    /// the largest answer of one client, and sixteen such.
     std::string spoolFolder;
     std::size_t spoolBytes = std::size_t{4} << 30;
     std::size_t spoolBytesPerClient = kMaxBodyBytes;
+    std::size_t strangersSpoolBytes = std::size_t{1} << 30;
     std::size_t answerSpoolBytes = std::size_t{4} << 30;
     std::size_t answerSpoolBytesPerClient = kLargestAnswerBytes;
     /// Of the disk under the spool folder, what the files leave free, so that bodies that wait cannot fill it for
