@@ -25,6 +25,7 @@
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
+#include "localserver/http/request_head.h"
 #include "localserver/local_server.h"
 #include "localserver/storage/allowances.h"
 #include "localserver/tournaments/prize_bounds.h"
@@ -245,6 +246,14 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
                                       Gib(shipped.strangersSpoolBytes), Mib(shipped.spoolBytesPerClient))));
     EXPECT_THAT(Cell(limits, "request line and header lines"),
                 HasSubstr(fmt::format("{} in all", Kib(kConnectionMemoryBytes))));
+    EXPECT_THAT(Cell(limits, "header lines"), HasSubstr(fmt::format("{}, and {} with the request line, or 431",
+                                                                    kMaxHeaderLines, Kib(kMaxHeaderBytes))));
+    EXPECT_THAT(Cell(limits, "address"),
+                HasSubstr(fmt::format("{} (414 with advice for a long share link), its path {} "
+                                      "bytes (414)",
+                                      Kib(kMaxTargetBytes), kMaxPathBytes)));
+    // A head of the most lines and bytes fits the memory of its connection.
+    EXPECT_LT(kMaxHeaderBytes, kConnectionMemoryBytes);
     EXPECT_THAT(Cell(limits, "password hashes"),
                 HasSubstr(fmt::format("each in {} that its worker keeps", Mib(shipped.slowWorkerBytes))));
     EXPECT_THAT(Cell(limits, "password hashes"),

@@ -485,6 +485,13 @@ constexpr UncertainFraming kUncertainFramings[]{
     {"Content-Length: 0x2\r\n", 400, false},
     {"Content-Length: 2, 2\r\n", 400, false},
     {"Content-Length: 18446744073709551616\r\n", 413, false},
+    // Folded lines, which the library joins to the name of the line before them.
+    {"Content-Length:\r\n 2\r\n", 400, true},
+    {"Content-Length: 1\r\n\t2\r\n", 400, true},
+    {"X-Before: 1\r\n Content-Length: 2\r\n", 400, true},
+    {"Transfer-Encoding:\r\n chunked\r\n", 400, true},
+    {"Transfer-Encoding: chun\r\n ked\r\n", 400, true},
+    {"X-Before: 1\r\n Transfer-Encoding: chunked\r\n", 400, true},
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
@@ -495,6 +502,11 @@ TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
         EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
         EXPECT_NE(text.find(R"({"detail":"Malformed request"})"), std::string::npos) << lines << text;
     }
+    // HTTP/1.0 has no chunked bodies.
+    const std::string old =
+        Ask("POST /ordinary HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n")->Text();
+    EXPECT_TRUE(old.starts_with("HTTP/1.1 400 ")) << old;
+    EXPECT_EQ(old.find("HTTP/1.1", 1), std::string::npos) << old;
     EXPECT_EQ(Ask(Post("/ordinary", "Content-Length: 2\r\nContent-Length: 2\r\n", "{}"))->Answer().status, 200);
     EXPECT_EQ(service.SeenPaths(), std::vector<std::string>{"/ordinary"});
 }

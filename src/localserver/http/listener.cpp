@@ -213,10 +213,10 @@ private:
     }
 
     static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* /*path*/, const char* method,
-                                const char* /*version*/, const char* data, size_t* size, void** context) {
+                                const char* version, const char* data, size_t* size, void** context) {
         auto& server = *static_cast<Server*>(self);
         Exchange& exchange = *static_cast<Exchange*>(*context);
-        if (exchange.connection == nullptr) return server.Begin(connection, method, exchange);
+        if (exchange.connection == nullptr) return server.Begin(connection, method, version, exchange);
         if (exchange.answered) {
             *size = 0;
             return MHD_YES;
@@ -227,7 +227,8 @@ private:
     }
 
     /// The head is read, the body not yet.
-    MHD_Result Begin(MHD_Connection* connection, std::string_view method, Exchange& exchange) {
+    MHD_Result Begin(MHD_Connection* connection, std::string_view method, std::string_view version,
+                     Exchange& exchange) {
         exchange.connection = connection;
         Request& request = exchange.request;
         request.method = method == "HEAD" ? "GET" : std::string(method);
@@ -240,7 +241,7 @@ private:
         exchange.clientKey = LimitKey(request.clientAddress);
         exchange.memory.key = exchange.clientKey;
         watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
-        if (std::optional<Response> refusal = Screen(connection, request, method)) {
+        if (std::optional<Response> refusal = Screen(connection, request, method, version)) {
             if (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge) {
                 Note("head size", exchange.clientKey);
             }
