@@ -471,36 +471,36 @@ TEST_F(ListenerTest, AClientThatHalfClosesIsAnsweredAndItsRequestCarriedOut) {
 
 /// Framings whose end of body would be a guess. The library refuses on its own a length that is not a number or does
 /// not fit in 64 bits, before the listener sees the request; the listener refuses the rest.
-struct UncertainFraming {
-    const char* lines;
-    int status;
-    bool seenByTheListener;
-};
-constexpr UncertainFraming kUncertainFramings[]{
-    {"Content-Length: 2\r\nContent-Length: 3\r\n", 400, true},
-    {"Content-Length: 2\r\nTransfer-Encoding: chunked\r\n", 400, true},
-    {"Transfer-Encoding: chunked\r\nContent-Length: 2\r\n", 400, true},
-    {"Content-Length: -1\r\n", 400, false},
-    {"Content-Length: +2\r\n", 400, false},
-    {"Content-Length: 0x2\r\n", 400, false},
-    {"Content-Length: 2, 2\r\n", 400, false},
-    {"Content-Length: 18446744073709551616\r\n", 413, false},
+/// Framings whose end of the body would be a guess, refused with one 400 whether the library or the listener reads
+/// them first.
+constexpr const char* kUncertainFramings[]{
+    "Content-Length: 2\r\nContent-Length: 3\r\n",
+    "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n",
+    "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n",
+    "Content-Length: -1\r\n",
+    "Content-Length: +2\r\n",
+    "Content-Length: 0x2\r\n",
+    "Content-Length: 2, 2\r\n",
+    "Content-Length: 2 \r\n",
+    "Content-Length: 18446744073709551616\r\n",
+    "Content-Length: 100000000000000000000000\r\n",
+    "Host: 127.0.0.1\r\ncontent-length: +2\r\n",
     // Folded lines, which the library joins to the name of the line before them.
-    {"Content-Length:\r\n 2\r\n", 400, true},
-    {"Content-Length: 1\r\n\t2\r\n", 400, true},
-    {"X-Before: 1\r\n Content-Length: 2\r\n", 400, true},
-    {"Transfer-Encoding:\r\n chunked\r\n", 400, true},
-    {"Transfer-Encoding: chun\r\n ked\r\n", 400, true},
-    {"X-Before: 1\r\n Transfer-Encoding: chunked\r\n", 400, true},
+    "Content-Length:\r\n 2\r\n",
+    "Content-Length: 1\r\n\t2\r\n",
+    "X-Before: 1\r\n Content-Length: 2\r\n",
+    "Transfer-Encoding:\r\n chunked\r\n",
+    "Transfer-Encoding: chun\r\n ked\r\n",
+    "X-Before: 1\r\n Transfer-Encoding: chunked\r\n",
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
-    for (const auto& [lines, status, seenByTheListener] : kUncertainFramings) {
+    // One answer, and the connection closed.
+    for (const char* lines : kUncertainFramings) {
         const std::string text = Ask(Post("/ordinary", lines, "{}"))->Text();
-        EXPECT_TRUE(text.starts_with(fmt::format("HTTP/1.1 {} ", status))) << lines << text;
-        if (!seenByTheListener) continue;
+        EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << text;
         EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
-        EXPECT_NE(text.find(R"({"detail":"Malformed request"})"), std::string::npos) << lines << text;
+        EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << text;
     }
     // HTTP/1.0 has no chunked bodies.
     const std::string old =

@@ -21,6 +21,7 @@
 #include "localserver/http/acceptor.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
+#include "localserver/http/first_bytes.h"
 #include "localserver/http/lane_workers.h"
 #include "localserver/http/lingering_close.h"
 #include "localserver/http/listen_socket.h"
@@ -37,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kLibraryConnectionSlack = 256;
 /// File descriptors left to the database, the files being sent and the log.
 constexpr rlim_t kSpareDescriptors = 256;
+/// How long a new connection may keep its first bytes before it is handed to the library unscreened. A client sends
+/// its head with the end of the handshake, so that an honest one waits for nothing here.
+constexpr auto kFirstBytesPatience = std::chrono::seconds(1);
 /// On shutdown, how long the answers already made may take to leave.
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
@@ -120,6 +124,7 @@ public:
             return;
         }
         acceptor_.reset();
+        firstBytes_.reset();
         watch_->Stop();
         for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
@@ -152,6 +157,9 @@ public:
             MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
             &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
+        firstBytes_ = std::make_unique<FirstBytes>(
+            kFirstBytesPatience, [this](int socket, const sockaddr* address, socklen_t length,
+                                        std::string_view waiting) { Enter(socket, address, length, waiting); });
         acceptor_ = std::make_unique<Acceptor>(
             socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
     }
@@ -173,8 +181,7 @@ private:
         const std::string key = CountedKey(peer);
         switch (connections_.Admit(key)) {
             case ConnectionCounts::Verdict::Admitted:
-                // The library closes the socket when it cannot take it.
-                if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
+                firstBytes_->Hold(socket, address, length);
                 return;
             case ConnectionCounts::Verdict::PastTotal:
                 Note("connections in all", peer);
@@ -184,6 +191,23 @@ private:
                 break;
         }
         close(socket);
+    }
+
+    /// Each connection admitted, once its first bytes have come, on the thread that waits for them: refused at once
+    /// where its head is one that the library would answer itself, and twice, or else handed to the library.
+    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting) {
+        const std::string key = CountedKey(PeerAddressOf(address));
+        if (const std::optional<Response> refusal = ScreenWaiting(waiting)) {
+            const std::string bare = BareAnswer(*refusal);
+            send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            shutdown(socket, SHUT_WR);
+            lingering_.Take(socket);
+            close(socket);
+            connections_.Remove(key);
+            return;
+        }
+        // The library closes the socket when it cannot take it.
+        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it.
@@ -453,6 +477,7 @@ private:
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
+    std::unique_ptr<FirstBytes> firstBytes_;
     std::unique_ptr<Acceptor> acceptor_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;

@@ -131,6 +131,23 @@ Framing FramingOf(MHD_Connection* connection) {
     return {.declaredLength = lengths.value, .chunked = lengths.chunked};
 }
 
+std::optional<Response> ScreenWaiting(std::string_view waiting) {
+    const std::size_t end = std::min(waiting.find("\r\n\r\n"), waiting.find("\n\n"));
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::vector<std::string> lines = Split(waiting.substr(0, end), "\n");
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        std::string_view text = lines[line];
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos || !EqualsIgnoreCase(text.substr(0, colon), "Content-Length")) continue;
+        // As the library reads it: the blanks before the value skipped, and nothing but digits after them.
+        std::string_view value = text.substr(colon + 1);
+        while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
+        if (!PlainNumber(value)) return Response::Error(Status::BadRequest, "Malformed request");
+    }
+    return std::nullopt;
+}
+
 std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method,
                                std::string_view version) {
     if (method == "PRI") return Response::Error(Status::MethodNotAllowed, "Method not allowed");

@@ -45,6 +45,11 @@ struct Framing {
 };
 Framing FramingOf(MHD_Connection* connection);
 
+/// Of the bytes that wait on a new connection before the library reads them: the refusal of a head that has arrived
+/// whole and whose Content-Length the library would refuse itself, which it would answer twice; none where there is
+/// no such head, or not yet all of it.
+std::optional<Response> ScreenWaiting(std::string_view waiting);
+
 /// Refusals that need nothing of the service, in the order in which they are found; `version` as the request line has
 /// it.
 std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method,
