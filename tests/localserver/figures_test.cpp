@@ -199,7 +199,7 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "idle"), HasSubstr(fmt::format("nothing passes for {} is closed",
                                                             Seconds(std::chrono::seconds(shipped.idleSeconds)))));
     EXPECT_THAT(Cell(limits, "head"),
-                HasSubstr(fmt::format("within {} of the connection's start", Seconds(times.head))));
+                HasSubstr(fmt::format("within {} of the connection's first bytes", Seconds(times.head))));
     EXPECT_THAT(Cell(limits, "body"),
                 HasSubstr(fmt::format("at {}/s since the head", Kib(times.minBodyBytesPerSecond))));
     EXPECT_THAT(Cell(limits, "body"),
