@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "POST /api/v1/url-shorts HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
         "Transfer-Encoding: chunked\r\n\r\n" +
         std::string(AsText(data, size));
-    RequireOneAnswerAtMost(Exchange(SharedServer().Port(), request), false);
+    RequireOneAnswerAtMost(Exchange(SharedServerPort(), request), false);
     return 0;
 }

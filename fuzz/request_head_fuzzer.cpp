@@ -5,6 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vintaro::test;
     const std::string_view request = AsText(data, size);
-    RequireOneAnswerAtMost(Exchange(SharedServer().Port(), request), request.starts_with("HEAD "));
+    RequireOneAnswerAtMost(Exchange(SharedServerPort(), request), request.starts_with("HEAD "));
     return 0;
 }

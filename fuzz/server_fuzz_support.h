@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "fuzz_support.h"
+#include "localserver/local_server.h"
+#include "support/temp_dir.h"
 #include "support/test_server.h"
 
 namespace vintaro::test {
@@ -27,6 +30,20 @@ inline TestServer& SharedServer() {
         return *new TestServer;
     }();
     return server;
+}
+
+/// The port of a server made at the first input, silent, whose patience with a request that stops short is brief, so
+/// that an input cut off in its head or body is answered soon.
+inline int SharedServerPort() {
+    static const int port = [] {
+        WriteInMemory();
+        Log::Redirect([](Log::Level, std::string_view) {});
+        const auto* folder = new TempDir;
+        const auto* server = new LocalServer(
+            {.dataFolder = folder->Path(), .disposable = true, .receivePatience = std::chrono::milliseconds(100)});
+        return server->Port();
+    }();
+    return port;
 }
 
 /// Sends `request` on a connection of its own and ends its sending side, as a client does that has sent all it will;

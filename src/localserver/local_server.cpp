@@ -33,6 +33,21 @@ Router AllRoutes(AccountGuards& accountGuards) {
     return router;
 }
 
+ListenerOptions ListenerOptionsFor(const LocalServerOptions& options, LimitLog& limitLog) {
+    ListenerOptions listening{.trustedProxies = TrustedProxies(options.trustedProxies),
+                              .limitLog = &limitLog,
+                              .spoolFolder = JoinPath(options.dataFolder, "bodies"),
+                              // Half the floor, so that bodies that wait can never take the room that logins and
+                              // deletes write in once stored content has reached the floor.
+                              .spoolLeavesFree = options.minFreeDisk / 2,
+                              .spoolFreeDisk = options.freeDisk};
+    if (options.receivePatience) {
+        listening.receiveTimes.head = *options.receivePatience;
+        listening.receiveTimes.bodyGrace = *options.receivePatience;
+    }
+    return listening;
+}
+
 /// Readies every secret first, which the stand-in hash needs as much as tokens and codes do.
 std::shared_ptr<const Passwords> PasswordsFor(const LocalServerOptions& options) {
     InitializeSecrets();
@@ -69,14 +84,7 @@ public:
           passwords_(PasswordsFor(options)),
           storage_(options.dataFolder, {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage},
                    options.freeDisk),
-          listener_(options.host, options.port,
-                    {.trustedProxies = TrustedProxies(options.trustedProxies),
-                     .limitLog = &limitLog_,
-                     .spoolFolder = JoinPath(options.dataFolder, "bodies"),
-                     // Half the floor, so that bodies that wait can never take the room that logins and deletes
-                     // write in once stored content has reached the floor.
-                     .spoolLeavesFree = options.minFreeDisk / 2,
-                     .spoolFreeDisk = options.freeDisk}) {
+          listener_(options.host, options.port, ListenerOptionsFor(options, limitLog_)) {
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()), &limitLog_, &allowances_, &storage_,
                  &liveTokens_};
         liveTokens_.LoadAll(db_, clock_());
