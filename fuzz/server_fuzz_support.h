@@ -32,18 +32,22 @@ inline TestServer& SharedServer() {
     return server;
 }
 
-/// The port of a server made at the first input, silent, whose patience with a request that stops short is brief, so
-/// that an input cut off in its head or body is answered soon.
+/// A server whose patience with a request that stops short is brief, so that an input cut off in its head or body is
+/// answered soon, in a data folder of its own.
+struct BriefServer {
+    TempDir folder;
+    LocalServer server{
+        {.dataFolder = folder.Path(), .disposable = true, .receivePatience = std::chrono::milliseconds(100)}};
+};
+
+/// The port of a brief server made at the first input, and silent.
 inline int SharedServerPort() {
-    static const int port = [] {
+    static const BriefServer& served = []() -> const BriefServer& {
         WriteInMemory();
         Log::Redirect([](Log::Level, std::string_view) {});
-        const auto* folder = new TempDir;
-        const auto* server = new LocalServer(
-            {.dataFolder = folder->Path(), .disposable = true, .receivePatience = std::chrono::milliseconds(100)});
-        return server->Port();
+        return *new BriefServer;
     }();
-    return port;
+    return served.server.Port();
 }
 
 /// Sends `request` on a connection of its own and ends its sending side, as a client does that has sent all it will;

@@ -485,6 +485,9 @@ constexpr const char* kUncertainFramings[]{
     "Content-Length: 18446744073709551616\r\n",
     "Content-Length: 100000000000000000000000\r\n",
     "Host: 127.0.0.1\r\ncontent-length: +2\r\n",
+    // Lines ended by a line feed alone, as the library reads them too.
+    "Content-Length: +2\n\r\n",
+    "Content-Length: +2\n\n",
     // Folded lines, which the library joins to the name of the line before them.
     "Content-Length:\r\n 2\r\n",
     "Content-Length: 1\r\n\t2\r\n",

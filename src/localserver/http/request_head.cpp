@@ -132,12 +132,24 @@ Framing FramingOf(MHD_Connection* connection) {
 }
 
 std::optional<Response> ScreenWaiting(std::string_view waiting) {
-    const std::size_t end = std::min(waiting.find("\r\n\r\n"), waiting.find("\n\n"));
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::vector<std::string> lines = Split(waiting.substr(0, end), "\n");
+    // The library ends a line at a line feed, with or without the carriage return before it, and the head at the first
+    // empty line; the first is the request line.
+    std::vector<std::string_view> lines;
+    bool whole = false;
+    for (std::size_t start = 0, end = 0; !whole && (end = waiting.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+        std::string_view line = waiting.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Empty lines before the request line are skipped.
+        if (!line.empty()) {
+            lines.push_back(line);
+        } else {
+            whole = !lines.empty();
+        }
+    }
+    if (!whole) return std::nullopt;
     for (std::size_t line = 1; line < lines.size(); ++line) {
-        std::string_view text = lines[line];
-        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::string_view text = lines[line];
         const std::size_t colon = text.find(':');
         if (colon == std::string_view::npos || !EqualsIgnoreCase(text.substr(0, colon), "Content-Length")) continue;
         // As the library reads it: the blanks before the value skipped, and nothing but digits after them.
