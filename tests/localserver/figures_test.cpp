@@ -199,7 +199,8 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "idle"), HasSubstr(fmt::format("nothing passes for {} is closed",
                                                             Seconds(std::chrono::seconds(shipped.idleSeconds)))));
     EXPECT_THAT(Cell(limits, "head"),
-                HasSubstr(fmt::format("within {} of the connection's first bytes", Seconds(times.head))));
+                HasSubstr(fmt::format("within {} of the connection's first bytes, or from {} after its start",
+                                      Seconds(times.head), Seconds(kFirstBytesPatience))));
     EXPECT_THAT(Cell(limits, "body"),
                 HasSubstr(fmt::format("at {}/s since the head", Kib(times.minBodyBytesPerSecond))));
     EXPECT_THAT(Cell(limits, "body"),
@@ -269,6 +270,7 @@ TEST(ShippedFigures, TheListenersKeepTheirOrder) {
     const std::chrono::seconds idle(shipped.idleSeconds);
     // A client that stalls gets its 408 from the receive watch before the library closes its connection unanswered.
     EXPECT_LT(times.head, idle) << "a head that never comes";
+    EXPECT_LT(kFirstBytesPatience, times.head) << "a client that waits before it sends its head";
     EXPECT_LT(times.bodyGrace, idle) << "a body that stalls";
     EXPECT_GT(times.minBodyBytesPerSecond, 0U);
     // One client's share takes the largest body that any route takes, and leaves the others most of the total.

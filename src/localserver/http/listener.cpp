@@ -38,9 +38,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kLibraryConnectionSlack = 256;
 /// File descriptors left to the database, the files being sent and the log.
 constexpr rlim_t kSpareDescriptors = 256;
-/// How long a new connection may keep its first bytes before it is handed to the library unscreened. A client sends
-/// its head with the end of the handshake, so that an honest one waits for nothing here.
-constexpr auto kFirstBytesPatience = std::chrono::seconds(1);
 /// On shutdown, how long the answers already made may take to leave.
 constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.

@@ -3,6 +3,7 @@
 // slow kind of request holds up nothing else.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,10 @@ public:
     /// kept for the next one; must not throw.
     virtual void Rest() {}
 };
+
+/// How long a new connection may keep its first bytes before it is handed to the library unscreened, and its head's
+/// time begins. A client sends its head with the end of the handshake, so that an honest one waits for nothing here.
+inline constexpr std::chrono::milliseconds kFirstBytesPatience{1'000};
 
 /// All that one connection may hold of the request line, the header lines and its read buffer. A request whose head
 /// does not fit is refused, and its connection closed, before the rest is read.
