@@ -7,7 +7,9 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
+#include "localserver/accounts/live_tokens.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/accounts/sessions.h"
 #include "localserver/content/pages.h"
 #include "localserver/http/listener.h"
 #include "localserver/players/players.h"
@@ -32,19 +34,34 @@ Router AllRoutes(AccountGuards& accountGuards) {
     return router;
 }
 
-/// Readies every secret first, which the stand-in hash needs as much as tokens and codes do.
-std::shared_ptr<const Passwords> PasswordsFor(const LocalServerOptions& options) {
-    InitializeSecrets();
-    if (options.passwords) return options.passwords;
-    return std::make_shared<Passwords>(options.disposable ? PasswordCost::Minimal : PasswordCost::Standard);
-}
-
 std::string DatabaseFileOf(const std::string& dataFolder) {
     return JoinPath(dataFolder, "server.db");
 }
 
 std::string SpoolFolderOf(const std::string& dataFolder) {
     return JoinPath(dataFolder, "bodies");
+}
+
+ListenerOptions ListenerOptionsFor(const LocalServerOptions& options, LimitLog& limitLog) {
+    ListenerOptions listening{.trustedProxies = TrustedProxies(options.trustedProxies),
+                              .limitLog = &limitLog,
+                              .spoolFolder = SpoolFolderOf(options.dataFolder),
+                              // Half the floor, so that bodies that wait can never take the room that logins and
+                              // deletes write in once stored content has reached the floor.
+                              .spoolLeavesFree = options.minFreeDisk / 2,
+                              .spoolFreeDisk = options.freeDisk};
+    if (options.receivePatience) {
+        listening.receiveTimes.head = *options.receivePatience;
+        listening.receiveTimes.bodyGrace = *options.receivePatience;
+    }
+    return listening;
+}
+
+/// Readies every secret first, which the stand-in hash needs as much as tokens and codes do.
+std::shared_ptr<const Passwords> PasswordsFor(const LocalServerOptions& options) {
+    InitializeSecrets();
+    if (options.passwords) return options.passwords;
+    return std::make_shared<Passwords>(options.disposable ? PasswordCost::Minimal : PasswordCost::Standard);
 }
 
 /// What is made here is closed to other users, since it will hold accounts, installation ids and reset links.
@@ -76,17 +93,12 @@ public:
           passwords_(PasswordsFor(options)),
           storage_(options.dataFolder, DatabaseFileOf(options.dataFolder),
                    {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage}, options.freeDisk),
-          listener_(options.host, options.port,
-                    {.trustedProxies = TrustedProxies(options.trustedProxies),
-                     .limitLog = &limitLog_,
-                     .spoolFolder = SpoolFolderOf(options.dataFolder),
-                     // Half the floor, so that bodies that wait can never take the room that logins and deletes
-                     // write in once stored content has reached the floor.
-                     .spoolLeavesFree = options.minFreeDisk / 2,
-                     .spoolFreeDisk = options.freeDisk}) {
+          listener_(options.host, options.port, ListenerOptionsFor(options, limitLog_)) {
         site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
                  &limitLog_,         &allowances_,
-                 &storage_,          &damage_};
+                 &storage_,          &damage_,
+                 &liveTokens_};
+        liveTokens_.LoadAll(db_, clock_());
         storage_.SetDatabaseBytes(db_.Bytes());
         // The bodies and answers that wait in the spool are bounded by the listener.
         storage_.CountFiles(SpoolFolderOf(options.dataFolder));
@@ -98,6 +110,11 @@ public:
 
     RequestTraits TraitsOf(std::string_view method, std::string_view path) const override {
         return router_.TraitsOf(method, path);
+    }
+
+    std::optional<Response> RefuseAtHead(const Request& head) const override {
+        const std::optional<Refusal> refusal = RefusalAtHead(liveTokens_, head.authorization, clock_());
+        return refusal ? std::optional(refusal->ToResponse()) : std::nullopt;
     }
 
     void Rest() override { ReleasePasswordMemory(); }
@@ -112,14 +129,16 @@ public:
     void Take(const Request& request, const std::vector<std::string>& arguments,
               const std::function<void(const Call&)>& step) override {
         std::vector<Letter> mail;
+        std::vector<std::function<void()>> committed;
         const std::lock_guard turn(mutex_);
         Transaction transaction(db_);
-        step({request, db_, site_, clock_(), random_, mail, arguments});
+        step({request, db_, site_, clock_(), random_, mail, arguments, committed});
         // Its client could not learn of the change.
         if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
         // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
         for (const Letter& letter : mail) storage_.AddFileBytes(static_cast<std::int64_t>(outbox_.Send(letter)));
         transaction.Commit();
+        for (const std::function<void()>& then : committed) then();
         storage_.SetDatabaseBytes(db_.Bytes());
     }
 
@@ -157,6 +176,7 @@ private:
     Outbox outbox_;
     std::shared_ptr<const Passwords> passwords_;
     StorageRoom storage_;
+    LiveTokens liveTokens_;
     LoginAttempts loginAttempts_{&limitLog_};
     AccountGuards accountGuards_{*passwords_, loginAttempts_};
     const Router router_ = AllRoutes(accountGuards_);

@@ -1,6 +1,7 @@
 // The bundled game server as one object: what vintaro-server runs, and what tests run in-process.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ struct LocalServerOptions {
     std::function<std::optional<std::uint64_t>()> freeDisk;
     /// For tests only: the cheapest password hashes, and no waiting for the disk.
     bool disposable = false;
+    /// For tests only: how long a request's head may take to arrive and its body fall behind, in place of the server's
+    /// own, so that a client that stops sending is answered soon.
+    std::optional<std::chrono::milliseconds> receivePatience;
     /// For tests only: hashes and checks passwords in place of the server's own.
     std::shared_ptr<const localserver::Passwords> passwords;
 };

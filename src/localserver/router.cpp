@@ -53,6 +53,11 @@ void Router::Added::StoresContent() {
     router_.routes_[index_].storesContent = true;
 }
 
+Router::Added& Router::Added::NeedsAccount() {
+    router_.routes_[index_].traits.sender = Sender::Known;
+    return *this;
+}
+
 Router::Added Router::Add(std::string_view method, std::string_view pattern, Handler handler,
                           std::size_t maxBodyBytes) {
     routes_.push_back({.method = std::string(method),

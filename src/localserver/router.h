@@ -19,6 +19,7 @@
 
 namespace vintaro::localserver {
 
+class LiveTokens;
 class StorageRoom;
 
 /// What a route accepts unless it says otherwise: enough for every form and record but the ones that carry lists,
@@ -38,6 +39,8 @@ struct Site {
     StorageRoom* storage = nullptr;
     /// Whether the database has been found damaged since the start.
     const DamageNote* damage = nullptr;
+    /// The access tokens that a request's head may show, which the account code keeps.
+    LiveTokens* liveTokens = nullptr;
 };
 
 /// A mail that is written once its turn is committed, and never for a turn that was rolled back.
@@ -60,6 +63,8 @@ struct Call {
     std::vector<Letter>& mail;
     /// What stood in the path for each "*" of the route.
     const std::vector<std::string>& arguments;
+    /// Run in order once the turn is committed, while it is still held, and never for a turn that was rolled back.
+    std::vector<std::function<void()>>& committed;
 
     /// The argument as a number; 404 when it is none.
     std::int64_t Id(std::size_t index = 0) const;
@@ -116,6 +121,9 @@ public:
         /// before it runs. Deletes and logins are never marked so; sync, which can also shrink, and short links, of
         /// which a known one stores nothing, ask for room themselves.
         void StoresContent();
+        /// Each of its requests needs an account: one whose head shows no live access token is refused with 401 there,
+        /// before any of its body is read, and the body of one that does waits on disk apart from those of strangers.
+        Added& NeedsAccount();
 
     private:
         friend class Router;

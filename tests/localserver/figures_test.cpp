@@ -25,6 +25,7 @@
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
+#include "localserver/http/request_head.h"
 #include "localserver/local_server.h"
 #include "localserver/storage/allowances.h"
 #include "localserver/tournaments/prize_bounds.h"
@@ -198,7 +199,8 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "idle"), HasSubstr(fmt::format("nothing passes for {} is closed",
                                                             Seconds(std::chrono::seconds(shipped.idleSeconds)))));
     EXPECT_THAT(Cell(limits, "head"),
-                HasSubstr(fmt::format("within {} of the connection's start", Seconds(times.head))));
+                HasSubstr(fmt::format("within {} of the connection's first bytes, or from {} after its start",
+                                      Seconds(times.head), Seconds(kFirstBytesPatience))));
     EXPECT_THAT(Cell(limits, "body"),
                 HasSubstr(fmt::format("at {}/s since the head", Kib(times.minBodyBytesPerSecond))));
     EXPECT_THAT(Cell(limits, "body"),
@@ -240,8 +242,19 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "bodies on disk"),
                 HasSubstr(fmt::format("These files hold {} at most together, {} for one client",
                                       Gib(shipped.spoolBytes), Mib(shipped.spoolBytesPerClient))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("the bodies of requests that need no account hold {} at most, {} for one client",
+                                      Gib(shipped.strangersSpoolBytes), Mib(shipped.spoolBytesPerClient))));
     EXPECT_THAT(Cell(limits, "request line and header lines"),
                 HasSubstr(fmt::format("{} in all", Kib(kConnectionMemoryBytes))));
+    EXPECT_THAT(Cell(limits, "header lines"), HasSubstr(fmt::format("{}, and {} with the request line, or 431",
+                                                                    kMaxHeaderLines, Kib(kMaxHeaderBytes))));
+    EXPECT_THAT(Cell(limits, "address"),
+                HasSubstr(fmt::format("{} (414 with advice for a long share link), its path {} "
+                                      "bytes (414)",
+                                      Kib(kMaxTargetBytes), kMaxPathBytes)));
+    // A head of the most lines and bytes fits the memory of its connection.
+    EXPECT_LT(kMaxHeaderBytes, kConnectionMemoryBytes);
     EXPECT_THAT(Cell(limits, "password hashes"),
                 HasSubstr(fmt::format("each in {} that its worker keeps", Mib(shipped.slowWorkerBytes))));
     EXPECT_THAT(Cell(limits, "password hashes"),
@@ -257,6 +270,7 @@ TEST(ShippedFigures, TheListenersKeepTheirOrder) {
     const std::chrono::seconds idle(shipped.idleSeconds);
     // A client that stalls gets its 408 from the receive watch before the library closes its connection unanswered.
     EXPECT_LT(times.head, idle) << "a head that never comes";
+    EXPECT_LT(kFirstBytesPatience, times.head) << "a client that waits before it sends its head";
     EXPECT_LT(times.bodyGrace, idle) << "a body that stalls";
     EXPECT_GT(times.minBodyBytesPerSecond, 0U);
     // One client's share takes the largest body that any route takes, and leaves the others most of the total.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,6 +99,14 @@ public:
         }
     }
 
+    /// What has arrived once the first byte has, without waiting for the close; nothing when it stays silent.
+    std::string Arrived(int patienceMs = kPatienceMs) {
+        std::array<char, 16384> buffer{};
+        if (!HasAnswered(patienceMs)) return {};
+        const ssize_t count = recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        return count > 0 ? std::string(buffer.data(), count) : std::string();
+    }
+
     /// Ends the sending side only, as a client does that has nothing more to send and waits for its answer.
     void HalfClose() { shutdown(socket_, SHUT_WR); }
 
@@ -130,15 +139,26 @@ inline constexpr std::size_t kLargeBodyBytes = std::size_t{200} << 20;
 inline constexpr std::size_t kBigAnswerBytes = std::size_t{8} << 20;
 
 /// "/now" is immediate, "/slow..." slow and the rest ordinary; "/held..." waits until the test lets it go; "/large..."
-/// takes a large body; "/big" answers `kBigAnswerBytes`, and so does "/big-at-the-last-descriptor" once it has left the
-/// process room for one file more; "/file" answers the file that the test names.
+/// takes a large body, and so does "/known...", but only from a sender whose head shows `kKnownSender`; "/big" answers
+/// `kBigAnswerBytes`, and so does "/big-at-the-last-descriptor" once it has left the process room for one file more;
+/// "/file" answers the file that the test names.
 class HeldService : public localserver::Service {
 public:
+    static constexpr std::string_view kKnownSender = "Bearer known";
+
     localserver::RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
         using localserver::Lane;
         if (path == "/now") return {.lane = Lane::Immediate, .maxBodyBytes = 0};
         if (path.starts_with("/large")) return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
+        if (path.starts_with("/known")) {
+            return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes, .sender = localserver::Sender::Known};
+        }
         return {.lane = path.starts_with("/slow") ? Lane::Slow : Lane::Ordinary, .maxBodyBytes = 100};
+    }
+
+    std::optional<localserver::Response> RefuseAtHead(const localserver::Request& head) const override {
+        if (head.authorization == kKnownSender) return std::nullopt;
+        return localserver::Response::Error(localserver::Status::Unauthorized, "Not authenticated");
     }
 
     localserver::Response Handle(const localserver::Request& request) override {

@@ -221,8 +221,8 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     Restart({.receiveTimes = kPatientReceiving,
              .smallBodyBytes = 4 << 10,
-             .spoolBytes = 100 << 10,
-             .spoolBytesPerClient = 40 << 10});
+             .spoolBytesPerClient = 40 << 10,
+             .strangersSpoolBytes = 100 << 10});
     const auto stall = [&](std::size_t bytes, const char* from) {
         return Ask(Post("/large", "Content-Length: 40000\r\n", std::string(bytes, 'x')), from);
     };
@@ -256,6 +256,39 @@ TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
         if (!fits) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(fits);
+}
+
+TEST_F(ListenerTest, AStrangerIsRefusedAtTheHeadAndStrangersBodiesLeaveTheRoomOfKnownSenders) {
+    Restart({.receiveTimes = kPatientReceiving,
+             .smallBodyBytes = 4 << 10,
+             .spoolBytes = 100 << 10,
+             .spoolBytesPerClient = 40 << 10,
+             .strangersSpoolBytes = 60 << 10});
+    const std::string known = fmt::format("Authorization: {}\r\n", HeldService::kKnownSender);
+    // Answered before a byte of the body is sent, and without the go-ahead that the client waits for.
+    for (const char* authorization : {"", "Authorization: Bearer made-up\r\n"}) {
+        const auto refused =
+            Ask(Post("/known", fmt::format("{}Content-Length: 40000\r\nExpect: 100-continue\r\n", authorization)));
+        const std::string text = refused->Text();
+        EXPECT_TRUE(text.starts_with("HTTP/1.1 401 ")) << text;
+        EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << text;
+    }
+    const auto admitted = Ask(Post("/known", known + "Content-Length: 40000\r\nExpect: 100-continue\r\n"));
+    EXPECT_THAT(admitted->Arrived(), testing::StartsWith("HTTP/1.1 100 Continue"));
+    admitted->Close();
+
+    // Strangers' stalled bodies fill their own bound, which then refuses theirs alone.
+    std::vector<std::unique_ptr<Connection>> stalled;
+    for (const char* from : {"127.0.0.1", "127.0.0.2"}) {
+        stalled.push_back(Ask(Post("/large", "Content-Length: 40000\r\n", std::string(30000, 'x')), from));
+    }
+    ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 60000), 60000);
+    const std::string body(20000, 'x');
+    const std::string length = fmt::format("Content-Length: {}\r\n", body.size());
+    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(), IsRefused(503, "Request too large"));
+    const ServerAnswer answer = Ask(Post("/known", known + length, body), "127.0.0.1")->Answer();
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(answer.json["bytes"].AsInt(), 20000);
 }
 
 TEST_F(ListenerTest, BodiesOnDiskLeaveTheirShareOfTheDiskFree) {
@@ -438,30 +471,45 @@ TEST_F(ListenerTest, AClientThatHalfClosesIsAnsweredAndItsRequestCarriedOut) {
 
 /// Framings whose end of body would be a guess. The library refuses on its own a length that is not a number or does
 /// not fit in 64 bits, before the listener sees the request; the listener refuses the rest.
-struct UncertainFraming {
-    const char* lines;
-    int status;
-    bool seenByTheListener;
-};
-constexpr UncertainFraming kUncertainFramings[]{
-    {"Content-Length: 2\r\nContent-Length: 3\r\n", 400, true},
-    {"Content-Length: 2\r\nTransfer-Encoding: chunked\r\n", 400, true},
-    {"Transfer-Encoding: chunked\r\nContent-Length: 2\r\n", 400, true},
-    {"Content-Length: -1\r\n", 400, false},
-    {"Content-Length: +2\r\n", 400, false},
-    {"Content-Length: 0x2\r\n", 400, false},
-    {"Content-Length: 2, 2\r\n", 400, false},
-    {"Content-Length: 18446744073709551616\r\n", 413, false},
+/// Framings whose end of the body would be a guess, refused with one 400 whether the library or the listener reads
+/// them first.
+constexpr const char* kUncertainFramings[]{
+    "Content-Length: 2\r\nContent-Length: 3\r\n",
+    "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n",
+    "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n",
+    "Content-Length: -1\r\n",
+    "Content-Length: +2\r\n",
+    "Content-Length: 0x2\r\n",
+    "Content-Length: 2, 2\r\n",
+    "Content-Length: 2 \r\n",
+    "Content-Length: 18446744073709551616\r\n",
+    "Content-Length: 100000000000000000000000\r\n",
+    "Host: 127.0.0.1\r\ncontent-length: +2\r\n",
+    // Lines ended by a line feed alone, as the library reads them too.
+    "Content-Length: +2\n\r\n",
+    "Content-Length: +2\n\n",
+    // Folded lines, which the library joins to the name of the line before them.
+    "Content-Length:\r\n 2\r\n",
+    "Content-Length: 1\r\n\t2\r\n",
+    "X-Before: 1\r\n Content-Length: 2\r\n",
+    "Transfer-Encoding:\r\n chunked\r\n",
+    "Transfer-Encoding: chun\r\n ked\r\n",
+    "X-Before: 1\r\n Transfer-Encoding: chunked\r\n",
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
-    for (const auto& [lines, status, seenByTheListener] : kUncertainFramings) {
+    // One answer, and the connection closed.
+    for (const char* lines : kUncertainFramings) {
         const std::string text = Ask(Post("/ordinary", lines, "{}"))->Text();
-        EXPECT_TRUE(text.starts_with(fmt::format("HTTP/1.1 {} ", status))) << lines << text;
-        if (!seenByTheListener) continue;
+        EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << text;
         EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
-        EXPECT_NE(text.find(R"({"detail":"Malformed request"})"), std::string::npos) << lines << text;
+        EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << text;
     }
+    // HTTP/1.0 has no chunked bodies.
+    const std::string old =
+        Ask("POST /ordinary HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n")->Text();
+    EXPECT_TRUE(old.starts_with("HTTP/1.1 400 ")) << old;
+    EXPECT_EQ(old.find("HTTP/1.1", 1), std::string::npos) << old;
     EXPECT_EQ(Ask(Post("/ordinary", "Content-Length: 2\r\nContent-Length: 2\r\n", "{}"))->Answer().status, 200);
     EXPECT_EQ(service.SeenPaths(), std::vector<std::string>{"/ordinary"});
 }

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "base/files.h"
+#include "localserver/http/request_head.h"
 #include "localserver/listener_fixture.h"
 #include "platform/desktop/process.h"
 #include "support/temp_dir.h"
@@ -169,10 +170,27 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
 }
 
 TEST_F(ListenerTest, HeaderLinesAreCappedInNumberAndSize) {
+    using localserver::kMaxHeaderBytes;
+    using localserver::kMaxHeaderLines;
+    // "Host" is the first line.
     std::string many = Get("/now");
-    for (int i = 0; i < 200; ++i) many.insert(many.size() - 2, "X-Line: 1\r\n");
+    for (std::size_t i = 1; i < kMaxHeaderLines; ++i) many.insert(many.size() - 2, "X-Line: 1\r\n");
+    EXPECT_EQ(Ask(many)->Answer().status, 200);
+    many.insert(many.size() - 2, "X-Line: 1\r\n");
     EXPECT_THAT(Ask(many)->Answer(), IsRefused(431, "Header lines too large"));
     EXPECT_TRUE(Logged("head size"));
+    // From the request line to the blank line that ends the head.
+    std::string large = Get("/now", "X-Fill: \r\n");
+    large.insert(large.size() - 4, kMaxHeaderBytes - large.size(), 'a');
+    ASSERT_EQ(large.size(), kMaxHeaderBytes);
+    EXPECT_EQ(Ask(large)->Answer().status, 200);
+    large.insert(large.size() - 4, "a");
+    EXPECT_THAT(Ask(large)->Answer(), IsRefused(431, "Header lines too large"));
+    // The path is counted unescaped, without the query.
+    const std::string path = "/" + std::string(localserver::kMaxPathBytes - 1, 'a');
+    EXPECT_EQ(Ask(Get(path + "?" + std::string(1000, 'q')))->Answer().status, 200);
+    EXPECT_EQ(Ask(Get(ReplaceAll(path, "aaa", "%61aa")))->Answer().status, 200);
+    EXPECT_THAT(Ask(Get(path + "a"))->Answer(), IsRefused(414, "Path too long"));
 
     // The refusal comes, and the connection ends, before more than a sliver of the flood is sent.
     constexpr std::size_t kFloodBytes = std::size_t{24} << 20;

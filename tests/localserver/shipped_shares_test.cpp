@@ -35,10 +35,12 @@ TEST_F(ListenerTest, AtTheShippedSharesFiftyStalledClientsLeaveRoomForAnotherPla
              .smallBodyBytes = shipped.smallBodyBytes / kScale,
              .spoolBytes = shipped.spoolBytes / kScale,
              .spoolBytesPerClient = shipped.spoolBytesPerClient / kScale});
-    // The largest body that a route takes, a full sync.
+    // The largest body that a route takes, a full sync, which only a known sender sends.
     const std::size_t largest = localserver::kMaxBodyBytes / kScale;
     const auto post = [&](std::size_t sent, const std::string& from) {
-        return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", largest), std::string(sent, 'x')),
+        return Ask(Post("/known",
+                        fmt::format("Authorization: {}\r\nContent-Length: {}\r\n", HeldService::kKnownSender, largest),
+                        std::string(sent, 'x')),
                    from.c_str());
     };
 

@@ -133,7 +133,7 @@ Response Refresh(const Call& call) {
 }
 
 Response Logout(const Call& call) {
-    CloseSession(call.db, Fields(call.request).Text("refresh_token", kTypedLength));
+    CloseSession(call, Fields(call.request).Text("refresh_token", kTypedLength));
     return Response::Done();
 }
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/accounts/sessions.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -61,6 +62,7 @@ void DropPendingEmail(Database& db, PlayerId account) {
 void SetPassword(const Call& call, PlayerId account, std::string_view passwordHash, std::int64_t keptSession) {
     call.db.Run("UPDATE accounts SET password_hash = ? WHERE id = ?", {passwordHash, account});
     call.db.Run("DELETE FROM sessions WHERE account_id = ? AND id != ?", {account, keptSession});
+    SessionsChanged(call, account);
     ForgetDevices(call.db, account);
     DropPendingEmail(call.db, account);
     RevokeCode(call.db, account, CodePurpose::ResetPassword);

@@ -111,13 +111,15 @@ Response AcceptTerms(const Call& call) {
 }  // namespace
 
 void AddProfileRoutes(Router& router, AccountGuards& guards) {
-    router.AddApi("GET", "/users/me", GetProfile);
-    router.AddApi("PATCH", "/users/me", UpdateProfile);
-    router.AddApi("DELETE", "/users/me", DeleteAccount);
-    router.AddApi(
-        "POST", "/users/me/password", [&guards](const Outside& call) { return ChangePassword(call, guards); },
-        Lane::Slow);
-    router.AddApi("POST", "/users/me/accept-terms", AcceptTerms);
+    router.AddApi("GET", "/users/me", GetProfile).NeedsAccount();
+    router.AddApi("PATCH", "/users/me", UpdateProfile).NeedsAccount();
+    router.AddApi("DELETE", "/users/me", DeleteAccount).NeedsAccount();
+    router
+        .AddApi(
+            "POST", "/users/me/password", [&guards](const Outside& call) { return ChangePassword(call, guards); },
+            Lane::Slow)
+        .NeedsAccount();
+    router.AddApi("POST", "/users/me/accept-terms", AcceptTerms).NeedsAccount();
 }
 
 }  // namespace vintaro::localserver

@@ -206,7 +206,7 @@ Fields ReadBatch(const Outside& call) {
 }
 
 Response Sync(const Outside& call) {
-    // The caller is known before its body is read.
+    // Its head showed a live token before the body was read; the session may have ended since.
     const std::int64_t versionBefore = call.InTurn([](const Call& turn) {
         const PlayerId account = RequireSessionForSync(turn).account;
         return turn.db.First("SELECT sync_version FROM accounts WHERE id = ?", {account}).value().Int("sync_version");
@@ -261,7 +261,7 @@ Response Sync(const Outside& call) {
 }  // namespace
 
 void AddSyncRoutes(Router& router) {
-    router.AddApi("POST", "/users/me/sync", Sync, Lane::Bulk, kMaxBodyBytes);
+    router.AddApi("POST", "/users/me/sync", Sync, Lane::Bulk, kMaxBodyBytes).NeedsAccount();
 }
 
 }  // namespace vintaro::localserver

@@ -16,6 +16,7 @@ namespace vintaro::localserver {
 BodySpool::BodySpool(std::string folder, Shares shares, std::uint64_t leavesFree, FreeDisk freeDisk)
     : folder_(std::move(folder)),
       bodies_(shares.bodyBytes, shares.bodyBytesPerClient),
+      strangersBodies_(shares.strangersBodyBytes, shares.bodyBytesPerClient),
       answers_(shares.answerBytes, shares.answerBytesPerClient),
       leavesFree_(leavesFree),
       freeDisk_(freeDisk ? std::move(freeDisk) : [this] { return FreeDiskUnder(folder_); }) {
@@ -48,7 +49,9 @@ bool BodySpool::LeavesRoomFor(std::size_t bytes) const {
 BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds)
     : spool_(spool),
       holds_(holds),
-      disk_(holds == Holds::Body ? spool.bodies_ : spool.answers_),
+      disk_(holds == Holds::Body            ? spool.bodies_
+            : holds == Holds::StrangersBody ? spool.strangersBodies_
+                                            : spool.answers_),
       claim_(std::move(clientKey)) {}
 
 BodySpool::File::~File() {
@@ -62,7 +65,7 @@ BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
         return Written::PastShare;
     }
     if (descriptor_ < 0) {
-        std::string path = JoinPath(spool_.folder_, holds_ == Holds::Body ? "body-XXXXXX" : "answer-XXXXXX");
+        std::string path = JoinPath(spool_.folder_, holds_ == Holds::Answer ? "answer-XXXXXX" : "body-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
         if (descriptor_ < 0) return Refused();
         path_ = std::move(path);

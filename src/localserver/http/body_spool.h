@@ -24,10 +24,12 @@ public:
     /// The bytes that may still be written to the disk under the folder; nothing when that cannot be read.
     using FreeDisk = std::function<std::optional<std::uint64_t>()>;
 
-    /// Bounds on what bodies may take, in all and for one client, and apart from them what answers may take.
+    /// Bounds on what bodies may take, in all and for one client, and apart from them what the bodies that nobody
+    /// vouched for may take, with the same share for one client, and what answers may take.
     struct Shares {
         std::size_t bodyBytes = 0;
         std::size_t bodyBytesPerClient = 0;
+        std::size_t strangersBodyBytes = 0;
         std::size_t answerBytes = 0;
         std::size_t answerBytesPerClient = 0;
     };
@@ -40,7 +42,8 @@ public:
     /// Of the bodies' share.
     std::size_t PerClient() const { return bodies_.PerClient(); }
 
-    enum class Holds { Body, Answer };
+    /// A body whose head the service vouched for, one that nobody did, or an answer.
+    enum class Holds { Body, StrangersBody, Answer };
 
     /// One body's or answer's file, made at its first byte.
     class File {
@@ -81,6 +84,7 @@ private:
 
     const std::string folder_;
     ByteBudget bodies_;
+    ByteBudget strangersBodies_;
     ByteBudget answers_;
     const std::uint64_t leavesFree_;
     const FreeDisk freeDisk_;

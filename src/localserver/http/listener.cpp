@@ -21,6 +21,7 @@
 #include "localserver/http/acceptor.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
+#include "localserver/http/first_bytes.h"
 #include "localserver/http/lane_workers.h"
 #include "localserver/http/lingering_close.h"
 #include "localserver/http/listen_socket.h"
@@ -109,6 +110,7 @@ public:
           spool_(options_.spoolFolder,
                  {.bodyBytes = options_.spoolBytes,
                   .bodyBytesPerClient = options_.spoolBytesPerClient,
+                  .strangersBodyBytes = options_.strangersSpoolBytes,
                   .answerBytes = options_.answerSpoolBytes,
                   .answerBytesPerClient = options_.answerSpoolBytesPerClient},
                  options_.spoolLeavesFree, options_.spoolFreeDisk) {}
@@ -119,6 +121,7 @@ public:
             return;
         }
         acceptor_.reset();
+        firstBytes_.reset();
         watch_->Stop();
         for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
@@ -151,6 +154,9 @@ public:
             MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
             &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
+        firstBytes_ = std::make_unique<FirstBytes>(
+            kFirstBytesPatience, [this](int socket, const sockaddr* address, socklen_t length,
+                                        std::string_view waiting) { Enter(socket, address, length, waiting); });
         acceptor_ = std::make_unique<Acceptor>(
             socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
     }
@@ -172,8 +178,7 @@ private:
         const std::string key = CountedKey(peer);
         switch (connections_.Admit(key)) {
             case ConnectionCounts::Verdict::Admitted:
-                // The library closes the socket when it cannot take it.
-                if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
+                firstBytes_->Hold(socket, address, length);
                 return;
             case ConnectionCounts::Verdict::PastTotal:
                 Note("connections in all", peer);
@@ -183,6 +188,23 @@ private:
                 break;
         }
         close(socket);
+    }
+
+    /// Each connection admitted, once its first bytes have come, on the thread that waits for them: refused at once
+    /// where its head is one that the library would answer itself, and twice, or else handed to the library.
+    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting) {
+        const std::string key = CountedKey(PeerAddressOf(address));
+        if (const std::optional<Response> refusal = ScreenWaiting(waiting)) {
+            const std::string bare = BareAnswer(*refusal);
+            send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            shutdown(socket, SHUT_WR);
+            lingering_.Take(socket);
+            close(socket);
+            connections_.Remove(key);
+            return;
+        }
+        // The library closes the socket when it cannot take it.
+        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it.
@@ -212,10 +234,10 @@ private:
     }
 
     static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* /*path*/, const char* method,
-                                const char* /*version*/, const char* data, size_t* size, void** context) {
+                                const char* version, const char* data, size_t* size, void** context) {
         auto& server = *static_cast<Server*>(self);
         Exchange& exchange = *static_cast<Exchange*>(*context);
-        if (exchange.connection == nullptr) return server.Begin(connection, method, exchange);
+        if (exchange.connection == nullptr) return server.Begin(connection, method, version, exchange);
         if (exchange.answered) {
             *size = 0;
             return MHD_YES;
@@ -226,7 +248,8 @@ private:
     }
 
     /// The head is read, the body not yet.
-    MHD_Result Begin(MHD_Connection* connection, std::string_view method, Exchange& exchange) {
+    MHD_Result Begin(MHD_Connection* connection, std::string_view method, std::string_view version,
+                     Exchange& exchange) {
         exchange.connection = connection;
         Request& request = exchange.request;
         request.method = method == "HEAD" ? "GET" : std::string(method);
@@ -246,7 +269,7 @@ private:
         exchange.clientKey = LimitKey(request.clientAddress);
         exchange.memory.key = exchange.clientKey;
         watch_->BodyBegins(ContextOf(connection).watch, exchange.clientKey);
-        if (std::optional<Response> refusal = Screen(connection, request, method)) {
+        if (std::optional<Response> refusal = Screen(connection, request, method, version)) {
             if (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge) {
                 Note("head size", exchange.clientKey);
             }
@@ -259,6 +282,9 @@ private:
         if (declared && *declared > exchange.traits.maxBodyBytes) {
             Note("body size", exchange.clientKey);
             return Refuse(exchange, TooLarge());
+        }
+        if (exchange.traits.sender == Sender::Known) {
+            if (std::optional<Response> refusal = service_->RefuseAtHead(request)) return Refuse(exchange, *refusal);
         }
         if (declared && *declared > spool_.PerClient()) {
             Note("disk for bodies", exchange.clientKey);
@@ -292,7 +318,9 @@ private:
             body.append(piece);
         } else {
             if (!exchange.spooled) {
-                exchange.spooled = std::make_unique<BodySpool::File>(spool_, exchange.clientKey);
+                exchange.spooled = std::make_unique<BodySpool::File>(
+                    spool_, exchange.clientKey,
+                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody);
                 std::string held = std::move(body);
                 body = {};
                 budget_.Release(exchange.memory);
@@ -453,6 +481,7 @@ private:
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
+    std::unique_ptr<FirstBytes> firstBytes_;
     std::unique_ptr<Acceptor> acceptor_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;

@@ -3,6 +3,7 @@
 // slow kind of request holds up nothing else.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,9 @@ public:
     virtual ~Service() = default;
     /// Called on the network thread before the body is read; must be quick and must not throw.
     virtual RequestTraits TraitsOf(std::string_view method, std::string_view path) const = 0;
+    /// Called on the network thread for a request whose sender must be known, once its head has been read and before
+    /// any of its body: the answer that refuses it there, or none. Must be quick, must not wait or throw.
+    virtual std::optional<Response> RefuseAtHead(const Request& /*head*/) const { return std::nullopt; }
     /// Called on the workers of the request's lane, several at once, or on the network thread for the immediate
     /// lane; must not throw.
     virtual Response Handle(const Request& request) = 0;
@@ -41,6 +45,10 @@ public:
     /// kept for the next one; must not throw.
     virtual void Rest() {}
 };
+
+/// How long a new connection may keep its first bytes before it is handed to the library unscreened, and its head's
+/// time begins. A client sends its head with the end of the handshake, so that an honest one waits for nothing here.
+inline constexpr std::chrono::milliseconds kFirstBytesPatience{1'000};
 
 /// All that one connection may hold of the request line, the header lines and its read buffer. A request whose head
 /// does not fit is refused, and its connection closed, before the rest is read.
@@ -73,11 +81,13 @@ struct ListenerOptions {
     std::size_t smallBodyBytes = std::size_t{16} << 10;
     /// Where a larger body waits in a file of its own until its request runs, and a larger answer from when its worker
     /// has made it until it has left; emptied at the start. What the files may take of the disk at once, in all and
-    /// for one client, counted as the bytes are written: for bodies, room for fifty clients' largest bodies and more
-    /// besides; for answers, the largest answer of one client, and sixteen such.
+    /// for one client, counted as the bytes are written: for bodies of known senders, room for fifty clients' largest
+    /// bodies and more besides; for the bodies of anyone else, apart, room for as many of their largest; for answers,
+    /// the largest answer of one client, and sixteen such.
     std::string spoolFolder;
     std::size_t spoolBytes = std::size_t{4} << 30;
     std::size_t spoolBytesPerClient = kMaxBodyBytes;
+    std::size_t strangersSpoolBytes = std::size_t{1} << 30;
     std::size_t answerSpoolBytes = std::size_t{4} << 30;
     std::size_t answerSpoolBytesPerClient = kLargestAnswerBytes;
     /// Of the disk under the spool folder, what the files leave free, so that bodies that wait cannot fill it for

@@ -30,11 +30,19 @@ enum class Lane {
     Bulk,
 };
 
+/// Who may send a request. The body of one for a known sender is read only once the service has vouched for its head,
+/// and waits on disk apart from those of anyone, so that bodies nobody vouched for cannot take its room.
+enum class Sender {
+    Anyone,
+    Known,
+};
+
 /// What the listener must know of a request before it reads the body.
 struct RequestTraits {
     Lane lane = Lane::Ordinary;
     /// A body declared larger is refused before it is read, and one that grows larger while it is read.
     std::size_t maxBodyBytes = kMaxBodyBytes;
+    Sender sender = Sender::Anyone;
 };
 
 enum class Status {

@@ -13,14 +13,10 @@
 namespace vintaro::localserver {
 namespace {
 
-constexpr std::size_t kMaxPathBytes = 512;
-/// A longer address is refused with advice, since a browser shows it for the share link of a long list.
-constexpr std::size_t kMaxTargetBytes = 8192;
 constexpr const char* kLongAddressAdvice =
     "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
-constexpr std::size_t kMaxHeaderLines = 100;
-/// With the request line.
-constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 10;
+
+constexpr std::array<std::string_view, 2> kFramingNames{"Content-Length", "Transfer-Encoding"};
 
 /// The methods passed on to the service; the router refuses those it does not serve.
 constexpr std::array<std::string_view, 8> kKnownMethods{"GET",   "HEAD",   "POST",    "PUT",
@@ -49,6 +45,23 @@ Lookup Find(MHD_Connection* connection, const char* name) {
 std::size_t HeaderLineCount(MHD_Connection* connection) {
     const int count = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
     return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+/// A field name as the grammar has it: the library keeps a name with blanks or a colon in it as it came.
+bool IsToken(std::string_view name) {
+    constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [&](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               kMarks.find(c) != std::string_view::npos;
+    });
+}
+
+/// The library joins a folded line to the name of the line before it, so that a folded length or coding arrives as a
+/// name that only begins with its own, and the body would be framed by a line that it did not read.
+bool ExtendsFramingName(std::string_view name) {
+    return std::any_of(kFramingNames.begin(), kFramingNames.end(), [&](std::string_view framing) {
+        return name.size() > framing.size() && StartsWithIgnoreCase(name, framing);
+    });
 }
 
 /// Digits only, no sign, no list, no overflow.
@@ -105,6 +118,7 @@ Framing FramingOf(MHD_Connection* connection) {
     const auto look = [](void* context, MHD_ValueKind /*kind*/, const char* key, const char* value) -> MHD_Result {
         auto& found = *static_cast<Lengths*>(context);
         if (key == nullptr) return MHD_YES;
+        if (!IsToken(key) || ExtendsFramingName(key)) found.malformed = true;
         if (EqualsIgnoreCase(key, "Transfer-Encoding")) found.chunked = true;
         if (!EqualsIgnoreCase(key, "Content-Length")) return MHD_YES;
         const std::optional<std::uint64_t> length = PlainNumber(Trim(value == nullptr ? "" : value));
@@ -114,10 +128,40 @@ Framing FramingOf(MHD_Connection* connection) {
     };
     MHD_get_connection_values(connection, MHD_HEADER_KIND, look, &lengths);
     if (lengths.malformed || (lengths.value && lengths.chunked)) return {.malformed = true};
-    return {.declaredLength = lengths.value};
+    return {.declaredLength = lengths.value, .chunked = lengths.chunked};
 }
 
-std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method) {
+std::optional<Response> ScreenWaiting(std::string_view waiting) {
+    // The library ends a line at a line feed, with or without the carriage return before it, and the head at the first
+    // empty line; the first is the request line.
+    std::vector<std::string_view> lines;
+    bool whole = false;
+    for (std::size_t start = 0, end = 0; !whole && (end = waiting.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+        std::string_view line = waiting.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Empty lines before the request line are skipped.
+        if (!line.empty()) {
+            lines.push_back(line);
+        } else {
+            whole = !lines.empty();
+        }
+    }
+    if (!whole) return std::nullopt;
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        const std::string_view text = lines[line];
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos || !EqualsIgnoreCase(text.substr(0, colon), "Content-Length")) continue;
+        // As the library reads it: the blanks before the value skipped, and nothing but digits after them.
+        std::string_view value = text.substr(colon + 1);
+        while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
+        if (!PlainNumber(value)) return Response::Error(Status::BadRequest, "Malformed request");
+    }
+    return std::nullopt;
+}
+
+std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method,
+                               std::string_view version) {
     if (method == "PRI") return Response::Error(Status::MethodNotAllowed, "Method not allowed");
     if (std::find(kKnownMethods.begin(), kKnownMethods.end(), method) == kKnownMethods.end()) {
         return Response::Error(Status::BadRequest, "Malformed request");
@@ -128,7 +172,11 @@ std::optional<Response> Screen(MHD_Connection* connection, const Request& reques
     if (HeaderLineCount(connection) > kMaxHeaderLines || (head != nullptr && head->header_size > kMaxHeaderBytes)) {
         return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
     }
-    if (FramingOf(connection).malformed) return Response::Error(Status::BadRequest, "Malformed request");
+    // HTTP/1.0 has no chunked bodies, so a peer of that version would read the chunks as the body.
+    if (const Framing framing = FramingOf(connection);
+        framing.malformed || (framing.chunked && version == MHD_HTTP_VERSION_1_0)) {
+        return Response::Error(Status::BadRequest, "Malformed request");
+    }
     // The library reads only chunked bodies, and would wait for the end of any other as if it had no length. It skips
     // the blanks before a value but not those after, so "chunked " is one it cannot read.
     if (const Lookup coding = Find(connection, "Transfer-Encoding");

@@ -84,7 +84,7 @@ void AddAnonymousRoutes(Router& router) {
     router.AddApi("POST", "/anonymous/register", Register).StoresContent();
     router.AddApi("GET", "/anonymous/me", GetMe);
     router.AddApi("PUT", "/anonymous/me/score", PutScore);
-    router.AddApi("POST", "/anonymous/merge", Merge);
+    router.AddApi("POST", "/anonymous/merge", Merge).NeedsAccount();
 }
 
 }  // namespace vintaro::localserver

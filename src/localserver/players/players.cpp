@@ -20,6 +20,7 @@ PlayerId CreatePlayer(const Call& call, std::string_view name) {
 
 void DeletePlayer(const Call& call, PlayerId player) {
     call.db.Run("DELETE FROM players WHERE id = ?", {player});
+    SessionsChanged(call, player);
     DeleteAbandonedPrizeImages(call);
 }
 

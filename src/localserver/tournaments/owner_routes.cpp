@@ -201,7 +201,7 @@ Response AddManualCompetition(const Call& call) {
 }  // namespace
 
 void AddOwnerRoutes(Router& router) {
-    router.AddApi("POST", "/tournaments", Create).StoresContent();
+    router.AddApi("POST", "/tournaments", Create).NeedsAccount().StoresContent();
     router.AddApi("PATCH", "/tournaments/*", Update);
     router.AddApi("DELETE", "/tournaments/*", Deactivate);
     router.AddApi("POST", "/tournaments/*/invite-code", ReplaceInviteCode);

@@ -174,7 +174,7 @@ Response GetPicture(const Call& call) {
 void AddPrizeRoutes(Router& router) {
     router.AddApi("GET", "/collectibles", ListCollectibles);
     router.AddApi("GET", "/prize-images", ListImages);
-    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes).StoresContent();
+    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes).NeedsAccount().StoresContent();
     router.AddApi("PATCH", "/prize-images/*", RenameImage);
     router.AddApi("DELETE", "/prize-images/*", DeleteImage);
     router.Add("GET", "/static/collectibles/*", GetPicture);
