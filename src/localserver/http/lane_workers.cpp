@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include <malloc.h>
 #include <microhttpd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -80,6 +81,9 @@ void LaneWorkers::Work(int niceness) {
             if (!rested && !wake_.wait_for(lock, kRestAfter, ready)) {
                 lock.unlock();
                 service_.Rest();
+                // What the lane's last requests built and freed, such as the answer of a full library, goes back to the
+                // system rather than staying with the process until a like request comes.
+                malloc_trim(0);
                 rested = true;
                 continue;
             }
