@@ -22,6 +22,7 @@
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/accounts/sync_bounds.h"
+#include "localserver/http/body_spool.h"
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
@@ -213,10 +214,24 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     const std::size_t perConnection = MemoryBound(two) - MemoryBound(one);
     const std::size_t all = MemoryBound(one) + (shipped.maxConnections - 1) * perConnection;
     EXPECT_THAT(Cell(limits, "memory"),
-                HasSubstr(fmt::format("all that grows with clients holds {} at most: {} for each connection (its head "
-                                      "and buffer; {} for {})",
-                                      Gib(all), Kib(perConnection), Gib(shipped.maxConnections * perConnection),
+                HasSubstr(fmt::format("all that grows with clients holds {} MiB at most: {} for each connection (its "
+                                      "head and buffer; {} for {})",
+                                      Count(all >> 20), Kib(perConnection), Gib(shipped.maxConnections * perConnection),
                                       shipped.maxConnections)));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("{} for bodies on their way to the disk", Mib(BodySpool::kQueuedBytes))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("While {} of one body, or {} of all, waits to be written, the server reads no "
+                                      "more of it",
+                                      Mib(BodySpool::kQueuedBytesPerBody), Mib(BodySpool::kQueuedBytes))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("{} at most under way", Mib(WriteBehind::kWindow))));
+    EXPECT_THAT(
+        Cell(limits, "bodies on disk"),
+        HasSubstr(fmt::format("Past {} written and not yet on the disk, only bodies that have written less than "
+                              "{} go on, up to {}",
+                              Mib(SpoolWriter::kUnsettledBytes), Mib(WriteBehind::kWindow),
+                              Mib(4 * SpoolWriter::kUnsettledBytes))));
     EXPECT_THAT(Cell(limits, "memory"),
                 HasSubstr(fmt::format("the {} that each password-hashing worker keeps ({} for eight)",
                                       Mib(shipped.slowWorkerBytes), Mib(8 * shipped.slowWorkerBytes))));

@@ -25,6 +25,7 @@
 #include "localserver/http/lingering_close.h"
 #include "localserver/http/listen_socket.h"
 #include "localserver/http/request_head.h"
+#include "localserver/http/send_watch.h"
 #include "localserver/http/sending.h"
 
 namespace vintaro::localserver {
@@ -63,9 +64,9 @@ unsigned ConnectionBound(unsigned wanted) {
 
 /// What the listener keeps for one connection.
 struct ConnectionContext {
-    /// What it counts against in the bound on connections; empty for a trusted proxy, counted only in all.
-    std::string countedKey;
     ReceiveWatch::Entry* watch = nullptr;
+    /// Once its answer is queued.
+    SendWatch::Entry* sending = nullptr;
     /// Refused before its request had fully arrived.
     bool linger = false;
 };
@@ -77,14 +78,6 @@ int SocketOf(MHD_Connection* connection) {
 ConnectionContext& ContextOf(MHD_Connection* connection) {
     return *static_cast<ConnectionContext*>(
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
-}
-
-/// Without waiting: whether the connection has failed or been reset. A peer that has closed only its sending side
-/// may still be reading, and is not gone.
-bool PeerHasGone(int socket) {
-    char byte = 0;
-    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
 Response TooLarge() {
@@ -111,7 +104,7 @@ public:
                   .bodyBytesPerClient = options_.spoolBytesPerClient,
                   .answerBytes = options_.answerSpoolBytes,
                   .answerBytesPerClient = options_.answerSpoolBytesPerClient},
-                 options_.spoolLeavesFree, options_.spoolFreeDisk) {}
+                 options_.spoolLeavesFree, options_.spoolFreeDisk, options_.spoolBeforeWrite) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -119,7 +112,9 @@ public:
             return;
         }
         acceptor_.reset();
+        spool_.Stop();
         watch_->Stop();
+        sendWatch_->Stop();
         for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
                 waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
@@ -135,6 +130,7 @@ public:
     void Start(Service& service) {
         service_ = &service;
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
+        sendWatch_ = std::make_unique<SendWatch>(std::chrono::seconds(options_.idleSeconds), options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
         ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
         slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run,
@@ -170,10 +166,10 @@ private:
     void Admit(int socket, const sockaddr* address, socklen_t length) {
         const std::string peer = PeerAddressOf(address);
         const std::string key = CountedKey(peer);
-        switch (connections_.Admit(key)) {
+        switch (connections_.Admit(key, socket)) {
             case ConnectionCounts::Verdict::Admitted:
-                // The library closes the socket when it cannot take it.
-                if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
+                // The library closes the socket when it cannot take it; no other socket is counted meanwhile.
+                if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(socket);
                 return;
             case ConnectionCounts::Verdict::PastTotal:
                 Note("connections in all", peer);
@@ -185,20 +181,22 @@ private:
         close(socket);
     }
 
-    /// The count of a connection, taken when it was admitted, is released when the library closes it.
+    /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has
+    /// been let go already as gone.
     static void OnConnection(void* self, MHD_Connection* connection, void** context,
                              MHD_ConnectionNotificationCode event) {
         auto& server = *static_cast<Server*>(self);
         if (event == MHD_CONNECTION_NOTIFY_STARTED) {
             const std::string peer = PeerAddressOf(connection);
-            auto* counted = new ConnectionContext{.countedKey = server.CountedKey(peer)};
+            auto* counted = new ConnectionContext;
             counted->watch = server.watch_->Add(SocketOf(connection), LimitKey(peer));
             *context = counted;
         } else {
             auto* counted = static_cast<ConnectionContext*>(*context);
             if (counted->linger) server.lingering_.Take(SocketOf(connection));
-            server.connections_.Remove(counted->countedKey);
+            server.connections_.Remove(SocketOf(connection));
             server.watch_->Remove(counted->watch);
+            if (counted->sending != nullptr) server.sendWatch_->Remove(counted->sending);
             delete counted;
             *context = nullptr;
         }
@@ -285,7 +283,8 @@ private:
             body.append(piece);
         } else {
             if (!exchange.spooled) {
-                exchange.spooled = std::make_unique<BodySpool::File>(spool_, exchange.clientKey);
+                exchange.spooled = std::make_unique<BodySpool::File>(spool_, exchange.clientKey, BodySpool::Holds::Body,
+                                                                     SenderOf(exchange));
                 std::string held = std::move(body);
                 body = {};
                 budget_.Release(exchange.memory);
@@ -297,26 +296,48 @@ private:
         return MHD_YES;
     }
 
+    /// While too much of a body waits for the spool's writer, the library reads no more of it, and the time that it
+    /// waits counts for nothing in the body's rate.
+    SpoolWriter::Sender SenderOf(Exchange& exchange) {
+        MHD_Connection* connection = exchange.connection;
+        ReceiveWatch::Entry* watch = ContextOf(connection).watch;
+        return {.pause =
+                    [this, connection, watch] {
+                        watch_->Hold(watch);
+                        MHD_suspend_connection(connection);
+                    },
+                .wake =
+                    [this, connection, watch] {
+                        watch_->GoOn(watch);
+                        MHD_resume_connection(connection);
+                    }};
+    }
+
     /// False once the body has been cut.
     bool Spool(Exchange& exchange, std::string_view bytes) {
         if (bytes.empty()) return true;
-        switch (exchange.spooled->Append(bytes)) {
-            case BodySpool::File::Written::Done:
-                return true;
+        const BodySpool::File::Written written = exchange.spooled->Append(bytes);
+        if (written == BodySpool::File::Written::Done || written == BodySpool::File::Written::Paused) return true;
+        Cut(exchange, SpoolRefusal(exchange, written));
+        return false;
+    }
+
+    /// Why the spool did not take a body, logged.
+    Response SpoolRefusal(const Exchange& exchange, BodySpool::File::Written written) const {
+        switch (written) {
             case BodySpool::File::Written::PastShare:
                 Note("disk for bodies", exchange.clientKey);
-                Cut(exchange, TooManyLarge());
-                return false;
+                return TooManyLarge();
+            case BodySpool::File::Written::BelowFloor:
+                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("free disk floor");
+                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
             case BodySpool::File::Written::NoRoom:
                 if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("disk full");
-                Cut(exchange, Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail)));
-                return false;
-            case BodySpool::File::Written::Failed:
+                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
+            default:
                 Note("disk for bodies", exchange.clientKey);
-                Cut(exchange, Response::Error(Status::Unavailable, "The server is busy; try again in a minute"));
-                return false;
+                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
         }
-        return false;
     }
 
     /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
@@ -327,6 +348,10 @@ private:
         // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
         if (request.ClientGone()) return Response::Error(Status::BadRequest, "Client gone");
         if (exchange.spooled) {
+            if (const BodySpool::File::Written written = exchange.spooled->Settle();
+                written != BodySpool::File::Written::Done) {
+                return SpoolRefusal(exchange, written);
+            }
             if (!budget_.Grow(exchange.memory, exchange.spooled->Size())) {
                 Note("memory for bodies", exchange.clientKey);
                 return TooManyLarge();
@@ -394,8 +419,16 @@ private:
             budget_.Release(exchange.memory);
         }
         const bool spooled = exchange.spooledAnswer && response.filePath == exchange.spooledAnswer->Path();
-        return localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
-                                 options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+        const MHD_Result queued =
+            localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
+                              options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+        // From now on the client is idle only while it takes nothing of the answer, which the library cannot see.
+        ConnectionContext& context = ContextOf(exchange.connection);
+        if (queued == MHD_YES && context.sending == nullptr) {
+            MHD_set_connection_option(exchange.connection, MHD_CONNECTION_OPTION_TIMEOUT, 0U);
+            context.sending = sendWatch_->Add(SocketOf(exchange.connection), exchange.clientKey);
+        }
+        return queued;
     }
 
     /// Before the body is read; unless the receive watch has already cut the request.
@@ -443,6 +476,7 @@ private:
     LingeringClose lingering_;
     Service* service_ = nullptr;
     std::unique_ptr<ReceiveWatch> watch_;
+    std::unique_ptr<SendWatch> sendWatch_;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
@@ -457,7 +491,7 @@ std::size_t MemoryBound(const ListenerOptions& options) {
     // carries and the listener's records of it.
     return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
            options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
-           kOrdinaryWorkers * kOrdinaryWorkBytes + options.memoryBytes;
+           kOrdinaryWorkers * kOrdinaryWorkBytes + BodySpool::kQueuedBytes + options.memoryBytes;
 }
 
 std::size_t SlowLaneWorkers() {

@@ -81,6 +81,8 @@ struct ListenerOptions {
     /// what the server stores; and for tests only, what reads its free space in place of the system.
     std::uint64_t spoolLeavesFree = 0;
     std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
+    /// For tests only: called on the spool's writer before each turn of writing bodies.
+    std::function<void()> spoolBeforeWrite;
     /// What each worker of the slow lane may keep between requests: the memory of a password hash.
     std::size_t slowWorkerBytes = std::size_t{64} << 20;
     /// Workers of the slow lane, and how many requests of one client may wait for them.
@@ -90,7 +92,8 @@ struct ListenerOptions {
 
 /// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
 /// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
-/// answer), and the bodies and answers in `memoryBytes`. With the shipped figures and eight slow workers, 2.5 GiB.
+/// answer), what bodies on their way to the disk hold, and the bodies and answers in `memoryBytes`. With the shipped
+/// figures and eight slow workers, 2,592 MiB.
 std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
