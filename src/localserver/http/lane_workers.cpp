@@ -11,13 +11,6 @@
 #include "localserver/http/listener.h"
 
 namespace vintaro::localserver {
-namespace {
-
-/// Long enough that a lane which is merely between requests keeps what it holds for the next one.
-constexpr std::chrono::seconds kRestAfter{2};
-
-}  // namespace
-
 LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness)
     : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { Work(niceness); });

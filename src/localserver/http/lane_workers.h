@@ -2,6 +2,7 @@
 // requests waiting delays another's by at most one of its own each, and one client may have only so many waiting.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,6 +22,9 @@ class Service;
 class LaneWorkers {
 public:
     enum class Taken { Queued, PastClientCap, Stopping };
+    /// How long a worker has had nothing to do before it rests: long enough that a lane which is merely between
+    /// requests keeps what it holds for the next one.
+    static constexpr std::chrono::seconds kRestAfter{2};
     /// Carries a request out and gives its answer; must not throw.
     using Run = std::function<Response(Exchange&)>;
 

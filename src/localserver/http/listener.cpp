@@ -36,17 +36,10 @@ using Clock = std::chrono::steady_clock;
 /// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
 /// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
-/// File descriptors left to the database, the files being sent and the log.
-constexpr rlim_t kSpareDescriptors = 256;
-/// On shutdown, how long the answers already made may take to leave.
-constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
 /// Large bodies are parsed a core each, and take short turns in between.
 constexpr std::size_t kBulkWorkers = 2;
-/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, it only waits
-/// while they have work, and the connections are still accepted and answered while every hashing worker is busy.
-constexpr int kSlowLaneNiceness = 10;
 /// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
 /// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
 /// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
@@ -57,9 +50,7 @@ constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
 unsigned ConnectionBound(unsigned wanted) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
-    const rlim_t room =
-        limit.rlim_cur > 2 * kSpareDescriptors ? limit.rlim_cur - kSpareDescriptors : limit.rlim_cur / 2;
-    return static_cast<unsigned>(std::min<rlim_t>(wanted, room));
+    return localserver::ConnectionBound(wanted, limit.rlim_cur);
 }
 
 /// What the listener keeps for one connection.
@@ -485,6 +476,11 @@ private:
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;
 };
+
+unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles) {
+    const std::uint64_t room = openFiles > 2 * kSpareDescriptors ? openFiles - kSpareDescriptors : openFiles / 2;
+    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, room));
+}
 
 std::size_t MemoryBound(const ListenerOptions& options) {
     // A connection's head and buffer in the library, and as much again for the parts of the head that its request

@@ -3,6 +3,7 @@
 // slow kind of request holds up nothing else.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,21 @@ namespace vintaro::localserver {
 /// many workers as the calling thread may run on cores, less one for the network thread and the other lanes, and from
 /// two to eight.
 std::size_t SlowLaneWorkers();
+
+/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, its workers only
+/// wait while those have work, and connections are still accepted and answered while every hashing worker is busy. As
+/// nice(1) counts it, above the server's own.
+inline constexpr int kSlowLaneNiceness = 10;
+
+/// On shutdown, how long the answers already made may take to leave.
+inline constexpr std::chrono::seconds kMaxDrainTime{1};
+
+/// Files that the process may have open and the listener leaves to the database, the files being sent and the log.
+inline constexpr std::uint64_t kSpareDescriptors = 256;
+
+/// The listener's bound on connections where the process may open `openFiles` files: `wanted`, within what the
+/// spare descriptors leave, or half of a limit too low to leave them.
+unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles);
 
 /// What the listener serves.
 class Service {
