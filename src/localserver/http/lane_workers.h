@@ -2,6 +2,7 @@
 // requests waiting delays another's by at most one of its own each, and one client may have only so many waiting.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -36,6 +37,9 @@ public:
     LaneWorkers(const LaneWorkers&) = delete;
     LaneWorkers& operator=(const LaneWorkers&) = delete;
 
+    /// Much memory has been freed outside the workers, which a resting worker gives back to the system.
+    static void TrimSoon() { trimDue = true; }
+
     /// Suspends the connection and queues the request, unless its client already has its fill waiting or the lane
     /// is stopping; then nothing is done.
     Taken Take(Exchange& exchange);
@@ -47,6 +51,8 @@ private:
     void Work(int niceness);
     /// The next client's oldest request. Under the lock, with one waiting.
     Exchange* Next();
+
+    static std::atomic<bool> trimDue;
 
     Service& service_;
     const Run run_;

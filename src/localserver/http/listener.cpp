@@ -453,6 +453,7 @@ private:
         if (exchange == nullptr) return;
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
+        if (exchange->spooledAnswer) LaneWorkers::TrimSoon();
         server.budget_.Release(exchange->memory);
         delete exchange;
         *context = nullptr;

@@ -209,7 +209,7 @@ SpoolWriter::Target* SpoolWriter::Next() const {
     return next->written < WriteBehind::kWindow && unsettledBytes_ < 4 * kUnsettledBytes ? next : nullptr;
 }
 
-void SpoolWriter::Drop(std::vector<Target*> targets) {
+void SpoolWriter::Drop(const std::vector<Target*>& targets) {
     for (Target* target : targets) {
         if (target->descriptor >= 0) close(target->descriptor);
         if (target->made) unlink(target->path.c_str());
@@ -228,7 +228,7 @@ void SpoolWriter::Work() {
         if (!closing_.empty()) {
             std::vector<Target*> closing = std::exchange(closing_, {});
             lock.unlock();
-            Drop(std::move(closing));
+            Drop(closing);
             lock.lock();
             continue;
         }

@@ -92,7 +92,7 @@ private:
     std::vector<std::function<void()>> WakeThoseThatFit();
     bool Fits(const Target& target) const;
     /// Off the lock: what waits to be closed and removed.
-    void Drop(std::vector<Target*> targets);
+    static void Drop(const std::vector<Target*>& targets);
 
     const std::size_t perFileBytes_;
     const std::size_t allBytes_;
