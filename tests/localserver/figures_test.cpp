@@ -222,9 +222,10 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Cell(limits, "memory"),
                 HasSubstr(fmt::format("{} for bodies on their way to the disk", Mib(BodySpool::kQueuedBytes))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
-                HasSubstr(fmt::format("While {} of one body, or {} of all, waits to be written, the server reads no "
-                                      "more of it",
-                                      Mib(BodySpool::kQueuedBytesPerBody), Mib(BodySpool::kQueuedBytes))));
+                HasSubstr(fmt::format("While {} of one body, or {} of all, waits to be written ({} once the body has "
+                                      "written {}), the server reads no more of it",
+                                      Mib(BodySpool::kQueuedBytesPerBody), Mib(BodySpool::kQueuedBytes),
+                                      Mib(BodySpool::kQueuedBytes / 4), Mib(WriteBehind::kWindow))));
     EXPECT_THAT(Cell(limits, "bodies on disk"),
                 HasSubstr(fmt::format("{} at most under way", Mib(WriteBehind::kWindow))));
     EXPECT_THAT(
@@ -232,7 +233,7 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
         HasSubstr(fmt::format("Past {} written and not yet on the disk, only bodies that have written less than "
                               "{} go on, up to {}",
                               Mib(SpoolWriter::kUnsettledBytes), Mib(WriteBehind::kWindow),
-                              Mib(4 * SpoolWriter::kUnsettledBytes))));
+                              Mib(SpoolWriter::kSmallUnsettledBytes))));
     EXPECT_THAT(Cell(limits, "memory"),
                 HasSubstr(fmt::format("the {} that each password-hashing worker keeps ({} for eight)",
                                       Mib(shipped.slowWorkerBytes), Mib(8 * shipped.slowWorkerBytes))));

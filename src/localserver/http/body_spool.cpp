@@ -56,7 +56,7 @@ BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds, Spoo
 }
 
 BodySpool::File::~File() {
-    // At once, though the file goes a moment later: the writer removes it before anything that comes after.
+    // At once, though the file goes a moment later, on a thread of the writer's.
     disk_.Release(claim_);
     if (target_ != nullptr) {
         spool_.writer_.Close(target_);

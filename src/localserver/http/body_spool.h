@@ -43,7 +43,7 @@ public:
     /// What bodies on their way to the disk may hold of the memory, for one body and in all; a body's sender is paused
     /// past either.
     static constexpr std::size_t kQueuedBytesPerBody = std::size_t{1} << 20;
-    static constexpr std::size_t kQueuedBytes = std::size_t{32} << 20;
+    static constexpr std::size_t kQueuedBytes = std::size_t{128} << 20;
 
     /// Wakes every body's sender that is paused, and takes no more bodies.
     void Stop() { writer_.Stop(); }
@@ -58,7 +58,7 @@ public:
     class File {
     public:
         File(BodySpool& spool, std::string clientKey, Holds holds = Holds::Body, SpoolWriter::Sender sender = {});
-        /// Gives back what the file held, and has the writer close and remove it.
+        /// Gives back what the file held, and has the spool's writer close and remove it.
         ~File();
         File(const File&) = delete;
         File& operator=(const File&) = delete;

@@ -109,7 +109,7 @@ struct ListenerOptions {
 /// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
 /// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
 /// answer), what bodies on their way to the disk hold, and the bodies and answers in `memoryBytes`. With the shipped
-/// figures and eight slow workers, 2,592 MiB.
+/// figures and eight slow workers, 2,688 MiB.
 std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,

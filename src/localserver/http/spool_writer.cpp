@@ -155,7 +155,7 @@ void SpoolWriter::Release(Target* target) {
     if (!target->closing || target->busy || target->ranges > 0) return;
     std::erase(open_, target);
     closing_.push_back(target);
-    wake_.notify_all();
+    settle_.notify_one();
 }
 
 void SpoolWriter::Remove(std::string path) {
@@ -164,7 +164,7 @@ void SpoolWriter::Remove(std::string path) {
         const std::lock_guard lock(mutex_);
         closing_.push_back(target);
     }
-    wake_.notify_all();
+    settle_.notify_one();
 }
 
 void SpoolWriter::Stop() {
@@ -181,7 +181,10 @@ void SpoolWriter::Stop() {
 }
 
 bool SpoolWriter::Fits(const Target& target) const {
-    return target.queued <= perFileBytes_ && queuedBytes_ <= allBytes_;
+    // Bodies that have written little go on past a quarter of the bound in all, so that a crowd of large ones that the
+    // disk holds up does not hold up a small one that has just begun.
+    return target.queued <= perFileBytes_ &&
+           (queuedBytes_ <= allBytes_ / 4 || (target.written < WriteBehind::kWindow && queuedBytes_ <= allBytes_));
 }
 
 std::vector<std::function<void()>> SpoolWriter::WakeThoseThatFit() {
@@ -206,7 +209,7 @@ SpoolWriter::Target* SpoolWriter::Next() const {
     }
     // While the disk is slow to take what was written, the bodies that have sent the most wait for it.
     if (next == nullptr || unsettledBytes_ < kUnsettledBytes) return next;
-    return next->written < WriteBehind::kWindow && unsettledBytes_ < 4 * kUnsettledBytes ? next : nullptr;
+    return next->written < WriteBehind::kWindow && unsettledBytes_ < kSmallUnsettledBytes ? next : nullptr;
 }
 
 void SpoolWriter::Drop(const std::vector<Target*>& targets) {
@@ -223,15 +226,8 @@ void SpoolWriter::Work() {
         Target* next = nullptr;
         wake_.wait(lock, [&] {
             next = Next();
-            return ending_ || next != nullptr || !closing_.empty();
+            return ending_ || next != nullptr;
         });
-        if (!closing_.empty()) {
-            std::vector<Target*> closing = std::exchange(closing_, {});
-            lock.unlock();
-            Drop(closing);
-            lock.lock();
-            continue;
-        }
         if (next == nullptr) return;
 
         std::vector<std::string> pieces;
@@ -296,8 +292,16 @@ void SpoolWriter::Settle() {
     syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, static_cast<int>(gettid()), IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));
     std::unique_lock lock(mutex_);
     for (;;) {
-        settle_.wait(lock, [this] { return ending_ || !unstarted_.empty() || !started_.empty(); });
+        settle_.wait(lock, [this] { return ending_ || !closing_.empty() || !unstarted_.empty() || !started_.empty(); });
         if (ending_) return;
+        // Here rather than on the writer, since removing a file waits for what of it is on its way to the disk.
+        if (!closing_.empty()) {
+            const std::vector<Target*> closing = std::exchange(closing_, {});
+            lock.unlock();
+            Drop(closing);
+            lock.lock();
+            continue;
+        }
         const bool start = !unstarted_.empty() && startedBytes_ < WriteBehind::kWindow;
         std::deque<Range>& from = start ? unstarted_ : started_;
         const Range range = from.front();

@@ -53,8 +53,9 @@ public:
     struct Target;
 
     /// What may wait to be written, for one file and in all; a sender is paused past either, so that one piece more of
-    /// each is the most that they hold beyond. What has been written and is not yet on the disk is bounded by
-    /// `kUnsettledBytes`: past it, only bodies that have written less than a window go on, up to four times as much.
+    /// each is the most that they hold beyond, and past a quarter of `allBytes` once its file has written a window.
+    /// What has been written and is not yet on the disk is bounded by `kUnsettledBytes`: past it, only bodies that have
+    /// written less than a window go on, up to `kSmallUnsettledBytes`.
     /// `beforeWrite`, for tests only, is called on the writer's thread before each turn of writing.
     SpoolWriter(std::size_t perFileBytes, std::size_t allBytes, std::function<void()> beforeWrite = {});
     /// Closes and removes what is left.
@@ -70,14 +71,15 @@ public:
     /// may then read it through `Descriptor`.
     Outcome Settle(Target* target);
     static int Descriptor(const Target* target);
-    /// Drops what is still queued, and closes and removes the file on the writer's thread, before it writes again.
+    /// Drops what is still queued, and closes and removes the file on the settling thread.
     void Close(Target* target);
-    /// Removes a file that its caller wrote, on the writer's thread.
+    /// Removes a file that its caller wrote, on the settling thread.
     void Remove(std::string path);
     /// Wakes every sender that is paused and takes no more pieces; files are still written, settled and closed.
     void Stop();
 
     static constexpr std::size_t kUnsettledBytes = std::size_t{32} << 20;
+    static constexpr std::size_t kSmallUnsettledBytes = std::size_t{256} << 20;
 
 private:
     struct Range;
