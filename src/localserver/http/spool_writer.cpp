@@ -85,7 +85,7 @@ SpoolWriter::SpoolWriter(std::size_t perFileBytes, std::size_t allBytes, std::fu
       allBytes_(allBytes),
       beforeWrite_(std::move(beforeWrite)),
       thread_([this] { Work(); }),
-      settler_([this] { Settle(); }) {}
+      settler_([this] { SettleRanges(); }) {}
 
 SpoolWriter::~SpoolWriter() {
     Stop();
@@ -286,7 +286,7 @@ void SpoolWriter::Work() {
     }
 }
 
-void SpoolWriter::Settle() {
+void SpoolWriter::SettleRanges() {
     // The bodies' way to the disk yields to the database's and to every other writer's, which wait on it; the
     // scheduler still serves it once it has waited a while. A failure leaves the thread as it was.
     syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, static_cast<int>(gettid()), IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));

@@ -1,9 +1,10 @@
 // Writes the body spool's files on threads of their own, so that the network thread, which takes the bodies as they
 // arrive, never waits on the disk, and keeps what they leave in the kernel's cache small: one thread writes, the body
 // that has written least first, and another sends each write on its way to the disk at once, waits for the oldest once
-// more than a small window is under way, and drops it from the cache. The dirty memory by which the kernel throttles
-// every writer of the machine, the database's included, so never grows with the crowd of bodies that wait on disk, and
-// a disk that is slow to take them holds up only the bodies that have sent the most.
+// more than a small window is under way, and drops it from the cache, all at the disk's lowest priority, and removes
+// the files that have gone, which waits on the disk too. The dirty memory by which the kernel throttles every writer of
+// the machine, the database's included, so never grows with the crowd of bodies that wait on disk, and a disk that is
+// slow to take them holds up only the bodies that have sent the most.
 #pragma once
 
 #include <condition_variable>
@@ -85,7 +86,7 @@ private:
     struct Range;
     void Work();
     /// The settling thread's.
-    void Settle();
+    void SettleRanges();
     /// Under the lock: where nothing has it any longer, hands a closing file to be dropped.
     void Release(Target* target);
     /// Under the lock: the file with something queued that has written the least, or none.
