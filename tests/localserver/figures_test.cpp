@@ -22,6 +22,8 @@
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/accounts/sync_bounds.h"
+#include "localserver/http/body_spool.h"
+#include "localserver/http/lane_workers.h"
 #include "localserver/http/limit_log.h"
 #include "localserver/http/listener.h"
 #include "localserver/http/message.h"
@@ -215,10 +217,25 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     const std::size_t perConnection = MemoryBound(two) - MemoryBound(one);
     const std::size_t all = MemoryBound(one) + (shipped.maxConnections - 1) * perConnection;
     EXPECT_THAT(Cell(limits, "memory"),
-                HasSubstr(fmt::format("all that grows with clients holds {} at most: {} for each connection (its head "
-                                      "and buffer; {} for {})",
-                                      Gib(all), Kib(perConnection), Gib(shipped.maxConnections * perConnection),
+                HasSubstr(fmt::format("all that grows with clients holds {} MiB at most: {} for each connection (its "
+                                      "head and buffer; {} for {})",
+                                      Count(all >> 20), Kib(perConnection), Gib(shipped.maxConnections * perConnection),
                                       shipped.maxConnections)));
+    EXPECT_THAT(Cell(limits, "memory"),
+                HasSubstr(fmt::format("{} for bodies on their way to the disk", Mib(BodySpool::kQueuedBytes))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("While {} of one body, or {} of all, waits to be written ({} once the body has "
+                                      "written {}), the server reads no more of it",
+                                      Mib(BodySpool::kQueuedBytesPerBody), Mib(BodySpool::kQueuedBytes),
+                                      Mib(BodySpool::kQueuedBytes / 4), Mib(WriteBehind::kWindow))));
+    EXPECT_THAT(Cell(limits, "bodies on disk"),
+                HasSubstr(fmt::format("{} at most under way", Mib(WriteBehind::kWindow))));
+    EXPECT_THAT(
+        Cell(limits, "bodies on disk"),
+        HasSubstr(fmt::format("Past {} written and not yet on the disk, only bodies that have written less than "
+                              "{} go on, up to {}",
+                              Mib(SpoolWriter::kUnsettledBytes), Mib(WriteBehind::kWindow),
+                              Mib(SpoolWriter::kSmallUnsettledBytes))));
     EXPECT_THAT(Cell(limits, "memory"),
                 HasSubstr(fmt::format("the {} that each password-hashing worker keeps ({} for eight)",
                                       Mib(shipped.slowWorkerBytes), Mib(8 * shipped.slowWorkerBytes))));
@@ -262,6 +279,50 @@ TEST(ShippedFigures, TheListenersAreThoseOfTheManual) {
     EXPECT_THAT(Section("Conventions"), HasSubstr(fmt::format("sync {}", Size(kMaxBodyBytes))));
     EXPECT_THAT(Section("Limits"), HasSubstr("at most once a minute for each pair"));
     EXPECT_EQ(LimitLog::kQuietTime, std::chrono::minutes(1));
+}
+
+/// The listener's figures that are not options, each where the manual names it, and by what it does where a test can
+/// see that without waiting.
+TEST(ShippedFigures, TheListenersOwnFiguresAreThoseOfTheManual) {
+    // What the process may open, less the descriptors that the listener keeps for itself.
+    constexpr std::uint64_t kOpenFiles = 20'000;
+    const std::uint64_t kept = kOpenFiles - ConnectionBound(100'000, kOpenFiles);
+    EXPECT_EQ(ConnectionBound(16384, std::uint64_t{1} << 20), 16384U);
+    EXPECT_EQ(ConnectionBound(100'000, 100), 50U) << "half of a limit too low to keep them";
+    const auto log = Table("Limits in the log");
+    ASSERT_TRUE(log.contains("`connections in all`"));
+    EXPECT_THAT(log.at("`connections in all`").back(), HasSubstr(fmt::format("keeping {} for itself", kept)));
+
+    EXPECT_THAT(Section("Limits"), HasSubstr(fmt::format("(nice {} above the server's own)", kSlowLaneNiceness)));
+    EXPECT_THAT(Cell(Table("Limits"), "password hashes"),
+                HasSubstr(fmt::format("until it has had nothing to do for {}",
+                                      Seconds(std::chrono::milliseconds(LaneWorkers::kRestAfter)))));
+    const std::string drain =
+        kMaxDrainTime == std::chrono::seconds(1) ? "a second" : Seconds(std::chrono::milliseconds(kMaxDrainTime));
+    EXPECT_THAT(Section("The bundled server"),
+                HasSubstr(fmt::format("finishes and answers the requests it has begun within {}", drain)));
+}
+
+/// Bodies that wait on disk leave half the free-disk floor to what the server stores: one that would take the disk
+/// below it is refused as it arrives, and one that leaves it is taken, though the disk is below the floor itself.
+TEST(ShippedFigures, BodiesOnDiskLeaveHalfTheFloorFree) {
+    EXPECT_THAT(Section("Room on the disk"),
+                HasSubstr("Bodies and answers waiting in `bodies/` never take the disk below half the floor"));
+    test::TestServer server;
+    const LocalServerOptions shipped;
+    // A login, which stores nothing new and so is answered below the floor, with a body that waits on disk.
+    const std::string body =
+        Json::Object({{"login", std::string(40 << 10, 'x')}, {"password", "p"}, {"device_id", "d"}}).Dump();
+    const auto login = [&] {
+        return server.SendText("POST", "/api/v1/auth/login", body, "Content-Type: application/json\r\n");
+    };
+    server.SetFreeDisk(shipped.minFreeDisk / 2 + (1 << 20));
+    const test::ServerAnswer taken = login();
+    EXPECT_TRUE(taken.status != 0 && taken.status != 507) << taken.status << " " << taken.body;
+    server.SetFreeDisk(shipped.minFreeDisk / 2);
+    const test::ServerAnswer refused = login();
+    EXPECT_EQ(refused.status, 507);
+    EXPECT_EQ(refused.json["detail"].Text(), kNoRoomDetail);
 }
 
 TEST(ShippedFigures, TheListenersKeepTheirOrder) {

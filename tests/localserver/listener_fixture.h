@@ -36,18 +36,25 @@ inline constexpr int kPatienceMs = 10'000;
 /// A raw connection from loopback, from 127.0.0.1 unless told which of its addresses.
 class Connection {
 public:
-    /// A small receive buffer keeps most of a large answer with the server until it is read.
-    explicit Connection(int port, const char* from = nullptr, int receiveBufferBytes = 0)
-        : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    enum When { Now, Later };
+
+    /// A small receive buffer keeps most of a large answer with the server until it is read. `Later` leaves the
+    /// connecting to `Connect`.
+    explicit Connection(int port, const char* from = nullptr, int receiveBufferBytes = 0, When when = Now)
+        : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), port_(port) {
         if (receiveBufferBytes > 0) {
             setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
         }
         sockaddr_in source{.sin_family = AF_INET};
-        const bool bound =
-            from == nullptr || (inet_pton(AF_INET, from, &source.sin_addr) == 1 &&
-                                bind(socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
-        const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        connected_ = bound && connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        bound_ = from == nullptr || (inet_pton(AF_INET, from, &source.sin_addr) == 1 &&
+                                     bind(socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
+        if (when == Now) Connect();
+    }
+
+    void Connect() {
+        const sockaddr_in address{
+            .sin_family = AF_INET, .sin_port = htons(port_), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        connected_ = bound_ && connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -107,6 +114,20 @@ public:
         return count > 0 ? std::string(buffer.data(), count) : std::string();
     }
 
+    /// All that comes until the server closes, read `piece` bytes at a time with a pause between, as a client on a slow
+    /// link takes it; nothing when the server stays silent for the patience.
+    std::string ReadSlowly(std::size_t piece, std::chrono::milliseconds pause) {
+        std::string text;
+        std::vector<char> buffer(piece);
+        for (;;) {
+            if (!HasAnswered(kPatienceMs)) return {};
+            const ssize_t count = recv(socket_, buffer.data(), buffer.size(), 0);
+            if (count <= 0) return text;
+            text.append(buffer.data(), count);
+            std::this_thread::sleep_for(pause);
+        }
+    }
+
     /// Ends the sending side only, as a client does that has nothing more to send and waits for its answer.
     void HalfClose() { shutdown(socket_, SHUT_WR); }
 
@@ -124,6 +145,8 @@ public:
 
 private:
     int socket_ = -1;
+    int port_ = 0;
+    bool bound_ = false;
     bool connected_ = false;
 };
 
@@ -148,6 +171,11 @@ public:
 
     localserver::RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
         using localserver::Lane;
+        {
+            const std::lock_guard lock(mutex_);
+            routed_.emplace(path);
+            changed_.notify_all();
+        }
         if (path == "/now") return {.lane = Lane::Immediate, .maxBodyBytes = 0};
         if (path.starts_with("/large")) return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
         if (path.starts_with("/known")) {
@@ -208,6 +236,13 @@ public:
         return workers_;
     }
 
+    /// True once the head of a request for `path` has been read, which the listener does one request at a time: a
+    /// request without a body then waits in its lane before the next head is read.
+    bool AwaitRouted(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return routed_.contains(path); });
+    }
+
     /// True once that many wait.
     bool AwaitHeld(int count) {
         std::unique_lock lock(mutex_);
@@ -251,8 +286,9 @@ public:
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable std::set<std::string> routed_;
     int held_ = 0;
     bool released_ = false;
     std::string file_;

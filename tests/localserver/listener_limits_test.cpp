@@ -1,9 +1,14 @@
 // The listener's limits, each made small so that a hostile client passes it at once: connections, the time a request
 // may take to arrive, the memory that bodies and answers hold, the slow lane's queue, and the framing of a body.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using localserver::ListenerOptions;
 using localserver::ReceiveTimes;
+using localserver::Request;
 
 constexpr ReceiveTimes kPatientReceiving{.head = 60s, .bodyGrace = 60s};
 
@@ -182,6 +188,32 @@ std::string Varied(std::size_t bytes) {
     return text;
 }
 
+TEST_F(ListenerTest, AConnectionThatItsClientResetCountsNoLongerThoughItsRequestStillWaits) {
+    Restart({.maxConnections = 8, .maxConnectionsPerClient = 3, .slowWorkers = 1});
+    const auto busy = Ask(Get("/slow/held"), "127.0.0.2");
+    ASSERT_TRUE(service.AwaitHeld(1));
+    std::vector<std::unique_ptr<Connection>> reset;
+    for (const char* path : {"/slow/r1", "/slow/r2", "/slow/r3"}) {
+        reset.push_back(Ask(Get(path), "127.0.0.1"));
+        ASSERT_TRUE(service.AwaitRouted(path));
+    }
+    for (const auto& connection : reset) connection->Abort();
+    EXPECT_EQ(Ask(Get("/now"), "127.0.0.1")->Answer().status, 200) << "past the client's share";
+    // And in all, from clients that reset theirs.
+    for (const char* from :
+         {"127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5", "127.0.0.6"}) {
+        const std::string path = fmt::format("/slow/{}", reset.size());
+        reset.push_back(Ask(Get(path), from));
+        ASSERT_TRUE(service.AwaitRouted(path));
+    }
+    for (const auto& connection : reset) connection->Abort();
+    EXPECT_EQ(Ask(Get("/now"), "127.0.0.7")->Answer().status, 200) << "past the total";
+    EXPECT_FALSE(Logged("connections in all"));
+    EXPECT_FALSE(Logged("connections per address"));
+    service.Release();
+    EXPECT_EQ(busy->Answer().status, 200);
+}
+
 TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) {
     const std::string left = JoinPath(spool.Path(), "body-left");
     ASSERT_TRUE(TryWriteFile(left, "from a run that ended"));
@@ -216,6 +248,53 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
     const auto cut = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"));
     EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5), IsRefused(503, "Request too large"));
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
+}
+
+/// A writer that the test holds at its next turn, as the disk's write-back would.
+struct StuckDisk {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stuck = true;
+    int turns = 0;
+
+    std::function<void()> Hook(const std::shared_ptr<StuckDisk>& self) {
+        return [self] {
+            std::unique_lock lock(self->mutex);
+            ++self->turns;
+            self->changed.notify_all();
+            self->changed.wait(lock, [&] { return !self->stuck; });
+        };
+    }
+    bool AwaitTurn() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return turns > 0; });
+    }
+    void Free() {
+        const std::lock_guard lock(mutex);
+        stuck = false;
+        changed.notify_all();
+    }
+};
+
+TEST_F(ListenerTest, BodiesGoToTheDiskOffTheNetworkThreadWhichAnswersWhileTheDiskIsStuck) {
+    const auto disk = std::make_shared<StuckDisk>();
+    Restart({.receiveTimes = kPatientReceiving, .smallBodyBytes = 4 << 10, .spoolBeforeWrite = disk->Hook(disk)});
+    // Far more than may wait for the writer, so that its sender is held back rather than the body held in memory.
+    const std::string whole = Varied(std::size_t{48} << 20);
+    Connection upload(listener->Port(), "127.0.0.2");
+    std::thread sending(
+        [&] { upload.Send(Post("/large", fmt::format("Content-Length: {}\r\n", whole.size()), whole)); });
+    ASSERT_TRUE(disk->AwaitTurn());
+    EXPECT_EQ(Ask(Get("/now"))->Answer().status, 200);
+    EXPECT_EQ(Ask(Post("/ordinary", "Content-Length: 2\r\n", "{}"))->Answer().status, 200);
+    EXPECT_TRUE(service.SeenPaths() == std::vector<std::string>({"/now", "/ordinary"}));
+
+    disk->Free();
+    sending.join();
+    EXPECT_EQ(upload.Answer().status, 200);
+    const std::vector<Request> seen = service.Seen();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen.back().body == whole);
 }
 
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
@@ -310,8 +389,12 @@ TEST_F(ListenerTest, BodiesOnDiskLeaveTheirShareOfTheDiskFree) {
         return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from)
             ->Answer();
     };
-    EXPECT_THAT(send(20000, "127.0.0.2"), IsRefused(503, "Request too large")) << "well within the spool's bounds";
-    EXPECT_TRUE(Logged("disk for bodies"));
+    // As the server answers whatever would store past the floor, so that the game waits for room rather than send
+    // ever smaller parts of the body.
+    EXPECT_THAT(send(20000, "127.0.0.2"), IsRefused(507, "The server has no room to store more"))
+        << "well within the spool's bounds";
+    EXPECT_TRUE(Logged("free disk floor"));
+    EXPECT_FALSE(Logged("disk for bodies"));
     EXPECT_TRUE(send(5000, "127.0.0.3").Ok());
 }
 
@@ -380,17 +463,84 @@ TEST_F(ListenerTest, LargeAnswersWaitOnDiskAndHoldNoMemoryWhileTheyAreRead) {
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path())) << "an answer's file goes once it has left";
 }
 
+TEST_F(ListenerTest, AClientThatReadsItsAnswerSlowlyIsNotCutWhileItReads) {
+    // An idle time far shorter than the kernel's send buffer takes to empty at the reader's pace.
+    Restart({.idleSeconds = 1});
+    Connection reader(listener->Port(), nullptr, 4096);
+    ASSERT_TRUE(reader.Send(Get("/big")));
+    const std::string text = reader.ReadSlowly(16 << 10, 5ms);
+    EXPECT_TRUE(text.ends_with("\r\n\r\n" + std::string(kBigAnswerBytes, 'x'))) << text.size() << " bytes";
+    EXPECT_FALSE(Logged("idle time"));
+
+    // A reader that takes nothing is idle, though its answer is still being sent.
+    Connection stalled(listener->Port(), nullptr, 4096);
+    ASSERT_TRUE(stalled.Send(Get("/big")));
+    ASSERT_TRUE(stalled.HasAnswered(kPatienceMs));
+    for (int i = 0; i < 500 && !Logged("idle time"); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(Logged("idle time"));
+    EXPECT_LT(stalled.Text().size(), kBigAnswerBytes);
+}
+
+/// Runs `child` in a process of its own, started afresh, so that what it changes of the whole process, such as a limit
+/// on its files, meets no other test's threads, and none of the listener's threads still starting; `child` tells on
+/// standard error how it went, and that must match `outcome`.
+#define EXPECT_IN_A_CHILD_PROCESS(child, outcome)                  \
+    do {                                                           \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");            \
+        EXPECT_EXIT(child(), testing::ExitedWithCode(0), outcome); \
+    } while (false)
+
+/// Each lane has answered, so that the listener's threads have all begun.
+void AskEveryLane(int port) {
+    for (const char* path : {"/now", "/ordinary", "/slow"}) {
+        Connection connection(port);
+        connection.Send(Get(path));
+        connection.Answer();
+    }
+}
+
 TEST_F(ListenerTest, AnAnswerOnDiskIsSentFromTheFileItWasWrittenTo) {
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-    Connection connection(listener->Port());
-    connection.Send(Get("/big-at-the-last-descriptor"));
-    // Its file takes the last descriptor, so that opening it again to send it would fail.
-    const ServerAnswer answer = connection.Answer();
-    setrlimit(RLIMIT_NOFILE, &before);
-    ASSERT_EQ(answer.status, 200) << answer.body;
-    EXPECT_TRUE(answer.body == std::string(kBigAnswerBytes, 'x'));
-    EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
+    const auto child = [&] {
+        AskEveryLane(listener->Port());
+        rlimit before{};
+        getrlimit(RLIMIT_NOFILE, &before);
+        Connection connection(listener->Port());
+        connection.Send(Get("/big-at-the-last-descriptor"));
+        // Its file takes the last descriptor, so that opening it again to send it would fail.
+        const ServerAnswer answer = connection.Answer();
+        setrlimit(RLIMIT_NOFILE, &before);
+        const bool whole = answer.body == std::string(kBigAnswerBytes, 'x');
+        std::fprintf(stderr, "answered %d, %s, %s\n", answer.status, whole ? "whole" : "not whole",
+                     SpoolEmptiesSoon(spool.Path()) ? "its file gone" : "its file left");
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_IN_A_CHILD_PROCESS(child, "answered 200, whole, its file gone");
+}
+
+TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
+    const auto child = [&] {
+        AskEveryLane(listener->Port());
+        rlimit before{};
+        getrlimit(RLIMIT_NOFILE, &before);
+        // Its socket made first. With one file at most, the accepting thread cannot take the connection, and then
+        // cannot wait on its two descriptors.
+        Connection connection(listener->Port(), nullptr, 0, Connection::Later);
+        rlimit one = before;
+        one.rlim_cur = 1;
+        setrlimit(RLIMIT_NOFILE, &one);
+        connection.Connect();
+        for (int i = 0; i < 500 && !log.Contains("waiting for connections failed"); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        const bool failed = log.Contains("waiting for connections failed");
+        setrlimit(RLIMIT_NOFILE, &before);
+        connection.Send(Get("/now"));
+        std::fprintf(stderr, "%s, then answered %d\n", failed ? "failed" : "never failed", connection.Answer().status);
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_IN_A_CHILD_PROCESS(child, "failed, then answered 200");
 }
 
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
@@ -444,13 +594,13 @@ TEST_F(ListenerTest, TheSlowLaneTakesClientsInTurnAndEachOnlySoManyWaiting) {
     ASSERT_TRUE(service.AwaitHeld(1));
     for (const char* path : {"/slow/a1", "/slow/a2", "/slow/a3"}) {
         asked.push_back(Ask(Get(path), "127.0.0.1"));
-        // So that they wait in this order.
-        std::this_thread::sleep_for(250ms);
+        // So that they wait in this order: a request without a body is queued as soon as its head is read.
+        ASSERT_TRUE(service.AwaitRouted(path));
     }
     EXPECT_THAT(Ask(Get("/slow/a4"), "127.0.0.1")->Answer(),
                 IsRefused(429, "Too many requests at once; try again in a minute"));
     asked.push_back(Ask(Get("/slow/b1"), "127.0.0.2"));
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(service.AwaitRouted("/slow/b1"));
     service.Release();
     for (const auto& connection : asked) EXPECT_EQ(connection->Answer().status, 200);
     EXPECT_EQ(service.SeenPaths(),

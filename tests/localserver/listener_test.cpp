@@ -95,7 +95,7 @@ TEST_F(ListenerTest, TheHashingLaneRunsBehindTheOthers) {
     EXPECT_EQ(Ask(Get("/slow"))->Answer().status, 200);
     EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
     const std::map<std::string, int> niceness = service.Niceness();
-    EXPECT_GT(niceness.at("/slow"), own);
+    EXPECT_EQ(niceness.at("/slow"), std::min(own + localserver::kSlowLaneNiceness, 19));
     EXPECT_EQ(niceness.at("/ordinary"), own);
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own);
 }

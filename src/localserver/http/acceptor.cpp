@@ -1,13 +1,17 @@
 #include "localserver/http/acceptor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include "base/log.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -18,6 +22,8 @@ constexpr int kRoundConnections = 1024;
 /// Out of descriptors or of kernel memory, the queue stays readable; the thread waits this long, in milliseconds,
 /// rather than spin, while the connections that it holds close.
 constexpr int kNoRoomWaitMs = 10;
+/// How long the thread waits before it looks again where looking failed.
+constexpr auto kPollFailureWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -37,8 +43,17 @@ Acceptor::~Acceptor() {
 void Acceptor::Run() {
     pollfd waiting[] = {{.fd = listening_, .events = POLLIN, .revents = 0},
                         {.fd = stop_, .events = POLLIN, .revents = 0}};
+    bool failing = false;
     while (true) {
-        if (poll(waiting, 2, -1) < 0 && errno != EINTR) return;
+        if (poll(waiting, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            // Such as for want of kernel memory: the server accepts nothing while it lasts, and goes on after.
+            if (!failing) Log::Error("Server: waiting for connections failed: {}", std::strerror(errno));
+            failing = true;
+            std::this_thread::sleep_for(kPollFailureWait);
+            continue;
+        }
+        failing = false;
         if (waiting[1].revents != 0) return;
         if (waiting[0].revents != 0 && !AcceptWaiting()) return;
     }

@@ -13,13 +13,15 @@
 
 namespace vintaro::localserver {
 
-BodySpool::BodySpool(std::string folder, Shares shares, std::uint64_t leavesFree, FreeDisk freeDisk)
+BodySpool::BodySpool(std::string folder, Shares shares, std::uint64_t leavesFree, FreeDisk freeDisk,
+                     std::function<void()> beforeWrite)
     : folder_(std::move(folder)),
       bodies_(shares.bodyBytes, shares.bodyBytesPerClient),
       strangersBodies_(shares.strangersBodyBytes, shares.bodyBytesPerClient),
       answers_(shares.answerBytes, shares.answerBytesPerClient),
       leavesFree_(leavesFree),
-      freeDisk_(freeDisk ? std::move(freeDisk) : [this] { return FreeDiskUnder(folder_); }) {
+      freeDisk_(freeDisk ? std::move(freeDisk) : [this] { return FreeDiskUnder(folder_); }),
+      writer_(kQueuedBytesPerBody, kQueuedBytes, std::move(beforeWrite)) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     for (const auto& left : std::filesystem::directory_iterator(folder_, error)) {
@@ -46,45 +48,74 @@ bool BodySpool::LeavesRoomFor(std::size_t bytes) const {
     return !free || *free >= leavesFree_ + bytes;
 }
 
-BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds)
+BodySpool::File::File(BodySpool& spool, std::string clientKey, Holds holds, SpoolWriter::Sender sender)
     : spool_(spool),
       holds_(holds),
       disk_(holds == Holds::Body            ? spool.bodies_
             : holds == Holds::StrangersBody ? spool.strangersBodies_
                                             : spool.answers_),
-      claim_(std::move(clientKey)) {}
+      claim_(std::move(clientKey)) {
+    if (holds != Holds::Answer) {
+        target_ = spool.writer_.Open(JoinPath(spool.folder_, "body-XXXXXX"), std::move(sender));
+    }
+}
 
 BodySpool::File::~File() {
-    if (descriptor_ >= 0) close(descriptor_);
-    if (!path_.empty()) unlink(path_.c_str());
+    // At once, though the file goes a moment later, on a thread of the writer's.
     disk_.Release(claim_);
+    if (target_ != nullptr) {
+        spool_.writer_.Close(target_);
+        return;
+    }
+    if (descriptor_ >= 0) close(descriptor_);
+    if (!path_.empty()) spool_.writer_.Remove(path_);
 }
 
 BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {
-    if (!spool_.LeavesRoomFor(bytes.size()) || !disk_.Grow(claim_, size_ + bytes.size())) {
-        return Written::PastShare;
+    if (!spool_.LeavesRoomFor(bytes.size())) return Written::BelowFloor;
+    if (!disk_.Grow(claim_, size_ + bytes.size())) return Written::PastShare;
+    if (target_ != nullptr) {
+        switch (spool_.writer_.Queue(target_, bytes)) {
+            case SpoolWriter::Queued::Taken:
+                size_ += bytes.size();
+                return Written::Done;
+            case SpoolWriter::Queued::Paused:
+                size_ += bytes.size();
+                return Written::Paused;
+            case SpoolWriter::Queued::NoRoom:
+                return Written::NoRoom;
+            case SpoolWriter::Queued::Failed:
+                return Written::Failed;
+        }
     }
     if (descriptor_ < 0) {
-        std::string path = JoinPath(spool_.folder_, holds_ == Holds::Answer ? "answer-XXXXXX" : "body-XXXXXX");
+        std::string path = JoinPath(spool_.folder_, "answer-XXXXXX");
         descriptor_ = mkostemp(path.data(), O_CLOEXEC);
         if (descriptor_ < 0) return Refused();
         path_ = std::move(path);
     }
-    for (std::string_view left = bytes; !left.empty();) {
-        const ssize_t count = write(descriptor_, left.data(), left.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return Refused();
-        if (count == 0) return Written::Failed;
-        left.remove_prefix(static_cast<std::size_t>(count));
-    }
+    if (!behind_.Write(descriptor_, bytes)) return Refused();
     size_ += bytes.size();
     return Written::Done;
 }
 
+BodySpool::File::Written BodySpool::File::Settle() {
+    switch (spool_.writer_.Settle(target_)) {
+        case SpoolWriter::Outcome::Written:
+            return Written::Done;
+        case SpoolWriter::Outcome::NoRoom:
+            return Written::NoRoom;
+        case SpoolWriter::Outcome::Failed:
+            return Written::Failed;
+    }
+    return Written::Failed;
+}
+
 bool BodySpool::File::ReadAll(std::string& text) const {
+    const int descriptor = target_ != nullptr ? SpoolWriter::Descriptor(target_) : descriptor_;
     text.resize(size_);
     for (std::size_t done = 0; done < size_;) {
-        const ssize_t count = pread(descriptor_, text.data() + done, size_ - done, static_cast<off_t>(done));
+        const ssize_t count = pread(descriptor, text.data() + done, size_ - done, static_cast<off_t>(done));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return false;
         done += static_cast<std::size_t>(count);

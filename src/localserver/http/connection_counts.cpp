@@ -1,25 +1,69 @@
 #include "localserver/http/connection_counts.h"
 
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+#include <sys/socket.h>
+
 namespace vintaro::localserver {
 
-ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key) {
+bool PeerHasGone(int socket) {
+    char byte = 0;
+    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+}
+
+ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int socket) {
     const std::lock_guard lock(mutex_);
-    if (held_ >= total_) return Verdict::PastTotal;
-    if (!key.empty()) {
-        const auto ofClient = byClient_.find(key);
-        if (ofClient != byClient_.end() && ofClient->second >= perClient_) return Verdict::PastClient;
-        ++byClient_[key];
+    // All of them are looked at only so often, since a crowd at the bound would have them looked at for every one.
+    const auto now = std::chrono::steady_clock::now();
+    if (all_.size() >= total_ && now - lookedAtAll_ >= kLookAtAllEvery) {
+        lookedAtAll_ = now;
+        ForgetGone(all_);
     }
-    ++held_;
+    if (all_.size() >= total_) return Verdict::PastTotal;
+    if (!key.empty()) {
+        if (const auto ofClient = byClient_.find(key);
+            ofClient != byClient_.end() && ofClient->second.size() >= perClient_) {
+            ForgetGone(ofClient->second);
+        }
+        if (const auto ofClient = byClient_.find(key);
+            ofClient != byClient_.end() && ofClient->second.size() >= perClient_) {
+            return Verdict::PastClient;
+        }
+        byClient_[key].insert(socket);
+    }
+    all_.insert(socket);
+    keyOf_.emplace(socket, key);
     return Verdict::Admitted;
 }
 
-void ConnectionCounts::Remove(const std::string& key) {
+void ConnectionCounts::Remove(int socket) {
     const std::lock_guard lock(mutex_);
-    --held_;
-    if (key.empty()) return;
-    const auto ofClient = byClient_.find(key);
-    if (--ofClient->second == 0) byClient_.erase(ofClient);
+    Forget(socket);
+}
+
+void ConnectionCounts::ForgetGone(const std::unordered_set<int>& sockets) {
+    // The set may be one that forgetting removes.
+    // Every socket counted is open until its `Remove`, which waits for the lock.
+    std::vector<int> gone;
+    for (const int socket : sockets) {
+        if (PeerHasGone(socket)) gone.push_back(socket);
+    }
+    for (const int socket : gone) Forget(socket);
+}
+
+void ConnectionCounts::Forget(int socket) {
+    const auto counted = keyOf_.find(socket);
+    if (counted == keyOf_.end()) return;
+    all_.erase(socket);
+    if (!counted->second.empty()) {
+        const auto ofClient = byClient_.find(counted->second);
+        ofClient->second.erase(socket);
+        if (ofClient->second.empty()) byClient_.erase(ofClient);
+    }
+    keyOf_.erase(counted);
 }
 
 }  // namespace vintaro::localserver

@@ -1,12 +1,19 @@
 // How many connections the listener holds, in all and for each client, so that holding the server takes hundreds of
-// addresses rather than one.
+// addresses rather than one. Only connections still open count: one that its client has reset no longer does, though
+// the library may not have closed it yet, as while its request waits for a worker.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vintaro::localserver {
+
+/// Without waiting: whether the connection on `socket` has failed or been reset. A peer that has closed only its
+/// sending side may still be reading, and is not gone.
+bool PeerHasGone(int socket);
 
 /// Safe across threads: connections are admitted as they are accepted and released when the library closes them.
 class ConnectionCounts {
@@ -15,18 +22,27 @@ public:
 
     ConnectionCounts(unsigned total, unsigned perClient) : total_(total), perClient_(perClient) {}
 
-    /// Whether one more from the client under `key` fits, and if so counts it. An empty key, a trusted proxy's, counts
-    /// only in the total.
-    Verdict Admit(const std::string& key);
-    /// Of one that was admitted.
-    void Remove(const std::string& key);
+    /// Whether one more from the client under `key`, on `socket`, fits, and if so counts it. An empty key, a trusted
+    /// proxy's, counts only in the total. Where a bound is met, the connections that it counts are looked at first,
+    /// and those that have gone no longer count.
+    Verdict Admit(const std::string& key, int socket);
+    /// Of one that was admitted, before its socket is closed.
+    void Remove(int socket);
 
 private:
+    /// Under the lock: stops counting those of `sockets` that have gone.
+    void ForgetGone(const std::unordered_set<int>& sockets);
+    void Forget(int socket);
+
+    static constexpr std::chrono::milliseconds kLookAtAllEvery{100};
+
     const unsigned total_;
     const unsigned perClient_;
     std::mutex mutex_;
-    unsigned held_ = 0;
-    std::unordered_map<std::string, unsigned> byClient_;
+    std::chrono::steady_clock::time_point lookedAtAll_;
+    std::unordered_map<int, std::string> keyOf_;
+    std::unordered_map<std::string, std::unordered_set<int>> byClient_;
+    std::unordered_set<int> all_;
 };
 
 }  // namespace vintaro::localserver

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include <malloc.h>
 #include <microhttpd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,13 +11,8 @@
 #include "localserver/http/listener.h"
 
 namespace vintaro::localserver {
-namespace {
 
-/// Long enough that a lane which is merely between requests keeps what it holds for the next one.
-constexpr std::chrono::seconds kRestAfter{2};
-
-}  // namespace
-
+std::atomic<bool> LaneWorkers::trimDue = false;
 LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness)
     : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { Work(niceness); });
@@ -77,13 +73,15 @@ void LaneWorkers::Work(int niceness) {
         Exchange* exchange = nullptr;
         {
             std::unique_lock lock(mutex_);
-            if (!rested && !wake_.wait_for(lock, kRestAfter, ready)) {
+            if (!wake_.wait_for(lock, kRestAfter, ready)) {
                 lock.unlock();
-                service_.Rest();
+                if (!rested) service_.Rest();
+                // What the last requests built and freed, such as the answer of a full library once its slow reader
+                // has taken it, goes back to the system rather than staying with the process until a like request.
+                if (!rested || trimDue.exchange(false)) malloc_trim(0);
                 rested = true;
                 continue;
             }
-            wake_.wait(lock, ready);
             if (stopping_) return;
             exchange = Next();
         }

@@ -2,6 +2,8 @@
 // requests waiting delays another's by at most one of its own each, and one client may have only so many waiting.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,6 +23,9 @@ class Service;
 class LaneWorkers {
 public:
     enum class Taken { Queued, PastClientCap, Stopping };
+    /// How long a worker has had nothing to do before it rests: long enough that a lane which is merely between
+    /// requests keeps what it holds for the next one.
+    static constexpr std::chrono::seconds kRestAfter{2};
     /// Carries a request out and gives its answer; must not throw.
     using Run = std::function<Response(Exchange&)>;
 
@@ -31,6 +36,9 @@ public:
     ~LaneWorkers() { Stop(); }
     LaneWorkers(const LaneWorkers&) = delete;
     LaneWorkers& operator=(const LaneWorkers&) = delete;
+
+    /// Much memory has been freed outside the workers, which a resting worker gives back to the system.
+    static void TrimSoon() { trimDue = true; }
 
     /// Suspends the connection and queues the request, unless its client already has its fill waiting or the lane
     /// is stopping; then nothing is done.
@@ -43,6 +51,8 @@ private:
     void Work(int niceness);
     /// The next client's oldest request. Under the lock, with one waiting.
     Exchange* Next();
+
+    static std::atomic<bool> trimDue;
 
     Service& service_;
     const Run run_;

@@ -45,6 +45,7 @@ void LingeringClose::Drain() {
         wake_.wait(lock, [this] { return stopping_ || !lingering_.empty(); });
         if (stopping_) return;
         std::vector<pollfd> ready;
+        ready.reserve(lingering_.size());
         for (const Lingering& entry : lingering_) ready.push_back({.fd = entry.socket, .events = POLLIN});
         lock.unlock();
         poll(ready.data(), ready.size(), kPollMs);

@@ -26,6 +26,7 @@
 #include "localserver/http/lingering_close.h"
 #include "localserver/http/listen_socket.h"
 #include "localserver/http/request_head.h"
+#include "localserver/http/send_watch.h"
 #include "localserver/http/sending.h"
 
 namespace vintaro::localserver {
@@ -36,17 +37,10 @@ using Clock = std::chrono::steady_clock;
 /// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
 /// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
-/// File descriptors left to the database, the files being sent and the log.
-constexpr rlim_t kSpareDescriptors = 256;
-/// On shutdown, how long the answers already made may take to leave.
-constexpr auto kMaxDrainTime = std::chrono::seconds(1);
 /// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
 constexpr std::size_t kOrdinaryWorkers = 4;
 /// Large bodies are parsed a core each, and take short turns in between.
 constexpr std::size_t kBulkWorkers = 2;
-/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, it only waits
-/// while they have work, and the connections are still accepted and answered while every hashing worker is busy.
-constexpr int kSlowLaneNiceness = 10;
 /// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
 /// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
 /// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
@@ -57,16 +51,14 @@ constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
 unsigned ConnectionBound(unsigned wanted) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
-    const rlim_t room =
-        limit.rlim_cur > 2 * kSpareDescriptors ? limit.rlim_cur - kSpareDescriptors : limit.rlim_cur / 2;
-    return static_cast<unsigned>(std::min<rlim_t>(wanted, room));
+    return localserver::ConnectionBound(wanted, limit.rlim_cur);
 }
 
 /// What the listener keeps for one connection.
 struct ConnectionContext {
-    /// What it counts against in the bound on connections; empty for a trusted proxy, counted only in all.
-    std::string countedKey;
     ReceiveWatch::Entry* watch = nullptr;
+    /// Once its answer is queued.
+    SendWatch::Entry* sending = nullptr;
     /// Refused before its request had fully arrived.
     bool linger = false;
 };
@@ -78,14 +70,6 @@ int SocketOf(MHD_Connection* connection) {
 ConnectionContext& ContextOf(MHD_Connection* connection) {
     return *static_cast<ConnectionContext*>(
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
-}
-
-/// Without waiting: whether the connection has failed or been reset. A peer that has closed only its sending side
-/// may still be reading, and is not gone.
-bool PeerHasGone(int socket) {
-    char byte = 0;
-    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
 Response TooLarge() {
@@ -113,7 +97,7 @@ public:
                   .strangersBodyBytes = options_.strangersSpoolBytes,
                   .answerBytes = options_.answerSpoolBytes,
                   .answerBytesPerClient = options_.answerSpoolBytesPerClient},
-                 options_.spoolLeavesFree, options_.spoolFreeDisk) {}
+                 options_.spoolLeavesFree, options_.spoolFreeDisk, options_.spoolBeforeWrite) {}
 
     ~Server() {
         if (daemon_ == nullptr) {
@@ -122,7 +106,9 @@ public:
         }
         acceptor_.reset();
         firstBytes_.reset();
+        spool_.Stop();
         watch_->Stop();
+        sendWatch_->Stop();
         for (LaneWorkers* workers : {ordinary_.get(), slow_.get(), bulk_.get()}) {
             for (Exchange* waiting : workers->Stop()) {
                 waiting->answer = Response::Error(Status::Unavailable, "The server is stopping");
@@ -138,6 +124,7 @@ public:
     void Start(Service& service) {
         service_ = &service;
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
+        sendWatch_ = std::make_unique<SendWatch>(std::chrono::seconds(options_.idleSeconds), options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
         ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
         slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run,
@@ -176,7 +163,7 @@ private:
     void Admit(int socket, const sockaddr* address, socklen_t length) {
         const std::string peer = PeerAddressOf(address);
         const std::string key = CountedKey(peer);
-        switch (connections_.Admit(key)) {
+        switch (connections_.Admit(key, socket)) {
             case ConnectionCounts::Verdict::Admitted:
                 firstBytes_->Hold(socket, address, length);
                 return;
@@ -193,34 +180,35 @@ private:
     /// Each connection admitted, once its first bytes have come, on the thread that waits for them: refused at once
     /// where its head is one that the library would answer itself, and twice, or else handed to the library.
     void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting) {
-        const std::string key = CountedKey(PeerAddressOf(address));
         if (const std::optional<Response> refusal = ScreenWaiting(waiting)) {
             const std::string bare = BareAnswer(*refusal);
             send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
             shutdown(socket, SHUT_WR);
+            connections_.Remove(socket);
             lingering_.Take(socket);
             close(socket);
-            connections_.Remove(key);
             return;
         }
         // The library closes the socket when it cannot take it.
-        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(key);
+        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(socket);
     }
 
-    /// The count of a connection, taken when it was admitted, is released when the library closes it.
+    /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has
+    /// been let go already as gone.
     static void OnConnection(void* self, MHD_Connection* connection, void** context,
                              MHD_ConnectionNotificationCode event) {
         auto& server = *static_cast<Server*>(self);
         if (event == MHD_CONNECTION_NOTIFY_STARTED) {
             const std::string peer = PeerAddressOf(connection);
-            auto* counted = new ConnectionContext{.countedKey = server.CountedKey(peer)};
+            auto* counted = new ConnectionContext;
             counted->watch = server.watch_->Add(SocketOf(connection), LimitKey(peer));
             *context = counted;
         } else {
             auto* counted = static_cast<ConnectionContext*>(*context);
             if (counted->linger) server.lingering_.Take(SocketOf(connection));
-            server.connections_.Remove(counted->countedKey);
+            server.connections_.Remove(SocketOf(connection));
             server.watch_->Remove(counted->watch);
+            if (counted->sending != nullptr) server.sendWatch_->Remove(counted->sending);
             delete counted;
             *context = nullptr;
         }
@@ -320,7 +308,8 @@ private:
             if (!exchange.spooled) {
                 exchange.spooled = std::make_unique<BodySpool::File>(
                     spool_, exchange.clientKey,
-                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody);
+                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody,
+                    SenderOf(exchange));
                 std::string held = std::move(body);
                 body = {};
                 budget_.Release(exchange.memory);
@@ -332,26 +321,48 @@ private:
         return MHD_YES;
     }
 
+    /// While too much of a body waits for the spool's writer, the library reads no more of it, and the time that it
+    /// waits counts for nothing in the body's rate.
+    SpoolWriter::Sender SenderOf(Exchange& exchange) {
+        MHD_Connection* connection = exchange.connection;
+        ReceiveWatch::Entry* watch = ContextOf(connection).watch;
+        return {.pause =
+                    [this, connection, watch] {
+                        watch_->Hold(watch);
+                        MHD_suspend_connection(connection);
+                    },
+                .wake =
+                    [this, connection, watch] {
+                        watch_->GoOn(watch);
+                        MHD_resume_connection(connection);
+                    }};
+    }
+
     /// False once the body has been cut.
     bool Spool(Exchange& exchange, std::string_view bytes) {
         if (bytes.empty()) return true;
-        switch (exchange.spooled->Append(bytes)) {
-            case BodySpool::File::Written::Done:
-                return true;
+        const BodySpool::File::Written written = exchange.spooled->Append(bytes);
+        if (written == BodySpool::File::Written::Done || written == BodySpool::File::Written::Paused) return true;
+        Cut(exchange, SpoolRefusal(exchange, written));
+        return false;
+    }
+
+    /// Why the spool did not take a body, logged.
+    Response SpoolRefusal(const Exchange& exchange, BodySpool::File::Written written) const {
+        switch (written) {
             case BodySpool::File::Written::PastShare:
                 Note("disk for bodies", exchange.clientKey);
-                Cut(exchange, TooManyLarge());
-                return false;
+                return TooManyLarge();
+            case BodySpool::File::Written::BelowFloor:
+                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("free disk floor");
+                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
             case BodySpool::File::Written::NoRoom:
                 if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("disk full");
-                Cut(exchange, Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail)));
-                return false;
-            case BodySpool::File::Written::Failed:
+                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
+            default:
                 Note("disk for bodies", exchange.clientKey);
-                Cut(exchange, Response::Error(Status::Unavailable, "The server is busy; try again in a minute"));
-                return false;
+                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
         }
-        return false;
     }
 
     /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
@@ -362,6 +373,10 @@ private:
         // Not carried out once it cannot be answered, which spares the time of a crowd that gave up waiting.
         if (request.ClientGone()) return Response::Error(Status::BadRequest, "Client gone");
         if (exchange.spooled) {
+            if (const BodySpool::File::Written written = exchange.spooled->Settle();
+                written != BodySpool::File::Written::Done) {
+                return SpoolRefusal(exchange, written);
+            }
             if (!budget_.Grow(exchange.memory, exchange.spooled->Size())) {
                 Note("memory for bodies", exchange.clientKey);
                 return TooManyLarge();
@@ -429,8 +444,16 @@ private:
             budget_.Release(exchange.memory);
         }
         const bool spooled = exchange.spooledAnswer && response.filePath == exchange.spooledAnswer->Path();
-        return localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
-                                 options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+        const MHD_Result queued =
+            localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
+                              options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+        // From now on the client is idle only while it takes nothing of the answer, which the library cannot see.
+        ConnectionContext& context = ContextOf(exchange.connection);
+        if (queued == MHD_YES && context.sending == nullptr) {
+            MHD_set_connection_option(exchange.connection, MHD_CONNECTION_OPTION_TIMEOUT, 0U);
+            context.sending = sendWatch_->Add(SocketOf(exchange.connection), exchange.clientKey);
+        }
+        return queued;
     }
 
     /// Before the body is read; unless the receive watch has already cut the request.
@@ -464,6 +487,7 @@ private:
         if (exchange == nullptr) return;
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
+        if (exchange->spooledAnswer) LaneWorkers::TrimSoon();
         server.budget_.Release(exchange->memory);
         delete exchange;
         *context = nullptr;
@@ -478,6 +502,7 @@ private:
     LingeringClose lingering_;
     Service* service_ = nullptr;
     std::unique_ptr<ReceiveWatch> watch_;
+    std::unique_ptr<SendWatch> sendWatch_;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
@@ -488,12 +513,17 @@ private:
     MHD_Daemon* daemon_ = nullptr;
 };
 
+unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles) {
+    const std::uint64_t room = openFiles > 2 * kSpareDescriptors ? openFiles - kSpareDescriptors : openFiles / 2;
+    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, room));
+}
+
 std::size_t MemoryBound(const ListenerOptions& options) {
     // A connection's head and buffer in the library, and as much again for the parts of the head that its request
     // carries and the listener's records of it.
     return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
            options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
-           kOrdinaryWorkers * kOrdinaryWorkBytes + options.memoryBytes;
+           kOrdinaryWorkers * kOrdinaryWorkBytes + BodySpool::kQueuedBytes + options.memoryBytes;
 }
 
 std::size_t SlowLaneWorkers() {

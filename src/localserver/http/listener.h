@@ -26,6 +26,21 @@ namespace vintaro::localserver {
 /// two to eight.
 std::size_t SlowLaneWorkers();
 
+/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, its workers only
+/// wait while those have work, and connections are still accepted and answered while every hashing worker is busy. As
+/// nice(1) counts it, above the server's own.
+inline constexpr int kSlowLaneNiceness = 10;
+
+/// On shutdown, how long the answers already made may take to leave.
+inline constexpr std::chrono::seconds kMaxDrainTime{1};
+
+/// Files that the process may have open and the listener leaves to the database, the files being sent and the log.
+inline constexpr std::uint64_t kSpareDescriptors = 256;
+
+/// The listener's bound on connections where the process may open `openFiles` files: `wanted`, within what the
+/// spare descriptors leave, or half of a limit too low to leave them.
+unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles);
+
 /// What the listener serves.
 class Service {
 public:
@@ -94,6 +109,8 @@ struct ListenerOptions {
     /// what the server stores; and for tests only, what reads its free space in place of the system.
     std::uint64_t spoolLeavesFree = 0;
     std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
+    /// For tests only: called on the spool's writer before each turn of writing bodies.
+    std::function<void()> spoolBeforeWrite;
     /// What each worker of the slow lane may keep between requests: the memory of a password hash.
     std::size_t slowWorkerBytes = std::size_t{64} << 20;
     /// Workers of the slow lane, and how many requests of one client may wait for them.
@@ -103,7 +120,8 @@ struct ListenerOptions {
 
 /// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
 /// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
-/// answer), and the bodies and answers in `memoryBytes`. With the shipped figures and eight slow workers, 2.5 GiB.
+/// answer), what bodies on their way to the disk hold, and the bodies and answers in `memoryBytes`. With the shipped
+/// figures and eight slow workers, 2,688 MiB.
 std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,

@@ -50,11 +50,26 @@ void ReceiveWatch::BodyGrew(Entry* entry, std::size_t received) {
     entry->received = received;
     // Bytes that come early earn no more than the grace, so a body that starts fast cannot stall for long.
     if (entry->deadline) entry->deadline = std::min(*entry->deadline + earned, now + times_.bodyGrace);
+    if (entry->held) entry->held = std::min<Clock::duration>(*entry->held + earned, times_.bodyGrace);
+}
+
+void ReceiveWatch::Hold(Entry* entry) {
+    const std::lock_guard lock(mutex_);
+    if (!entry->deadline) return;
+    entry->held = *entry->deadline - Clock::now();
+    entry->deadline.reset();
+}
+
+void ReceiveWatch::GoOn(Entry* entry) {
+    const std::lock_guard lock(mutex_);
+    if (entry->held && !entry->cut) entry->deadline = Clock::now() + *entry->held;
+    entry->held.reset();
 }
 
 bool ReceiveWatch::Claim(Entry* entry) {
     const std::lock_guard lock(mutex_);
     entry->deadline.reset();
+    entry->held.reset();
     return !entry->cut;
 }
 

@@ -37,6 +37,8 @@ public:
         std::optional<Clock::time_point> deadline;
         /// Of the body, so far.
         std::size_t received = 0;
+        /// What was left of its time when the server stopped taking its body, until it takes it again.
+        std::optional<Clock::duration> held;
         /// Whether its deadline is the head's rather than the body's.
         bool receivingHead = true;
         /// Answered by the watch and shut; the listener must not answer it too.
@@ -55,6 +57,9 @@ public:
     void BodyBegins(Entry* entry, std::string clientKey);
     /// `received` bytes of the body have arrived in all.
     void BodyGrew(Entry* entry, std::size_t received);
+    /// The server takes no more of the body for a while, and then takes it again: the time between counts for nothing.
+    void Hold(Entry* entry);
+    void GoOn(Entry* entry);
     /// Stops watching so that the listener may answer; false once the watch has cut the connection.
     bool Claim(Entry* entry);
     void Stop();

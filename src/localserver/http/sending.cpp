@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "localserver/http/lane_workers.h"
 #include "localserver/http/limit_log.h"
 
 namespace vintaro::localserver {
@@ -17,8 +18,12 @@ struct HeldBody {
     ByteBudget::Claim claim;
 };
 
+/// An answer held in memory past which its freeing is worth giving back to the system.
+constexpr std::size_t kTrimBytes = std::size_t{1} << 20;
+
 void FreeHeldBody(void* context) {
     auto* held = static_cast<HeldBody*>(context);
+    if (held->text.size() > kTrimBytes) LaneWorkers::TrimSoon();
     held->budget->Release(held->claim);
     delete held;
 }
