@@ -16,23 +16,24 @@ bool PeerHasGone(int socket) {
 
 ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int socket) {
     const std::lock_guard lock(mutex_);
-    // All of them are looked at only so often, since a crowd at the bound would have them looked at for every one.
     const auto now = std::chrono::steady_clock::now();
-    if (all_.size() >= total_ && now - lookedAtAll_ >= kLookAtAllEvery) {
+    if (all_.size() >= total_ && now - lookedAtAll_ >= kLookEvery) {
         lookedAtAll_ = now;
         ForgetGone(all_);
     }
     if (all_.size() >= total_) return Verdict::PastTotal;
     if (!key.empty()) {
-        if (const auto ofClient = byClient_.find(key);
-            ofClient != byClient_.end() && ofClient->second.size() >= perClient_) {
-            ForgetGone(ofClient->second);
+        if (const auto ofClient = byClient_.find(key); ofClient != byClient_.end() &&
+                                                       ofClient->second.sockets.size() >= perClient_ &&
+                                                       now - ofClient->second.lookedAt >= kLookEvery) {
+            ofClient->second.lookedAt = now;
+            ForgetGone(ofClient->second.sockets);
         }
         if (const auto ofClient = byClient_.find(key);
-            ofClient != byClient_.end() && ofClient->second.size() >= perClient_) {
+            ofClient != byClient_.end() && ofClient->second.sockets.size() >= perClient_) {
             return Verdict::PastClient;
         }
-        byClient_[key].insert(socket);
+        byClient_[key].sockets.insert(socket);
     }
     all_.insert(socket);
     keyOf_.emplace(socket, key);
@@ -60,8 +61,8 @@ void ConnectionCounts::Forget(int socket) {
     all_.erase(socket);
     if (!counted->second.empty()) {
         const auto ofClient = byClient_.find(counted->second);
-        ofClient->second.erase(socket);
-        if (ofClient->second.empty()) byClient_.erase(ofClient);
+        ofClient->second.sockets.erase(socket);
+        if (ofClient->second.sockets.empty()) byClient_.erase(ofClient);
     }
     keyOf_.erase(counted);
 }

@@ -24,24 +24,32 @@ public:
 
     /// Whether one more from the client under `key`, on `socket`, fits, and if so counts it. An empty key, a trusted
     /// proxy's, counts only in the total. Where a bound is met, the connections that it counts are looked at first,
-    /// and those that have gone no longer count.
+    /// at most once in `kLookEvery` for each bound, and those that have gone no longer count.
     Verdict Admit(const std::string& key, int socket);
     /// Of one that was admitted, before its socket is closed.
     void Remove(int socket);
 
 private:
+    struct Client {
+        std::unordered_set<int> sockets;
+        std::chrono::steady_clock::time_point lookedAt;
+    };
+
     /// Under the lock: stops counting those of `sockets` that have gone.
     void ForgetGone(const std::unordered_set<int>& sockets);
     void Forget(int socket);
 
-    static constexpr std::chrono::milliseconds kLookAtAllEvery{100};
+    /// Looking at a connection takes a call into the kernel, and the accepting thread would spend itself on a crowd
+    /// that reconnects at its bound as soon as it is refused, while an honest client's connection waited to be
+    /// accepted.
+    static constexpr std::chrono::milliseconds kLookEvery{100};
 
     const unsigned total_;
     const unsigned perClient_;
     std::mutex mutex_;
     std::chrono::steady_clock::time_point lookedAtAll_;
     std::unordered_map<int, std::string> keyOf_;
-    std::unordered_map<std::string, std::unordered_set<int>> byClient_;
+    std::unordered_map<std::string, Client> byClient_;
     std::unordered_set<int> all_;
 };
 
