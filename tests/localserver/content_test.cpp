@@ -1,4 +1,14 @@
+#include <array>
+#include <cstring>
 #include <set>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/bytes.h"
 #include "base/files.h"
@@ -8,6 +18,8 @@
 #include "localserver/content/pages.h"
 #include "localserver/local_server.h"
 #include "localserver/server_test.h"
+#include "support/in_child_process.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 namespace {
@@ -277,6 +289,56 @@ TEST_F(ServerContent, TheSharePageNamesTheServersOwnAddressWhateverHostIsSent) {
         "X-Forwarded-Proto: https\r\nX-Forwarded-Host: evil.example\r\n\r\n");
     EXPECT_THAT(page.body, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc'"));
     EXPECT_THAT(page.body, Not(HasSubstr("evil")));
+}
+
+/// Brings up the loopback of a network of this thread's own, where nothing else listens. Only root may make one.
+bool OwnLoopbackNetwork() {
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = control >= 0 && ioctl(control, SIOCGIFFLAGS, &loopback) == 0;
+    loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP);
+    up = up && ioctl(control, SIOCSIFFLAGS, &loopback) == 0;
+    if (control >= 0) close(control);
+    return up;
+}
+
+/// The whole answer to `request` sent to `address` at `port`.
+std::string ExchangeAt(const std::string& address, int port, std::string_view request) {
+    const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+    std::string answer;
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 &&
+        send(connection, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::array<char, 16384> buffer{};
+        ssize_t count = 0;
+        while ((count = read(connection, buffer.data(), buffer.size())) > 0) answer.append(buffer.data(), count);
+    }
+    close(connection);
+    return answer;
+}
+
+/// A server that listens on every address has no address of its own to name: the page names the one that the reader's
+/// connection reached, whatever Host it sends. In a network of the test's own, so that no other machine reaches it.
+TEST(SharePage, OfAServerOnEveryAddressNamesTheAddressThatTheReaderReached) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may make a network of its own";
+    InChildProcess([] {
+        ASSERT_TRUE(OwnLoopbackNetwork());
+        const TempDir folder;
+        const LocalServer server({.dataFolder = folder.Path(),
+                                  .host = "0.0.0.0",
+                                  .freeDisk = [] { return std::uint64_t{1} << 40; },
+                                  .disposable = true});
+        for (const std::string address : {"127.0.0.1", "127.0.0.2"}) {
+            const std::string page = ExchangeAt(
+                address, server.Port(), "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n\r\n");
+            EXPECT_THAT(page, HasSubstr(fmt::format("./run.sh 'http://{}:{}/vintaro/play/current?g=abc'", address,
+                                                    server.Port())));
+            EXPECT_THAT(page, Not(HasSubstr("evil")));
+        }
+    });
 }
 
 TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {

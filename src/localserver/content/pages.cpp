@@ -183,7 +183,8 @@ Response AsPage(const Request& request, Response answer) {
 }
 
 std::string ReaderAddress(const Request& request, std::string_view address) {
-    return request.forwardedOrigin.empty() ? std::string(address) : request.forwardedOrigin;
+    if (!request.forwardedOrigin.empty()) return request.forwardedOrigin;
+    return request.serverAddress.empty() ? std::string(address) : request.serverAddress;
 }
 
 std::string PageText(const Request& request, std::string_view name) {
