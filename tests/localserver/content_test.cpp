@@ -1,5 +1,6 @@
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include <arpa/inet.h>
@@ -320,9 +321,10 @@ std::string ExchangeAt(const std::string& address, int port, std::string_view re
     return answer;
 }
 
-/// A server that listens on every address has no address of its own to name: the page names the one that the reader's
-/// connection reached, whatever Host it sends. In a network of the test's own, so that no other machine reaches it.
-TEST(SharePage, OfAServerOnEveryAddressNamesTheAddressThatTheReaderReached) {
+/// A server that listens on every address has no address of its own to name: the share page and the reset mail name
+/// the one that the reader's connection reached, whatever Host it sends. In a network of the test's own, so that no
+/// other machine reaches it.
+TEST(EveryAddress, TheShareLinkAndTheResetMailNameTheAddressThatTheReaderReached) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may make a network of its own";
     InChildProcess([] {
         ASSERT_TRUE(OwnLoopbackNetwork());
@@ -331,12 +333,33 @@ TEST(SharePage, OfAServerOnEveryAddressNamesTheAddressThatTheReaderReached) {
                                   .host = "0.0.0.0",
                                   .freeDisk = [] { return std::uint64_t{1} << 40; },
                                   .disposable = true});
+        const auto post = [&](const std::string& address, std::string_view path, std::string_view body) {
+            return ExchangeAt(address, server.Port(),
+                              fmt::format("POST /api/v1{} HTTP/1.1\r\nHost: evil.example\r\nContent-Type: "
+                                          "application/json\r\nContent-Length: {}\r\n\r\n{}",
+                                          path, body.size(), body));
+        };
+        int account = 0;
         for (const std::string address : {"127.0.0.1", "127.0.0.2"}) {
+            const std::string reached = fmt::format("http://{}:{}", address, server.Port());
             const std::string page = ExchangeAt(
                 address, server.Port(), "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n\r\n");
-            EXPECT_THAT(page, HasSubstr(fmt::format("./run.sh 'http://{}:{}/vintaro/play/current?g=abc'", address,
-                                                    server.Port())));
+            EXPECT_THAT(page, HasSubstr("./run.sh '" + reached + "/vintaro/play/current?g=abc'"));
             EXPECT_THAT(page, Not(HasSubstr("evil")));
+
+            const std::string email = fmt::format("p{}@example.org", ++account);
+            EXPECT_THAT(
+                post(address, "/auth/register",
+                     fmt::format(R"({{"username":"player{}","email":"{}","password":"12345678"}})", account, email)),
+                HasSubstr("201 Created"));
+            EXPECT_THAT(post(address, "/auth/forgot-password", fmt::format(R"({{"email":"{}"}})", email)),
+                        HasSubstr("200 OK"));
+            std::string mail;
+            for (const auto& file : std::filesystem::directory_iterator(server.OutboxFolder())) {
+                const std::string letter = ReadFile(file.path().string());
+                if (Contains(letter, "To: " + email) && Contains(letter, "reset-password")) mail = letter;
+            }
+            EXPECT_THAT(mail, HasSubstr(reached + "/vintaro/reset-password?code="));
         }
     });
 }

@@ -182,9 +182,12 @@ Response AsPage(const Request& request, Response answer) {
     }
 }
 
-std::string ReaderAddress(const Request& request, std::string_view address) {
-    if (!request.forwardedOrigin.empty()) return request.forwardedOrigin;
+std::string OwnAddress(const Request& request, std::string_view address) {
     return request.serverAddress.empty() ? std::string(address) : request.serverAddress;
+}
+
+std::string ReaderAddress(const Request& request, std::string_view address) {
+    return request.forwardedOrigin.empty() ? OwnAddress(request, address) : request.forwardedOrigin;
 }
 
 std::string PageText(const Request& request, std::string_view name) {
