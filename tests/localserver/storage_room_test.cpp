@@ -159,6 +159,21 @@ TEST_F(StorageRoom, TheBoundCountsAllThatTheFolderHolds) {
     EXPECT_GE(uploads, 2);
 }
 
+/// What the folder held at the start counts, wherever it lies, such as mail from a former run.
+TEST_F(StorageRoom, WhatTheFolderHoldsAtTheStartCounts) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string png = Picture();
+    server.Stop();
+    server.SetMaxStorage(HeldBytes(server) + kMiB);
+    server.Start();
+    EXPECT_TRUE(Upload(png).Ok());
+
+    server.Stop();
+    WriteFileAtomically(JoinPath(JoinPath(server.DataFolder(), "outbox"), "kept.txt"), std::string(kMiB, 'x'));
+    server.Start();
+    EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
+}
+
 /// A download stores no picture file that would take the disk below its floor or the folder past its bound, and the
 /// picture goes out from the database all the same.
 TEST_F(StorageRoom, AReadStoresItsPictureOnlyWithinTheFloorAndTheBound) {
