@@ -174,6 +174,23 @@ TEST_F(StorageRoom, WhatTheFolderHoldsAtTheStartCounts) {
     EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
 }
 
+/// A sync refused for want of room, whose pages the database had begun to write to its log before it was refused,
+/// leaves the folder as it found it, so that a refusal cannot take the folder far past its bound or the disk below
+/// its floor.
+TEST_F(StorageRoom, ARefusedSyncLeavesTheFolderAsItFoundIt) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    server.Stop();
+    server.SetMaxStorage(HeldBytes(server));
+    server.Start();
+    const std::uint64_t before = HeldBytes(server);
+    std::string ops;
+    for (int node = 1; node <= 8; ++node) {
+        ops += (ops.empty() ? "" : ",") + Upsert(node, std::string(kMiB, static_cast<char>('a' + node)));
+    }
+    EXPECT_THAT(Sync(ops), IsRefused(507, kNoRoom));
+    EXPECT_LE(HeldBytes(server), before + 64 * 1024);
+}
+
 /// A download stores no picture file that would take the disk below its floor or the folder past its bound, and the
 /// picture goes out from the database all the same.
 TEST_F(StorageRoom, AReadStoresItsPictureOnlyWithinTheFloorAndTheBound) {

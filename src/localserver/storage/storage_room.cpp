@@ -61,12 +61,21 @@ void StorageRoom::CountFiles(const std::string& apart) {
     fileBytes_ += static_cast<std::int64_t>(bytes);
 }
 
+std::uint64_t StorageRoom::JournalBytes() const {
+    std::uint64_t journal = 0;
+    for (const std::string_view suffix : kJournalSuffixes) journal += BytesAt(databaseFile_ + std::string(suffix));
+    return journal;
+}
+
 void StorageRoom::SetDatabaseBytes(std::uint64_t pageBytes) {
     // The log keeps its largest size after a checkpoint, and the pages that it holds are counted in both: what the
     // folder holds once they are written back.
-    std::uint64_t journal = 0;
-    for (const std::string_view suffix : kJournalSuffixes) journal += BytesAt(databaseFile_ + std::string(suffix));
-    databaseBytes_ = pageBytes + journal;
+    journalBytes_ = JournalBytes();
+    databaseBytes_ = pageBytes + journalBytes_;
+}
+
+bool StorageRoom::JournalGrew() const {
+    return JournalBytes() > journalBytes_;
 }
 
 std::uint64_t StorageRoom::UsedBytes() const {
