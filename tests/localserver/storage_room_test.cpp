@@ -174,6 +174,20 @@ TEST_F(StorageRoom, WhatTheFolderHoldsAtTheStartCounts) {
     EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
 }
 
+/// The floor counts the pages that the database's log holds beyond the end of its file as taken already, since its
+/// next checkpoint writes them there at once: writes that each found room could otherwise take the disk that far
+/// below the floor.
+TEST_F(StorageRoom, TheFloorCountsWhatTheLogIsStillToWriteBack) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const std::string png = Picture(kMiB);
+    server.SetFreeDisk((std::uint64_t{512} << 20) + 2 * kMiB);
+    // The log holds them until it reaches its checkpoint, at 1,000 pages of 4 KiB.
+    EXPECT_TRUE(Upload(png).Ok());
+    EXPECT_TRUE(Upload(png).Ok());
+    EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
+    EXPECT_EQ(log.Count("limit \"free disk floor\" refused or cut requests, whoever sent them"), 1);
+}
+
 /// A sync refused for want of room, whose pages the database had begun to write to its log before it was refused,
 /// leaves the folder as it found it, so that a refusal cannot take the folder far past its bound or the disk below
 /// its floor.

@@ -72,6 +72,15 @@ void StorageRoom::SetDatabaseBytes(std::uint64_t pageBytes) {
     // folder holds once they are written back.
     journalBytes_ = JournalBytes();
     databaseBytes_ = pageBytes + journalBytes_;
+    const std::uint64_t file = BytesAt(databaseFile_);
+    checkpointBytes_ = pageBytes > file ? pageBytes - file : 0;
+}
+
+std::optional<std::uint64_t> StorageRoom::FreeAfterCheckpoint() const {
+    // What a checkpoint will take of the disk at once, when it writes back the new pages that the log holds.
+    const std::optional<std::uint64_t> free = freeDisk_();
+    if (!free) return std::nullopt;
+    return *free > checkpointBytes_ ? *free - checkpointBytes_ : 0;
 }
 
 bool StorageRoom::JournalGrew() const {
@@ -86,7 +95,7 @@ std::uint64_t StorageRoom::UsedBytes() const {
 
 std::optional<std::string_view> StorageRoom::Shortage() const {
     // A disk that cannot be read leaves the bound to the disk itself, whose full answer is a 507 too.
-    if (const std::optional<std::uint64_t> free = freeDisk_(); free && *free < limits_.minFreeDisk) {
+    if (const std::optional<std::uint64_t> free = FreeAfterCheckpoint(); free && *free < limits_.minFreeDisk) {
         return kFreeDiskLimit;
     }
     if (limits_.maxStorage && UsedBytes() >= *limits_.maxStorage) return kStorageLimit;
@@ -94,7 +103,7 @@ std::optional<std::string_view> StorageRoom::Shortage() const {
 }
 
 bool StorageRoom::HasRoomFor(std::uint64_t bytes) const {
-    const std::optional<std::uint64_t> free = freeDisk_();
+    const std::optional<std::uint64_t> free = FreeAfterCheckpoint();
     if (!free || *free < limits_.minFreeDisk || *free - limits_.minFreeDisk < bytes) return false;
     return !limits_.maxStorage || UsedBytes() + bytes <= *limits_.maxStorage;
 }

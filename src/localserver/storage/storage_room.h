@@ -56,6 +56,8 @@ public:
 
 private:
     std::uint64_t JournalBytes() const;
+    /// The free disk less what the database's file is still to grow by.
+    std::optional<std::uint64_t> FreeAfterCheckpoint() const;
 
     std::string dataFolder_;
     std::string databaseFile_;
@@ -63,6 +65,8 @@ private:
     FreeDisk freeDisk_;
     std::atomic<std::uint64_t> databaseBytes_ = 0;
     std::atomic<std::uint64_t> journalBytes_ = 0;
+    /// The pages that the log holds beyond the end of the database's file, which its next checkpoint writes there.
+    std::atomic<std::uint64_t> checkpointBytes_ = 0;
     std::atomic<std::int64_t> fileBytes_ = 0;
 };
 
