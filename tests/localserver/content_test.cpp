@@ -231,6 +231,13 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
             EXPECT_TRUE(title.ends_with(" – Vintaro")) << target << ": " << title;
             EXPECT_TRUE(titles.insert(title).second) << target << ": " << title;
         }
+        // The form says what was wrong in a line that a screen reader reads out at once.
+        const ServerAnswer problem = server.SendText(
+            "POST", "/vintaro/reset-password", "code=x&password=12345678&confirmation=87654321",
+            fmt::format("Content-Type: application/x-www-form-urlencoded\r\nAccept-Language: {}\r\n", language));
+        EXPECT_EQ(problem.status, 400) << language;
+        EXPECT_THAT(problem.body, HasSubstr("<p class=\"problem\" role=\"alert\">")) << language;
+        EXPECT_THAT(problem.head, HasSubstr("\r\nCache-Control: no-store\r\n")) << language;
     }
 }
 
