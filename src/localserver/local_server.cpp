@@ -131,13 +131,18 @@ public:
         std::vector<Letter> mail;
         std::vector<std::function<void()>> committed;
         const std::lock_guard turn(mutex_);
-        Transaction transaction(db_);
-        step({request, db_, site_, clock_(), random_, mail, arguments, committed});
-        // Its client could not learn of the change.
-        if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
-        // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
-        for (const Letter& letter : mail) storage_.AddFileBytes(static_cast<std::int64_t>(outbox_.Send(letter)));
-        transaction.Commit();
+        try {
+            Transaction transaction(db_);
+            step({request, db_, site_, clock_(), random_, mail, arguments, committed});
+            // Its client could not learn of the change.
+            if (request.ClientGone()) throw Refusal(Status::BadRequest, "Client gone");
+            // Before the commit, so that a mail which cannot be written fails the request and stores no code for it.
+            for (const Letter& letter : mail) storage_.AddFileBytes(static_cast<std::int64_t>(outbox_.Send(letter)));
+            transaction.Commit();
+        } catch (...) {
+            GiveBackJournal();
+            throw;
+        }
         for (const std::function<void()>& then : committed) then();
         storage_.SetDatabaseBytes(db_.Bytes());
     }
@@ -145,6 +150,19 @@ public:
     UnixMs Now() const override { return clock_(); }
 
 private:
+    /// A turn rolled back stores nothing, but the pages that it wrote to the log before it was refused, such as a large
+    /// sync's while the server is short of room, would stay on the disk as the log's largest size. Keeps the turn's own
+    /// failure whatever happens here.
+    void GiveBackJournal() noexcept {
+        try {
+            if (!storage_.JournalGrew()) return;
+            db_.EmptyJournal();
+            storage_.SetDatabaseBytes(db_.Bytes());
+        } catch (const std::exception& error) {
+            Log::Warning("Server: the database's log could not be emptied: {}", error.what());
+        }
+    }
+
     Response Answer(const Request& request) {
         try {
             return router_.Dispatch(request, site_, *this);

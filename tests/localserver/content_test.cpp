@@ -1,4 +1,15 @@
+#include <array>
+#include <cstring>
+#include <filesystem>
 #include <set>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/bytes.h"
 #include "base/files.h"
@@ -8,6 +19,8 @@
 #include "localserver/content/pages.h"
 #include "localserver/local_server.h"
 #include "localserver/server_test.h"
+#include "support/in_child_process.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 namespace {
@@ -218,6 +231,13 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
             EXPECT_TRUE(title.ends_with(" – Vintaro")) << target << ": " << title;
             EXPECT_TRUE(titles.insert(title).second) << target << ": " << title;
         }
+        // The form says what was wrong in a line that a screen reader reads out at once.
+        const ServerAnswer problem = server.SendText(
+            "POST", "/vintaro/reset-password", "code=x&password=12345678&confirmation=87654321",
+            fmt::format("Content-Type: application/x-www-form-urlencoded\r\nAccept-Language: {}\r\n", language));
+        EXPECT_EQ(problem.status, 400) << language;
+        EXPECT_THAT(problem.body, HasSubstr("<p class=\"problem\" role=\"alert\">")) << language;
+        EXPECT_THAT(problem.head, HasSubstr("\r\nCache-Control: no-store\r\n")) << language;
     }
 }
 
@@ -277,6 +297,78 @@ TEST_F(ServerContent, TheSharePageNamesTheServersOwnAddressWhateverHostIsSent) {
         "X-Forwarded-Proto: https\r\nX-Forwarded-Host: evil.example\r\n\r\n");
     EXPECT_THAT(page.body, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc'"));
     EXPECT_THAT(page.body, Not(HasSubstr("evil")));
+}
+
+/// Brings up the loopback of a network of this thread's own, where nothing else listens. Only root may make one.
+bool OwnLoopbackNetwork() {
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = control >= 0 && ioctl(control, SIOCGIFFLAGS, &loopback) == 0;
+    loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP);
+    up = up && ioctl(control, SIOCSIFFLAGS, &loopback) == 0;
+    if (control >= 0) close(control);
+    return up;
+}
+
+/// The whole answer to `request` sent to `address` at `port`.
+std::string ExchangeAt(const std::string& address, int port, std::string_view request) {
+    const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+    std::string answer;
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 &&
+        send(connection, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::array<char, 16384> buffer{};
+        ssize_t count = 0;
+        while ((count = read(connection, buffer.data(), buffer.size())) > 0) answer.append(buffer.data(), count);
+    }
+    close(connection);
+    return answer;
+}
+
+/// A server that listens on every address has no address of its own to name: the share page and the reset mail name
+/// the one that the reader's connection reached, whatever Host it sends. In a network of the test's own, so that no
+/// other machine reaches it.
+TEST(EveryAddress, TheShareLinkAndTheResetMailNameTheAddressThatTheReaderReached) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may make a network of its own";
+    InChildProcess([] {
+        ASSERT_TRUE(OwnLoopbackNetwork());
+        const TempDir folder;
+        const LocalServer server({.dataFolder = folder.Path(),
+                                  .host = "0.0.0.0",
+                                  .freeDisk = [] { return std::uint64_t{1} << 40; },
+                                  .disposable = true});
+        const auto post = [&](const std::string& address, std::string_view path, std::string_view body) {
+            return ExchangeAt(address, server.Port(),
+                              fmt::format("POST /api/v1{} HTTP/1.1\r\nHost: evil.example\r\nContent-Type: "
+                                          "application/json\r\nContent-Length: {}\r\n\r\n{}",
+                                          path, body.size(), body));
+        };
+        int account = 0;
+        for (const std::string address : {"127.0.0.1", "127.0.0.2"}) {
+            const std::string reached = fmt::format("http://{}:{}", address, server.Port());
+            const std::string page = ExchangeAt(
+                address, server.Port(), "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n\r\n");
+            EXPECT_THAT(page, HasSubstr("./run.sh '" + reached + "/vintaro/play/current?g=abc'"));
+            EXPECT_THAT(page, Not(HasSubstr("evil")));
+
+            const std::string email = fmt::format("p{}@example.org", ++account);
+            EXPECT_THAT(
+                post(address, "/auth/register",
+                     fmt::format(R"({{"username":"player{}","email":"{}","password":"12345678"}})", account, email)),
+                HasSubstr("201 Created"));
+            EXPECT_THAT(post(address, "/auth/forgot-password", fmt::format(R"({{"email":"{}"}})", email)),
+                        HasSubstr("200 OK"));
+            std::string mail;
+            for (const auto& file : std::filesystem::directory_iterator(server.OutboxFolder())) {
+                const std::string letter = ReadFile(file.path().string());
+                if (Contains(letter, "To: " + email) && Contains(letter, "reset-password")) mail = letter;
+            }
+            EXPECT_THAT(mail, HasSubstr(reached + "/vintaro/reset-password?code="));
+        }
+    });
 }
 
 TEST_F(ServerContent, PagesShowWhatALinkCarriesAsHarmlessText) {

@@ -159,6 +159,52 @@ TEST_F(StorageRoom, TheBoundCountsAllThatTheFolderHolds) {
     EXPECT_GE(uploads, 2);
 }
 
+/// What the folder held at the start counts, wherever it lies, such as mail from a former run.
+TEST_F(StorageRoom, WhatTheFolderHoldsAtTheStartCounts) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string png = Picture();
+    server.Stop();
+    server.SetMaxStorage(HeldBytes(server) + kMiB);
+    server.Start();
+    EXPECT_TRUE(Upload(png).Ok());
+
+    server.Stop();
+    WriteFileAtomically(JoinPath(JoinPath(server.DataFolder(), "outbox"), "kept.txt"), std::string(kMiB, 'x'));
+    server.Start();
+    EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
+}
+
+/// The floor counts the pages that the database's log holds beyond the end of its file as taken already, since its
+/// next checkpoint writes them there at once: writes that each found room could otherwise take the disk that far
+/// below the floor.
+TEST_F(StorageRoom, TheFloorCountsWhatTheLogIsStillToWriteBack) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const std::string png = Picture(kMiB);
+    server.SetFreeDisk((std::uint64_t{512} << 20) + 2 * kMiB);
+    // The log holds them until it reaches its checkpoint, at 1,000 pages of 4 KiB.
+    EXPECT_TRUE(Upload(png).Ok());
+    EXPECT_TRUE(Upload(png).Ok());
+    EXPECT_THAT(Upload(png), IsRefused(507, kNoRoom));
+    EXPECT_EQ(log.Count("limit \"free disk floor\" refused or cut requests, whoever sent them"), 1);
+}
+
+/// A sync refused for want of room, whose pages the database had begun to write to its log before it was refused,
+/// leaves the folder as it found it, so that a refusal cannot take the folder far past its bound or the disk below
+/// its floor.
+TEST_F(StorageRoom, ARefusedSyncLeavesTheFolderAsItFoundIt) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    server.Stop();
+    server.SetMaxStorage(HeldBytes(server));
+    server.Start();
+    const std::uint64_t before = HeldBytes(server);
+    std::string ops;
+    for (int node = 1; node <= 8; ++node) {
+        ops += (ops.empty() ? "" : ",") + Upsert(node, std::string(kMiB, static_cast<char>('a' + node)));
+    }
+    EXPECT_THAT(Sync(ops), IsRefused(507, kNoRoom));
+    EXPECT_LE(HeldBytes(server), before + 64 * 1024);
+}
+
 /// A download stores no picture file that would take the disk below its floor or the folder past its bound, and the
 /// picture goes out from the database all the same.
 TEST_F(StorageRoom, AReadStoresItsPictureOnlyWithinTheFloorAndTheBound) {

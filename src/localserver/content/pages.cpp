@@ -182,8 +182,12 @@ Response AsPage(const Request& request, Response answer) {
     }
 }
 
+std::string OwnAddress(const Request& request, std::string_view address) {
+    return request.serverAddress.empty() ? std::string(address) : request.serverAddress;
+}
+
 std::string ReaderAddress(const Request& request, std::string_view address) {
-    return request.forwardedOrigin.empty() ? std::string(address) : request.forwardedOrigin;
+    return request.forwardedOrigin.empty() ? OwnAddress(request, address) : request.forwardedOrigin;
 }
 
 std::string PageText(const Request& request, std::string_view name) {

@@ -31,8 +31,13 @@ bool WantsPage(const Request& request);
 /// answer as it is. Never throws, so that the HTTP layer may ask it too.
 Response AsPage(const Request& request, Response answer);
 
+/// The server's own address that the request's connection reached, which a server listening on every address cannot
+/// name by itself, or `address` where that is unknown. Never the request's Host or what a proxy forwards, which anyone
+/// can write.
+std::string OwnAddress(const Request& request, std::string_view address);
+
 /// Where the reader sent the request, as "SCHEME://HOST": where the trusted proxy that it came by says, or else the
-/// server's own `address`. Never the request's Host, which anyone can write.
+/// server's own address (OwnAddress).
 std::string ReaderAddress(const Request& request, std::string_view address);
 
 /// A short text that a page or a mail is filled with, from texts_LANGUAGE.json.

@@ -89,6 +89,9 @@ struct Request {
     /// "SCHEME://HOST" where the client sent the request, as a trusted proxy names it; empty for a request that came
     /// by no trusted proxy, or whose proxy names no such place.
     std::string forwardedOrigin;
+    /// "http://ADDRESS:PORT" of the server's own socket that the client's connection reached, which for a server
+    /// listening on every address names the one that the client used; empty when unknown.
+    std::string serverAddress;
     /// The peer's IP address, without the port.
     std::string clientAddress;
     std::string body;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include <arpa/inet.h>
+#include <fmt/core.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "base/bytes.h"
 #include "base/text.h"
@@ -89,6 +92,26 @@ std::string PeerAddressOf(const sockaddr* address) {
     if (address->sa_family == AF_INET6) bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
     if (bytes == nullptr || inet_ntop(address->sa_family, bytes, text.data(), text.size()) == nullptr) return {};
     return text.data();
+}
+
+std::string OwnAddressOf(int socket) {
+    sockaddr_storage storage{};
+    socklen_t size = sizeof storage;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&storage), &size) != 0) return {};
+    const auto* address = reinterpret_cast<const sockaddr*>(&storage);
+    if (address->sa_family == AF_INET) {
+        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(address);
+        return fmt::format("http://{}:{}", PeerAddressOf(address), ntohs(ipv4->sin_port));
+    }
+    if (address->sa_family != AF_INET6) return {};
+    const auto* ipv6 = reinterpret_cast<const sockaddr_in6*>(address);
+    const int port = ntohs(ipv6->sin6_port);
+    if (IN6_IS_ADDR_V4MAPPED(&ipv6->sin6_addr)) {
+        sockaddr_in ipv4{.sin_family = AF_INET};
+        std::memcpy(&ipv4.sin_addr, &ipv6->sin6_addr.s6_addr[12], sizeof ipv4.sin_addr);
+        return fmt::format("http://{}:{}", PeerAddressOf(reinterpret_cast<const sockaddr*>(&ipv4)), port);
+    }
+    return fmt::format("http://[{}]:{}", PeerAddressOf(address), port);
 }
 
 std::string PeerAddressOf(MHD_Connection* connection) {

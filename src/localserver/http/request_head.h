@@ -29,6 +29,9 @@ std::string Header(MHD_Connection* connection, const char* name);
 /// The peer's IP address without the port; empty where the library does not tell.
 std::string PeerAddressOf(MHD_Connection* connection);
 std::string PeerAddressOf(const sockaddr* address);
+/// "http://ADDRESS:PORT" of the socket's own end, an IPv4 address mapped into IPv6 written as IPv4; empty where it
+/// cannot be read.
+std::string OwnAddressOf(int socket);
 
 /// The path unescaped, and the query's parameters with "+" for a space; the first of repeated names counts.
 void ReadTarget(Request& request);

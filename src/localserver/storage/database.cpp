@@ -173,6 +173,10 @@ std::uint64_t Database::Bytes() {
     return static_cast<std::uint64_t>(row.Int("bytes"));
 }
 
+void Database::EmptyJournal() {
+    connection_->sqlite.tryExec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 Transaction::Transaction(Database& database) : database_(database) {
     database_.Run("BEGIN IMMEDIATE");
 }

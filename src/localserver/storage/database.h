@@ -81,6 +81,9 @@ public:
 
     /// The size of the file as of the last commit: its pages, free ones included.
     std::uint64_t Bytes();
+    /// Writes what the write-ahead log holds into the file and empties the log's file, which otherwise keeps its
+    /// largest size; outside a transaction. Does nothing where it cannot, such as on a full disk.
+    void EmptyJournal();
 
 private:
     friend class Transaction;

@@ -61,12 +61,30 @@ void StorageRoom::CountFiles(const std::string& apart) {
     fileBytes_ += static_cast<std::int64_t>(bytes);
 }
 
+std::uint64_t StorageRoom::JournalBytes() const {
+    std::uint64_t journal = 0;
+    for (const std::string_view suffix : kJournalSuffixes) journal += BytesAt(databaseFile_ + std::string(suffix));
+    return journal;
+}
+
 void StorageRoom::SetDatabaseBytes(std::uint64_t pageBytes) {
     // The log keeps its largest size after a checkpoint, and the pages that it holds are counted in both: what the
     // folder holds once they are written back.
-    std::uint64_t journal = 0;
-    for (const std::string_view suffix : kJournalSuffixes) journal += BytesAt(databaseFile_ + std::string(suffix));
-    databaseBytes_ = pageBytes + journal;
+    journalBytes_ = JournalBytes();
+    databaseBytes_ = pageBytes + journalBytes_;
+    const std::uint64_t file = BytesAt(databaseFile_);
+    checkpointBytes_ = pageBytes > file ? pageBytes - file : 0;
+}
+
+std::optional<std::uint64_t> StorageRoom::FreeAfterCheckpoint() const {
+    // What a checkpoint will take of the disk at once, when it writes back the new pages that the log holds.
+    const std::optional<std::uint64_t> free = freeDisk_();
+    if (!free) return std::nullopt;
+    return *free > checkpointBytes_ ? *free - checkpointBytes_ : 0;
+}
+
+bool StorageRoom::JournalGrew() const {
+    return JournalBytes() > journalBytes_;
 }
 
 std::uint64_t StorageRoom::UsedBytes() const {
@@ -77,7 +95,7 @@ std::uint64_t StorageRoom::UsedBytes() const {
 
 std::optional<std::string_view> StorageRoom::Shortage() const {
     // A disk that cannot be read leaves the bound to the disk itself, whose full answer is a 507 too.
-    if (const std::optional<std::uint64_t> free = freeDisk_(); free && *free < limits_.minFreeDisk) {
+    if (const std::optional<std::uint64_t> free = FreeAfterCheckpoint(); free && *free < limits_.minFreeDisk) {
         return kFreeDiskLimit;
     }
     if (limits_.maxStorage && UsedBytes() >= *limits_.maxStorage) return kStorageLimit;
@@ -85,7 +103,7 @@ std::optional<std::string_view> StorageRoom::Shortage() const {
 }
 
 bool StorageRoom::HasRoomFor(std::uint64_t bytes) const {
-    const std::optional<std::uint64_t> free = freeDisk_();
+    const std::optional<std::uint64_t> free = FreeAfterCheckpoint();
     if (!free || *free < limits_.minFreeDisk || *free - limits_.minFreeDisk < bytes) return false;
     return !limits_.maxStorage || UsedBytes() + bytes <= *limits_.maxStorage;
 }

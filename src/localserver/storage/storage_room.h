@@ -41,6 +41,9 @@ public:
     void CountFiles(const std::string& apart);
     /// After each commit, with the database's pages; the files of its journal are read here.
     void SetDatabaseBytes(std::uint64_t pageBytes);
+    /// Whether the files of the database's journal have grown since they were last counted: after a transaction that
+    /// was rolled back, by the pages that it wrote there before it ended.
+    bool JournalGrew() const;
     /// Negative for a file removed.
     void AddFileBytes(std::int64_t bytes) { fileBytes_ += bytes; }
     std::uint64_t UsedBytes() const;
@@ -52,11 +55,18 @@ public:
     bool HasRoomFor(std::uint64_t bytes) const;
 
 private:
+    std::uint64_t JournalBytes() const;
+    /// The free disk less what the database's file is still to grow by.
+    std::optional<std::uint64_t> FreeAfterCheckpoint() const;
+
     std::string dataFolder_;
     std::string databaseFile_;
     StorageLimits limits_;
     FreeDisk freeDisk_;
     std::atomic<std::uint64_t> databaseBytes_ = 0;
+    std::atomic<std::uint64_t> journalBytes_ = 0;
+    /// The pages that the log holds beyond the end of the database's file, which its next checkpoint writes there.
+    std::atomic<std::uint64_t> checkpointBytes_ = 0;
     std::atomic<std::int64_t> fileBytes_ = 0;
 };
 
