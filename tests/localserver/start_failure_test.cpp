@@ -99,15 +99,22 @@ TEST(StartFailure, FindsADamagedDatabaseAndLeavesItAsItWas) {
         {"damaged pages behind a whole header", WriteDamagedDatabase},
         {"another program's tables", WriteForeignDatabase},
         {"the tables of a newer server", WriteNewerDatabase},
+        {"damaged pages with a change in the log that a killed server left",
+         [](const std::string& file) {
+             WriteDamagedDatabase(file);
+             LeaveUnwrittenLog(file);
+         }},
     };
     for (const auto& [what, damage] : damages) {
         const TempDir data;
         const std::string file = data.PathOf("server.db");
+        const std::string log = file + "-wal";
         damage(file);
         const std::string before = ReadFile(file);
+        const std::optional<std::string> logBefore = TryReadFile(log);
         EXPECT_EQ(ExitCodeOfServerOn(data.Path()), ExitCodeOf(ServerStartFailure::DatabaseDamaged)) << what;
         EXPECT_TRUE(ReadFile(file) == before) << what << ": changed";
-        EXPECT_FALSE(FileExists(file + "-wal")) << what;
+        EXPECT_TRUE(TryReadFile(log) == logBefore) << what << ": its log changed";
     }
 }
 

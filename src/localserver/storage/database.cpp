@@ -43,6 +43,10 @@ Row::Value Read(const SQLite::Column& column) {
 /// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them. One of a
 /// newer server is refused as another program's is, since this one cannot read it either.
 void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
+    // Until it is found sound, closing it must not write what a killed server left in its log into the file.
+    std::error_code error;
+    const bool hasLog = std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error;
+    if (hasLog) sqlite3_db_config(sqlite.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const std::string verdict = sqlite.execAndGet("PRAGMA quick_check(1)").getString();
     if (verdict != "ok") throw SQLite::Exception(file.string() + " is damaged: " + verdict, SQLITE_CORRUPT);
     const int version = sqlite.execAndGet("PRAGMA user_version").getInt();
@@ -51,8 +55,10 @@ void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
     if (version == 0 ? hasTables : !hasOurs) {
         throw SQLite::Exception(file.string() + " holds another program's tables", SQLITE_NOTADB);
     }
-    if (version > kSchemaVersion)
+    if (version > kSchemaVersion) {
         throw SQLite::Exception(file.string() + " was written by a newer server", SQLITE_NOTADB);
+    }
+    if (hasLog) sqlite3_db_config(sqlite.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 }  // namespace
