@@ -23,6 +23,8 @@ constexpr std::string_view kDamagedStatus = "database damaged";
 
 struct State {
     ServerProgram* program = nullptr;
+    /// Seconds of the runtime's clock, of the last start.
+    double startedAt = 0;
     /// Seconds of the runtime's clock; set while the server listens.
     std::optional<double> listenedAt;
     std::string address;
@@ -48,6 +50,7 @@ void SetFailure(State& state, std::optional<ServerStartFailure> failure) {
 void StartProgram(State& state) {
     ++state.run;
     state.healthAsk.Stop();
+    state.startedAt = Now::Seconds();
     state.program->Start();
 }
 
@@ -105,6 +108,16 @@ bool EndIfUnwell(State& state) {
     return true;
 }
 
+/// Ends the server that has neither listened nor ended for long after its start, as a start that failed: stopped or
+/// stuck, it would do neither by itself. True when it did.
+bool EndIfStuck(State& state) {
+    if (Now::Seconds() - state.startedAt < LongestStartSeconds) return false;
+    Log::Warning("Server: it has not listened {} s after it was started, so it is ended.", LongestStartSeconds);
+    state.program->Stop();
+    OnEnded(state, ServerStartFailure::Unknown);
+    return true;
+}
+
 void AskHealthWhenDue(State& state) {
     if (state.healthAsk.IsRunning() || Now::Seconds() < state.nextHealthAskAt) return;
     state.healthAsk = AuthRuntime::RoutineHost().Start(AskHealth(state.address + "/health", state.run));
@@ -112,8 +125,9 @@ void AskHealthWhenDue(State& state) {
 
 void Check(State& state) {
     const ServerProgram::State seen = state.program->Poll();
-    if (seen.phase == Phase::Starting) return;
-    if (seen.phase == Phase::Listening) {
+    if (seen.phase == Phase::Starting) {
+        if (!EndIfStuck(state)) return;
+    } else if (seen.phase == Phase::Listening) {
         if (!state.listenedAt) OnListening(state, seen.address);
         if (!EndIfUnwell(state)) {
             AskHealthWhenDue(state);
@@ -146,6 +160,7 @@ void Watch(ServerProgram& program) {
     state.watcher.Stop();
     state.healthAsk.Stop();
     state.program = &program;
+    state.startedAt = Now::Seconds();
     state.listenedAt.reset();
     state.restartAt.reset();
     state.pauseSeconds = 0;

@@ -23,6 +23,8 @@ inline constexpr double LongestPauseSeconds = 30;
 /// A server that ends sooner after it listened has failed to start, as one that never listened has; one that ran
 /// longer is started again at once, with the pause at its beginning.
 inline constexpr double SteadyRunSeconds = 60;
+/// One that has neither listened nor ended so long after it was started is ended, as a start that failed.
+inline constexpr double LongestStartSeconds = 30;
 /// While it listens, its /health is asked this often, and waited for this long.
 inline constexpr double HealthIntervalSeconds = 2;
 inline constexpr double HealthTimeoutSeconds = 2;

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/server_start_failure.h"
 #include "localserver/storage/database.h"
+#include "localserver/storage/schema.h"
 #include "support/program_output.h"
 #include "support/temp_dir.h"
 #include "support/test_server_damage.h"
@@ -52,6 +53,12 @@ void WriteDamagedDatabase(const std::string& file) {
     DamageTables(file, {"players"});
 }
 
+/// A database of the server's own, as a later version of it would leave it.
+void WriteNewerDatabase(const std::string& file) {
+    localserver::Database database(file, localserver::Durability::Full);
+    database.Run(fmt::format("PRAGMA user_version = {}", localserver::kSchemaVersion + 1).c_str());
+}
+
 TEST(StartFailure, IsToldByTheExitCode) {
     struct Case {
         const char* what;
@@ -91,15 +98,23 @@ TEST(StartFailure, FindsADamagedDatabaseAndLeavesItAsItWas) {
         {"not a database", [](const std::string& file) { WriteFileAtomically(file, std::string(kNotADatabase)); }},
         {"damaged pages behind a whole header", WriteDamagedDatabase},
         {"another program's tables", WriteForeignDatabase},
+        {"the tables of a newer server", WriteNewerDatabase},
+        {"damaged pages with a change in the log that a killed server left",
+         [](const std::string& file) {
+             WriteDamagedDatabase(file);
+             LeaveUnwrittenLog(file);
+         }},
     };
     for (const auto& [what, damage] : damages) {
         const TempDir data;
         const std::string file = data.PathOf("server.db");
+        const std::string log = file + "-wal";
         damage(file);
         const std::string before = ReadFile(file);
+        const std::optional<std::string> logBefore = TryReadFile(log);
         EXPECT_EQ(ExitCodeOfServerOn(data.Path()), ExitCodeOf(ServerStartFailure::DatabaseDamaged)) << what;
         EXPECT_TRUE(ReadFile(file) == before) << what << ": changed";
-        EXPECT_FALSE(FileExists(file + "-wal")) << what;
+        EXPECT_TRUE(TryReadFile(log) == logBefore) << what << ": its log changed";
     }
 }
 

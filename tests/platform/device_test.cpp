@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include "base/files.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/sdl_graphics.h"
 #include "platform/desktop/single_instance.h"
@@ -202,6 +205,21 @@ TEST(ChildProcess, TakesItsArgumentsLiterally) {
     EXPECT_EQ(echo.ReadLine(10'000), "$HOME; ls");
     EXPECT_FALSE(echo.ReadLine(10'000));
     EXPECT_THROW(ChildProcess({"/no/such/program"}), std::system_error);
+}
+
+TEST(ChildProcess, OneThatWasStoppedIsAskedToEndRatherThanKilled) {
+    const TempDir folder;
+    const std::string ended = folder.PathOf("ended");
+    {
+        ChildProcess program({"/bin/sh", "-c",
+                              R"(trap 'echo > "$0"; exit 0' TERM; echo ready; while :; do sleep 5 & wait $!; done)",
+                              ended});
+        ASSERT_EQ(program.ReadLine(10'000), "ready");
+        kill(program.Id(), SIGSTOP);
+        siginfo_t stopped{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(program.Id()), &stopped, WSTOPPED | WNOWAIT), 0);
+    }
+    EXPECT_TRUE(FileExists(ended));
 }
 
 }  // namespace

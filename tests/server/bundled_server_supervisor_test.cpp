@@ -19,8 +19,9 @@ using namespace BundledServerSupervisor;
 /// A look at the server comes every CheckIntervalSeconds, so what is due is done that much late at most.
 constexpr double kSlack = CheckIntervalSeconds + 2 * kFrameSeconds;
 
-/// Listens at the address of a real server as soon as it is started; each run ends by itself after its lifetime, the
-/// last one given standing for all that follow, or lasts until it is stopped.
+/// Listens at the address of a real server as soon as it is started, unless it is one of the first starts that hang;
+/// each run ends by itself after its lifetime, the last one given standing for all that follow, or lasts until it is
+/// stopped.
 class ScriptedServer final : public ServerProgram {
 public:
     ScriptedServer(std::string address, std::vector<double> lifetimes)
@@ -35,7 +36,9 @@ public:
             running_ = false;
             endsSeen.push_back(Now::Seconds());
         }
-        return running_ ? State{.phase = Phase::Listening, .address = address_} : State{};
+        if (!running_) return {};
+        if (starts.size() <= hangingStarts) return {.phase = Phase::Starting};
+        return {.phase = Phase::Listening, .address = address_};
     }
     void Stop() override {
         running_ = false;
@@ -50,6 +53,7 @@ public:
     std::vector<double> starts;
     std::vector<double> endsSeen;
     int stops = 0;
+    std::size_t hangingStarts = 0;
 
 private:
     std::string address_;
@@ -120,6 +124,18 @@ TEST(BundledServerSupervisor, OneThatAnswersNothingIsEndedAndStartedAgainWithinS
 
     game.fates.clear();
     EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+}
+
+TEST(BundledServerSupervisor, OneThatNeverListensNorEndsIsEndedAndStartedAgain) {
+    Supervised supervised;
+    ScriptedServer& program = supervised.program;
+    program.hangingStarts = 1;
+    ASSERT_TRUE(supervised.game.RunUntil([&] { return program.stops > 0; }, LongestStartSeconds + kSlack));
+    EXPECT_GE(Now::Seconds() - program.starts[0], LongestStartSeconds - kFrameSeconds) << "given its time to start";
+    EXPECT_TRUE(supervised.game.RunUntil([&] { return program.starts.size() == 2; }, kSlack))
+        << "started again at once";
+    supervised.game.RunFor(LongestStartSeconds + kSlack);
+    EXPECT_EQ(program.stops, 1) << "one that listens is left alone";
 }
 
 TEST(BundledServerSupervisor, OneWhoseHealthTellsOfADamagedDatabaseIsEndedAndSaysSo) {

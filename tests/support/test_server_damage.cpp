@@ -25,6 +25,8 @@ public:
             throw std::runtime_error(sqlite3_errmsg(db_));
         }
     }
+    /// Its log is left as it stands when it closes, rather than written into the file and removed.
+    void KeepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     std::int64_t Number(const std::string& sql) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -67,6 +69,13 @@ void DamageTables(const std::string& file, std::initializer_list<std::string_vie
     }
     stream.flush();
     if (!stream) throw std::runtime_error("Cannot damage " + file);
+}
+
+void LeaveUnwrittenLog(const std::string& file) {
+    Connection database(file);
+    database.Run("PRAGMA journal_mode = WAL");
+    database.KeepLogOnClose();
+    database.Run("PRAGMA user_version = " + std::to_string(database.Number("PRAGMA user_version")));
 }
 
 void WriteForeignDatabase(const std::string& file) {

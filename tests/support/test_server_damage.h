@@ -11,6 +11,9 @@ namespace vintaro::test {
 /// file open reads the damage at its next request, as it would read a disk that went bad under it.
 void DamageTables(const std::string& file, std::initializer_list<std::string_view> tables);
 
+/// Leaves a change in the database's log that is not yet in the file itself, as a server that was killed leaves it.
+void LeaveUnwrittenLog(const std::string& file);
+
 /// A sound SQLite file whose tables are another program's.
 void WriteForeignDatabase(const std::string& file);
 

@@ -40,8 +40,13 @@ Row::Value Read(const SQLite::Column& column) {
 }
 
 /// Reads the whole file's structure without writing to it, so that a damaged one is refused before anything is stored
-/// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them.
+/// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them. One of a
+/// newer server is refused as another program's is, since this one cannot read it either.
 void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
+    // Until it is found sound, closing it must not write what a killed server left in its log into the file.
+    std::error_code error;
+    const bool hasLog = std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error;
+    if (hasLog) sqlite3_db_config(sqlite.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const std::string verdict = sqlite.execAndGet("PRAGMA quick_check(1)").getString();
     if (verdict != "ok") throw SQLite::Exception(file.string() + " is damaged: " + verdict, SQLITE_CORRUPT);
     const int version = sqlite.execAndGet("PRAGMA user_version").getInt();
@@ -50,6 +55,10 @@ void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
     if (version == 0 ? hasTables : !hasOurs) {
         throw SQLite::Exception(file.string() + " holds another program's tables", SQLITE_NOTADB);
     }
+    if (version > kSchemaVersion) {
+        throw SQLite::Exception(file.string() + " was written by a newer server", SQLITE_NOTADB);
+    }
+    if (hasLog) sqlite3_db_config(sqlite.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 }  // namespace
@@ -119,9 +128,6 @@ Database::Database(const std::filesystem::path& file, Durability durability)
 
     Transaction transaction(*this);
     const int version = sqlite.execAndGet("PRAGMA user_version").getInt();
-    if (version > kSchemaVersion) {
-        throw std::runtime_error(file.string() + " was written by a newer server");
-    }
     if (version == 0) {
         sqlite.exec(kSchema);
     } else {

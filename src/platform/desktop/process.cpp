@@ -107,6 +107,8 @@ ChildProcess::~ChildProcess() {
     constexpr int kGraceMs = 500;
     if (!ExitCode()) {
         kill(pid_, SIGTERM);
+        // One that was stopped takes the signal only once it goes on, and would otherwise be killed after the grace.
+        kill(pid_, SIGCONT);
         for (int waited = 0; waited < kGraceMs && !ExitCode(); waited += kStepMs) poll(nullptr, 0, kStepMs);
     }
     if (!exitCode_) {
