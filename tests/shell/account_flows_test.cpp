@@ -379,15 +379,24 @@ TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsen
                                 Json::Parse(ReadFile(cache)).Set("version", 1000).Set("nodes", Json::Object()).Dump());
         }
         game.platform.http.script = nullptr;
+        game.platform.http.requests.clear();
         for (int start = 0; start < 2; ++start) {
             game.StartPlaying();
             ASSERT_TRUE(sent());
-            for (const char* path : {"one", "two", "three", "unsent"}) EXPECT_TRUE(HasGame(path)) << path;
-            EXPECT_EQ(HasGame("after the backup"), !restored);
+            for (const char* path : {"one", "two", "three", "unsent", "after the backup"}) {
+                EXPECT_TRUE(HasGame(path)) << path;
+            }
             EXPECT_EQ(GameDriver::Settings().TotalScore, restored ? 3 + 5 : 3 + 4 + 5);
             game.Quit();
         }
-        // What the device alone had of the account is kept aside.
+        // The game that the restored server lost goes to it again, once; the device's former view is kept aside.
+        int sentAgain = 0;
+        for (const HttpRequest& request : game.platform.http.requests) {
+            if (!Contains(request.url, "/users/me/sync")) continue;
+            const Json body = Json::Parse(request.body);
+            for (const Json& op : body["ops"].Items()) sentAgain += op["name"].AsString() == "after the backup" ? 1 : 0;
+        }
+        EXPECT_EQ(sentAgain, restored ? 1 : 0);
         if (restored) EXPECT_TRUE(Contains(ReadFile(SetAsideCopyOf(cache, 0)), "after the backup"));
     }
 }
