@@ -245,6 +245,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     RemovePath(blocked);
     game.RunFor(AuthSession::StoreRetrySeconds + 1);
     EXPECT_FALSE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), Get("auth.status_logged_in"));
     EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), AuthSession::Instance().RefreshToken());
     game.Restart();
     EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
