@@ -157,20 +157,28 @@ TEST(SyncQueue, ASessionAheadOfAServerThatDoesNotSayAsksForTheWholeView) {
     game.PretendLogin();
     const std::string node =
         R"({"node_id":"f","name":"kept","is_folder":false,"content":"1","changed_at":1,"version":1})";
+    const std::string lost =
+        R"({"node_id":"g","name":"lost","is_folder":false,"content":"3","changed_at":1,"version":7})";
     std::vector<int64_t> asked;
+    std::vector<std::string> sentAgain;
     game.platform.http.script = [&](const HttpRequest& request) {
-        const int64_t since = Json::Parse(request.body)["since_version"].AsInt64().value();
+        const Json body = Json::Parse(request.body);
+        const int64_t since = body["since_version"].AsInt64().value();
         asked.push_back(since);
-        // The server was at 9 when the device last saw it, and is at 4 after a restore.
-        const std::string view = R"(,"settings":[{"key":"CurrentGameLevel","value":2}],"nodes":[)" + node + "]}";
-        if (asked.size() == 1) return HttpFate::Answer(200, R"({"version":9)" + view);
-        return HttpFate::Answer(200, since == 0 ? R"({"version":4)" + view : R"({"version":4})");
+        for (const Json& op : body["ops"].Items()) {
+            if (op["node_id"].AsString() == "g") sentAgain.push_back(op["name"].AsString().value_or(""));
+        }
+        // The server was at 9 when the device last saw it, and is at 4 after a restore that lost a game.
+        const std::string view = R"(,"settings":[{"key":"CurrentGameLevel","value":2}],"nodes":[)" + node;
+        if (asked.size() == 1) return HttpFate::Answer(200, R"({"version":9)" + view + "," + lost + "]}");
+        return HttpFate::Answer(200, since == 0 ? R"({"version":4)" + view + "]}" : R"({"version":4})");
     };
     EXPECT_TRUE(game.Sync());
     SaveFile("unsent", "2");
     EXPECT_TRUE(game.Sync());
-    EXPECT_EQ(asked, (std::vector<int64_t>{0, 9, 0}));
+    EXPECT_EQ(asked, (std::vector<int64_t>{0, 9, 0, 4}));
     EXPECT_EQ(Library().Load("kept"), "1");
+    EXPECT_EQ(sentAgain, std::vector<std::string>{"lost"});
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
     EXPECT_EQ(UserSyncSession::Current()->SinceVersion(), 4);
 }
