@@ -1,6 +1,7 @@
 #include "server/sync/user_sync_session.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -189,17 +190,20 @@ void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t
 
 /// A server restored from an older copy has lost what it took after that copy was made, though this device still has
 /// it: such nodes, which the whole view names neither live nor deleted, go to the server again rather than vanish from
-/// the library.
+/// the library. They come before the changes still queued, which are later than them and may move or delete them; a
+/// node that one of those names is left to it.
 void UserSyncSession::SendAgainWhatTheServerLost(const SyncResponseDto& wholeView) {
     if (!formerNodes_) return;
     IdSet known;
     for (const SyncNodeRecord& node : wholeView.Nodes) known.insert(node.NodeId);
+    for (const SyncOp& op : pending_) known.insert(op.NodeId.value_or(""));
     FlatMap kept = cache_.Nodes;
     for (const SyncNodeRecord* node : formerNodes_->Records()) {
         if (!known.contains(node->NodeId)) kept.Put(*node);
     }
     formerNodes_.reset();
-    Enqueue(UserGamesChangeRecorder::DiffTree(cache_.Nodes, kept, Now::Utc()));
+    std::vector<SyncOp> lost = UserGamesChangeRecorder::DiffTree(cache_.Nodes, kept, Now::Utc());
+    pending_.insert(pending_.begin(), std::make_move_iterator(lost.begin()), std::make_move_iterator(lost.end()));
 }
 
 /// Gives an account that has no settings yet the ones now shown, and with them the device's language.
