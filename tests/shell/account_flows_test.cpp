@@ -402,6 +402,39 @@ TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsen
     }
 }
 
+// A restored server knows no tokens that it gave after its copy was made, so it signs the player out; what it lost is
+// still on the device, under the account, for the next login.
+TEST(AccountLife, APlayerSignedOutByARestoredServerFindsTheirWholeLibraryAtTheNextLogin) {
+    GameDriver game;
+    TempDir backup;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const auto sent = [&game] { return game.RunUntil([] { return UserSyncService::PendingCount() == 0; }); };
+    SaveGame("one");
+    ASSERT_TRUE(sent());
+    game.server->Stop();
+    CopyDatabase(game.server->DataFolder(), backup.Path());
+    game.server->Start();
+    // The tokens are renewed after the copy was made.
+    game.server->Advance(2 * kMsPerHour);
+    SaveGame("after the backup");
+    ASSERT_TRUE(sent());
+    game.Quit();
+    game.server->Stop();
+    CopyDatabase(backup.Path(), game.server->DataFolder());
+    game.server->Start();
+
+    game.StartPlaying();
+    ASSERT_FALSE(AuthSession::Instance().IsLoggedIn());
+    LogInByTaps(game, "ann");
+    ASSERT_TRUE(sent());
+    EXPECT_TRUE(HasGame("one"));
+    EXPECT_TRUE(HasGame("after the backup"));
+    game.Restart();
+    EXPECT_TRUE(HasGame("after the backup"));
+}
+
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {
     for (const char* button : {"MenuButton", "SettingsButton", "GameManagerButton", "MailboxButton"}) {
         SCOPED_TRACE(button);
