@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "localization/hex_localization.h"
 #include "server/account_api.h"
 #include "server/api_error_detail_parser.h"
@@ -84,6 +85,17 @@ constexpr std::array kKnownDetails{
     KnownDetail{"The server is stopping", "auth.error_offline"},
 };
 
+/// A web page, as a proxy in front of the server sends while the server restarts, and not a detail that is meant to be
+/// read: its markup would be shown as it came.
+bool IsPage(const ApiResult& result) {
+    return TrimStart(result.Body).starts_with('<');
+}
+
+/// The gateway statuses of a proxy whose server is away or slow.
+bool IsGatewayStatus(std::int64_t status) {
+    return status == 502 || status == 503 || status == 504;
+}
+
 }  // namespace
 
 std::span<const KnownDetail> All() {
@@ -93,6 +105,10 @@ std::span<const KnownDetail> All() {
 std::string ShownDetail(const ApiResult& result) {
     for (const KnownDetail& known : kKnownDetails) {
         if (result.ErrorDetail == known.detail) return HexLocalization::Get(known.key);
+    }
+    if (IsPage(result)) {
+        if (IsGatewayStatus(result.StatusCode)) return HexLocalization::Get("server.busy");
+        return result.StatusCode >= 500 ? HexLocalization::Get("server.internal_error") : std::string();
     }
     return result.DetailText();
 }

@@ -19,7 +19,7 @@ struct KnownDetail {
 std::span<const KnownDetail> All();
 
 /// The detail of a failed request as the player reads it: in the game's language when it is known, as it came
-/// otherwise, and empty when there is none.
+/// otherwise, and empty when there is none. A web page in place of a detail, as a proxy sends, is told by its status.
 std::string ShownDetail(const ApiResult& result);
 
 }  // namespace vintaro::RefusalTexts

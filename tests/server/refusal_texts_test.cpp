@@ -137,9 +137,11 @@ TEST(RefusalTexts, TheServersLengthRefusalsAreShownInThePlayersLanguage) {
     }
 }
 
-TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAndAnUnknownOneAsItCame) {
+TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAnUnknownOneAsItCameAndAPageByItsStatus) {
     TestRuntime runtime;
     HexLocalization::Initialize("fr");
+    const std::string page =
+        "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body></html>";
     const std::pair<ApiResult, std::string> cases[] = {
         {{.StatusCode = 401, .ErrorDetail = "Invalid login or password"}, HexLocalization::Get("server.invalid_login")},
         {{.StatusCode = 429, .ErrorDetail = "Too many attempts"}, HexLocalization::Get("server.too_many_attempts")},
@@ -152,6 +154,11 @@ TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAndAnUnknownOneAsItCam
         {{.StatusCode = 503, .ErrorDetail = "Server busy"}, HexLocalization::Get("server.busy")},
         {{.StatusCode = 500, .ErrorDetail = "Internal server error"}, HexLocalization::Get("server.internal_error")},
         {{.StatusCode = 502, .ErrorDetail = "Bad gateway"}, "Bad gateway"},
+        // The pages of a proxy in front of the server, whose markup is not for the player.
+        {{.StatusCode = 502, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.busy")},
+        {{.StatusCode = 504, .Body = "\n" + page, .ErrorDetail = "\n" + page}, HexLocalization::Get("server.busy")},
+        {{.StatusCode = 500, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.internal_error")},
+        {{.StatusCode = 404, .Body = page, .ErrorDetail = page}, ""},
         {{.StatusCode = 500}, ""},
         {{}, ""},
     };

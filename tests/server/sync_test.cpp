@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "client_fixture.h"
 #include "localization/hex_localization.h"
+#include "server/auth_runtime.h"
 #include "server/player_score.h"
 #include "server/sync/user_games_change_recorder.h"
 #include "server/sync/user_games_flat_tree.h"
@@ -157,22 +158,80 @@ TEST(SyncQueue, ASessionAheadOfAServerThatDoesNotSayAsksForTheWholeView) {
     game.PretendLogin();
     const std::string node =
         R"({"node_id":"f","name":"kept","is_folder":false,"content":"1","changed_at":1,"version":1})";
+    const std::string lost =
+        R"({"node_id":"g","name":"lost","is_folder":false,"content":"3","changed_at":1,"version":7})";
     std::vector<int64_t> asked;
+    std::vector<std::string> sentAgain;
     game.platform.http.script = [&](const HttpRequest& request) {
-        const int64_t since = Json::Parse(request.body)["since_version"].AsInt64().value();
+        const Json body = Json::Parse(request.body);
+        const int64_t since = body["since_version"].AsInt64().value();
         asked.push_back(since);
-        // The server was at 9 when the device last saw it, and is at 4 after a restore.
-        const std::string view = R"(,"settings":[{"key":"CurrentGameLevel","value":2}],"nodes":[)" + node + "]}";
-        if (asked.size() == 1) return HttpFate::Answer(200, R"({"version":9)" + view);
-        return HttpFate::Answer(200, since == 0 ? R"({"version":4)" + view : R"({"version":4})");
+        for (const Json& op : body["ops"].Items()) {
+            if (op["node_id"].AsString() == "g") sentAgain.push_back(op["name"].AsString().value_or(""));
+        }
+        // The server was at 9 when the device last saw it, and is at 4 after a restore that lost a game.
+        const std::string view = R"(,"settings":[{"key":"CurrentGameLevel","value":2}],"nodes":[)" + node;
+        if (asked.size() == 1) return HttpFate::Answer(200, R"({"version":9)" + view + "," + lost + "]}");
+        return HttpFate::Answer(200, since == 0 ? R"({"version":4)" + view + "]}" : R"({"version":4})");
     };
     EXPECT_TRUE(game.Sync());
     SaveFile("unsent", "2");
     EXPECT_TRUE(game.Sync());
-    EXPECT_EQ(asked, (std::vector<int64_t>{0, 9, 0}));
+    EXPECT_EQ(asked, (std::vector<int64_t>{0, 9, 0, 4}));
     EXPECT_EQ(Library().Load("kept"), "1");
+    EXPECT_EQ(sentAgain, std::vector<std::string>{"lost"});
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
     EXPECT_EQ(UserSyncSession::Current()->SinceVersion(), 4);
+}
+
+// A change queued while the whole view was on its way is later than what the server lost, so it goes after it and has
+// its say: a game deleted meanwhile is not sent again.
+TEST(SyncQueue, WhatTheServerLostGoesBeforeTheChangesQueuedSinceAndNotWhereTheyDeleteIt) {
+    Installation game;
+    game.PretendLogin();
+    const auto file = [](const char* id, const char* name) {
+        return fmt::format(
+            R"({{"node_id":"{}","name":"{}","is_folder":false,"content":"1","changed_at":1,"version":1}})", id, name);
+    };
+    std::vector<int64_t> asked;
+    Texts sent;
+    game.platform.http.script = [&](const HttpRequest& request) {
+        const Json body = Json::Parse(request.body);
+        asked.push_back(body["since_version"].AsInt64().value());
+        for (const Json& op : body["ops"].Items()) {
+            sent.push_back(op["kind"].AsString().value() + " " +
+                           op["name"].AsString().value_or(op["node_id"].AsString().value()));
+        }
+        const std::string settings = R"(,"settings":[{"key":"CurrentGameLevel","value":2}])";
+        if (asked.size() == 1) {
+            return HttpFate::Answer(200, R"({"version":9)" + settings + R"(,"nodes":[)" + file("k", "kept") + "," +
+                                             file("l1", "lost") + "," + file("l2", "deleted meanwhile") + "]}");
+        }
+        // Restored from an older copy, the server is at 4 and knows neither game; its whole view is slow to come.
+        if (asked.size() == 2) {
+            return HttpFate::Answer(
+                       200, R"({"version":4,"since_version":0)" + settings + R"(,"nodes":[)" + file("k", "kept") + "]}")
+                .After(5);
+        }
+        return HttpFate::Answer(200, R"({"version":5,"since_version":4,"nodes":[]})");
+    };
+    EXPECT_TRUE(game.Sync());
+    SaveFile("unsent", "2");
+    bool done = false;
+    const auto sync = [&done]() -> Routine<> {
+        co_await UserSyncService::SyncNowRoutine();
+        done = true;
+    };
+    AuthRuntime::RoutineHost().Start(sync());
+    ASSERT_TRUE(game.RunUntil([&] { return asked.size() == 2; }));
+    Take(Library().Root, "deleted meanwhile");
+    UserConf::Instance().SaveUserGames();
+    ASSERT_TRUE(game.RunUntil([&] { return done; }));
+
+    ASSERT_GE(asked.size(), 3U);
+    EXPECT_EQ(asked[2], 4);
+    EXPECT_EQ(sent, (Texts{"upsert_node unsent", "upsert_node lost", "delete_node l2"}));
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
 }
 
 class SyncWithServer : public ::testing::Test {

@@ -245,6 +245,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     RemovePath(blocked);
     game.RunFor(AuthSession::StoreRetrySeconds + 1);
     EXPECT_FALSE(game.IsShown("ProfileUnstored"));
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), Get("auth.status_logged_in"));
     EXPECT_EQ(game.platform.secrets.Read("AUTH_REFRESH_TOKEN"), AuthSession::Instance().RefreshToken());
     game.Restart();
     EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
@@ -379,17 +380,59 @@ TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsen
                                 Json::Parse(ReadFile(cache)).Set("version", 1000).Set("nodes", Json::Object()).Dump());
         }
         game.platform.http.script = nullptr;
+        game.platform.http.requests.clear();
         for (int start = 0; start < 2; ++start) {
             game.StartPlaying();
             ASSERT_TRUE(sent());
-            for (const char* path : {"one", "two", "three", "unsent"}) EXPECT_TRUE(HasGame(path)) << path;
-            EXPECT_EQ(HasGame("after the backup"), !restored);
+            for (const char* path : {"one", "two", "three", "unsent", "after the backup"}) {
+                EXPECT_TRUE(HasGame(path)) << path;
+            }
             EXPECT_EQ(GameDriver::Settings().TotalScore, restored ? 3 + 5 : 3 + 4 + 5);
             game.Quit();
         }
-        // What the device alone had of the account is kept aside.
+        // The game that the restored server lost goes to it again, once; the device's former view is kept aside.
+        int sentAgain = 0;
+        for (const HttpRequest& request : game.platform.http.requests) {
+            if (!Contains(request.url, "/users/me/sync")) continue;
+            const Json body = Json::Parse(request.body);
+            for (const Json& op : body["ops"].Items()) sentAgain += op["name"].AsString() == "after the backup" ? 1 : 0;
+        }
+        EXPECT_EQ(sentAgain, restored ? 1 : 0);
         if (restored) EXPECT_TRUE(Contains(ReadFile(SetAsideCopyOf(cache, 0)), "after the backup"));
     }
+}
+
+// A restored server knows no tokens that it gave after its copy was made, so it signs the player out; what it lost is
+// still on the device, under the account, for the next login.
+TEST(AccountLife, APlayerSignedOutByARestoredServerFindsTheirWholeLibraryAtTheNextLogin) {
+    GameDriver game;
+    TempDir backup;
+    game.server->CreateAccount("ann");
+    StartAsAnonymousPlayer(game);
+    LogInByTaps(game, "ann");
+    const auto sent = [&game] { return game.RunUntil([] { return UserSyncService::PendingCount() == 0; }); };
+    SaveGame("one");
+    ASSERT_TRUE(sent());
+    game.server->Stop();
+    CopyDatabase(game.server->DataFolder(), backup.Path());
+    game.server->Start();
+    // The tokens are renewed after the copy was made.
+    game.server->Advance(2 * kMsPerHour);
+    SaveGame("after the backup");
+    ASSERT_TRUE(sent());
+    game.Quit();
+    game.server->Stop();
+    CopyDatabase(backup.Path(), game.server->DataFolder());
+    game.server->Start();
+
+    game.StartPlaying();
+    ASSERT_FALSE(AuthSession::Instance().IsLoggedIn());
+    LogInByTaps(game, "ann");
+    ASSERT_TRUE(sent());
+    EXPECT_TRUE(HasGame("one"));
+    EXPECT_TRUE(HasGame("after the backup"));
+    game.Restart();
+    EXPECT_TRUE(HasGame("after the backup"));
 }
 
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {

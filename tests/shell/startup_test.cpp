@@ -1,6 +1,7 @@
 // From the first frame to the first game, with a server that is there, gone or broken.
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "exchange/game_share_codec.h"
 #include "localization/hex_localization.h"
 #include "platform/preferences.h"
@@ -91,6 +92,31 @@ TEST(FirstStart, LeadsThroughTheLessonToAGameWhosePointsOutlastARestart) {
     game.TapUpperMenu("MenuButton");
     game.Tap("B_Tutorial");
     EXPECT_TRUE(IsInTutorial(game));
+}
+
+// The login of a first start goes on to the game by itself only when it has nothing more to tell.
+TEST(FirstStart, ALoginThatCannotBeStoredIsToldBeforeTheGame) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    // Where the file's replacement would be written, as on a full disk.
+    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
+    CreateFolder(blocked);
+    StartUpToTheAgreement(game);
+    game.Tap("DeviceAgreementPanel/auth_login");
+    game.Enter("auth_field_login", "ann");
+    game.Enter("auth_field_password", TestServer::kPassword);
+    if (Toggle& stay = game.Get<Toggle>("StayLoggedInToggle"); !stay.IsOn()) game.Tap(stay);
+    game.Tap("LoginForm/auth_login");
+    ASSERT_TRUE(game.RunUntil([] { return AuthSession::Instance().IsUnstored(); }));
+    game.RunFor(1);
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), HexLocalization::Get("auth.status_logged_in_unstored"));
+    EXPECT_TRUE(game.IsShown("ProfileUnstored"));
+    EXPECT_NE(game.Dispatcher().MainState(), MainStateType::InGame);
+
+    game.PressKey(Key::Escape);
+    game.WaitForBoard();
+    EXPECT_FALSE(DeviceAgreementService::NeedsAcceptance());
+    EXPECT_EQ(AuthSession::Instance().CurrentUser().value().username, "ann");
 }
 
 TEST(FirstStart, TheAgreementComesBackAfterACancelledLoginAndDecliningItQuits) {

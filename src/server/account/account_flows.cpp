@@ -19,6 +19,12 @@ std::string CurrentPlayerIdentity() {
 
 AccountFlows::AccountFlows(AccountPanelState& state, AccountHost& host) : state_(state), host_(host) {
     AuthSession::Instance().Expired.Listen(*this, [this] { OnSessionExpired(); });
+    // Word that the login ends with the game stops being true once it has been stored.
+    AuthSession::Instance().StorageChanged.Listen(*this, [this] {
+        if (!AuthSession::Instance().IsUnstored() && state_.Status().key == "auth.status_logged_in_unstored") {
+            state_.ShowStatus("auth.status_logged_in");
+        }
+    });
 }
 
 void AccountFlows::Start(AccountAction action) {

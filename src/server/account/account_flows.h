@@ -24,8 +24,9 @@ class AccountFlows : public Trackable {
 public:
     AccountFlows(AccountPanelState& state, AccountHost& host);
 
-    /// The login and all that follows it have ended.
-    Event<> loggedIn;
+    /// The login and all that follows it have ended: with true when its outcome tells the player more than that they
+    /// are logged in, such as that the login ends with the game or that their changes have not reached the server.
+    Event<bool> loggedIn;
     /// A sign-out has left a player without a name, and the shell has been told to ask for one.
     Event<> nameNeeded;
 

@@ -77,14 +77,15 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
 
     RefreshAwardsForCurrentPlayer();
     AuthRuntime::Host().RefreshLevelInfo();
+    const bool plain = synced && !session.IsUnstored();
     if (synced) {
-        state_.ShowStatus(session.IsUnstored() ? "auth.status_logged_in_unstored" : "auth.status_logged_in");
+        state_.ShowStatus(plain ? "auth.status_logged_in" : "auth.status_logged_in_unstored");
     } else if (const std::string refusal = UserSyncService::RefusalText(); !refusal.empty()) {
         state_.ShowStatus("auth.error_sync_refused", refusal);
     } else {
         state_.ShowStatus("auth.error_sync_failed");
     }
-    loggedIn.Fire();
+    loggedIn.Fire(!plain);
 }
 
 void AccountFlows::ShowLoginFailure(const ApiResult& result) {

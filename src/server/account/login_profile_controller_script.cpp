@@ -25,8 +25,9 @@ LoginProfileControllerScript::LoginProfileControllerScript(SceneObject& object, 
       flows_(state_, host),
       view_(std::make_unique<AccountView>(object, state_, flows_, [this] { BackToGame(); })) {
     state_.changed.Listen([this] { RefreshReturnButtonLabel(); });
-    flows_.loggedIn.Listen([this] {
-        if (startup_) Close(&StartupCallbacks::onLoginSuccess);
+    flows_.loggedIn.Listen([this](bool toRead) {
+        // The player leaves by the return button once they have read what the outcome tells.
+        if (startup_ && !toRead) Close(&StartupCallbacks::onLoginSuccess);
     });
     flows_.nameNeeded.Listen([this] { Close(&StartupCallbacks::onCancel); });
 }
@@ -86,7 +87,8 @@ bool LoginProfileControllerScript::ReturnStartsNewGame() const {
 
 void LoginProfileControllerScript::RefreshReturnButtonLabel() {
     if (startup_) {
-        view_->SetReturnLabel("agreement.cancel");
+        // Once logged in, the player goes on from the outcome rather than cancelling.
+        view_->SetReturnLabel(AuthSession::Instance().IsLoggedIn() ? "auth.back" : "agreement.cancel");
     } else {
         view_->SetReturnLabel(ReturnStartsNewGame() ? "menu.new_game" : "auth.back");
     }

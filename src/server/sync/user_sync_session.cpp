@@ -1,6 +1,7 @@
 #include "server/sync/user_sync_session.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -129,10 +130,12 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
     if (ahead) {
         Log::Warning("USER_SYNC: this device is at version {} and the server at {}; taking the server's whole view.",
                      request.SinceVersion, answer.Version);
-        // What only this device still had of the account stays in a copy.
+        // What only this device still had of the account stays in a copy too.
         store_.SetCacheAside();
+        formerNodes_ = cache_.Nodes;
     }
     MergeIntoCache(answer, since);
+    if (since == 0) SendAgainWhatTheServerLost(answer);
     // A server that does not send the whole view by itself is asked for it at once.
     if (ahead && since != 0) cache_.ReceivedFromServer = false;
     confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
@@ -183,6 +186,24 @@ void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t
     cache_.TotalScore = std::max<std::int64_t>(0, answer.TotalScore);
     cache_.Version = answer.Version;
     cache_.ReceivedFromServer = true;
+}
+
+/// A server restored from an older copy has lost what it took after that copy was made, though this device still has
+/// it: such nodes, which the whole view names neither live nor deleted, go to the server again rather than vanish from
+/// the library. They come before the changes still queued, which are later than them and may move or delete them; a
+/// node that one of those names is left to it.
+void UserSyncSession::SendAgainWhatTheServerLost(const SyncResponseDto& wholeView) {
+    if (!formerNodes_) return;
+    IdSet known;
+    for (const SyncNodeRecord& node : wholeView.Nodes) known.insert(node.NodeId);
+    for (const SyncOp& op : pending_) known.insert(op.NodeId.value_or(""));
+    FlatMap kept = cache_.Nodes;
+    for (const SyncNodeRecord* node : formerNodes_->Records()) {
+        if (!known.contains(node->NodeId)) kept.Put(*node);
+    }
+    formerNodes_.reset();
+    std::vector<SyncOp> lost = UserGamesChangeRecorder::DiffTree(cache_.Nodes, kept, Now::Utc());
+    pending_.insert(pending_.begin(), std::make_move_iterator(lost.begin()), std::make_move_iterator(lost.end()));
 }
 
 /// Gives an account that has no settings yet the ones now shown, and with them the device's language.

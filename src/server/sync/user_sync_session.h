@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,7 @@ private:
     bool StoreQueue() const;
     void StoreCacheAndQueue();
     void MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion);
+    void SendAgainWhatTheServerLost(const SyncResponseDto& wholeView);
     bool SeedSettings();
     void ApplyView();
 
@@ -66,6 +68,9 @@ private:
     std::vector<SyncOp> pending_;
     /// Confirmed by the server, but kept in the stored queue until a cache that includes them is stored too.
     std::vector<SyncOp> confirmed_;
+    /// The library as this device knew it when it found itself ahead of its server, until the server's whole view has
+    /// come.
+    std::optional<FlatMap> formerNodes_;
 
     FlatMap recordedTree_;
     Json recordedSettings_;
