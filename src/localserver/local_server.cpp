@@ -34,10 +34,6 @@ Router AllRoutes(AccountGuards& accountGuards) {
     return router;
 }
 
-std::string DatabaseFileOf(const std::string& dataFolder) {
-    return JoinPath(dataFolder, "server.db");
-}
-
 std::string SpoolFolderOf(const std::string& dataFolder) {
     return JoinPath(dataFolder, "bodies");
 }
@@ -82,6 +78,10 @@ std::string AddressOf(const std::string& host, int port) {
 }
 
 }  // namespace
+
+std::string DatabaseFileOf(const std::string& dataFolder) {
+    return JoinPath(dataFolder, "server.db");
+}
 
 class LocalServer::Instance : public Service, public Turns {
 public:

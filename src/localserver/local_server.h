@@ -46,6 +46,9 @@ struct LocalServerOptions {
     std::shared_ptr<const localserver::Passwords> passwords;
 };
 
+/// The database below the data folder.
+std::string DatabaseFileOf(const std::string& dataFolder);
+
 /// Answers requests on threads of its own from construction to destruction.
 class LocalServer {
 public:

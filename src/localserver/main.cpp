@@ -113,9 +113,13 @@ int Serve(const LocalServerOptions& options) {
         return Refuse(ServerStartFailure::FolderInUse, "another server uses " + options.dataFolder);
     }
 
-    // What could not store anything new would only take the player as far as the first thing to be stored.
-    if (const std::optional<std::uint64_t> free = FreeDiskUnder(options.dataFolder);
-        free && *free < options.minFreeDisk) {
+    // A first start could store nothing, not even the player that it registers, and would take the player only as far
+    // as that. A server that holds a database serves it below the floor, refusing only what would store, so that its
+    // players can read and make room.
+    const std::optional<std::uint64_t> free = FreeDiskUnder(options.dataFolder);
+    std::error_code unread;
+    const bool holdsDatabase = std::filesystem::file_size(DatabaseFileOf(options.dataFolder), unread) > 0 && !unread;
+    if (free && *free < options.minFreeDisk && !holdsDatabase) {
         return Refuse(ServerStartFailure::DiskFull, fmt::format("{} has {} bytes free, less than the {} of the floor",
                                                                 options.dataFolder, *free, options.minFreeDisk));
     }

@@ -93,6 +93,13 @@ TEST(StartFailure, IsToldByTheExitCode) {
     }
 }
 
+TEST(StartFailure, AServerThatHoldsADatabaseStartsBelowItsFloorToServeWhatItHolds) {
+    const TempDir data;
+    localserver::Database(data.PathOf("server.db"), localserver::Durability::Full);
+    const std::string aboveTheFreeDisk = std::to_string(FreeDiskUnder(data.Path()).value() + (std::uint64_t{1} << 30));
+    EXPECT_EQ(ExitCodeOfServerOn(data.Path(), "", {"--min-free-disk", aboveTheFreeDisk}), kListened);
+}
+
 TEST(StartFailure, FindsADamagedDatabaseAndLeavesItAsItWas) {
     const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
         {"not a database", [](const std::string& file) { WriteFileAtomically(file, std::string(kNotADatabase)); }},
