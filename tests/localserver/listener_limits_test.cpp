@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/files.h"
 #include "localserver/listener_fixture.h"
 #include "support/temp_dir.h"
@@ -490,12 +492,27 @@ TEST_F(ListenerTest, AClientThatReadsItsAnswerSlowlyIsNotCutWhileItReads) {
         EXPECT_EXIT(child(), testing::ExitedWithCode(0), outcome); \
     } while (false)
 
-/// Each lane has answered, so that the listener's threads have all begun.
+/// Each lane has answered, and every other thread waits in the kernel, so that the listener's threads have all begun:
+/// a thread's first steps check its type under the sanitizers, which takes a descriptor or two of its own, and would
+/// fail once the test has left the process none.
 void AskEveryLane(int port) {
     for (const char* path : {"/now", "/ordinary", "/slow"}) {
         Connection connection(port);
         connection.Send(Get(path));
         connection.Answer();
+    }
+    const std::string self = std::to_string(gettid());
+    for (int look = 0; look < 1000; ++look) {
+        bool waiting = true;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == self) continue;
+            const std::optional<std::string> stat = TryReadFile(task.path() / "stat");
+            // The state follows the name, which is in parentheses.
+            const std::size_t name = stat ? stat->rfind(')') : std::string::npos;
+            if (name != std::string::npos && name + 2 < stat->size() && (*stat)[name + 2] == 'R') waiting = false;
+        }
+        if (waiting) return;
+        std::this_thread::sleep_for(5ms);
     }
 }
 
