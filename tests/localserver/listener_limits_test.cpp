@@ -18,6 +18,7 @@
 
 #include "base/files.h"
 #include "localserver/listener_fixture.h"
+#include "support/in_child_process.h"
 #include "support/temp_dir.h"
 
 namespace vintaro::test {
@@ -483,15 +484,6 @@ TEST_F(ListenerTest, AClientThatReadsItsAnswerSlowlyIsNotCutWhileItReads) {
     EXPECT_LT(stalled.Text().size(), kBigAnswerBytes);
 }
 
-/// Runs `child` in a process of its own, started afresh, so that what it changes of the whole process, such as a limit
-/// on its files, meets no other test's threads, and none of the listener's threads still starting; `child` tells on
-/// standard error how it went, and that must match `outcome`.
-#define EXPECT_IN_A_CHILD_PROCESS(child, outcome)                  \
-    do {                                                           \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");            \
-        EXPECT_EXIT(child(), testing::ExitedWithCode(0), outcome); \
-    } while (false)
-
 /// Each lane has answered, and every other thread waits in the kernel, so that the listener's threads have all begun:
 /// a thread's first steps check its type under the sanitizers, which takes a descriptor or two of its own, and would
 /// fail once the test has left the process none.
@@ -517,7 +509,7 @@ void AskEveryLane(int port) {
 }
 
 TEST_F(ListenerTest, AnAnswerOnDiskIsSentFromTheFileItWasWrittenTo) {
-    const auto child = [&] {
+    InChildProcess([&] {
         AskEveryLane(listener->Port());
         rlimit before{};
         getrlimit(RLIMIT_NOFILE, &before);
@@ -526,17 +518,14 @@ TEST_F(ListenerTest, AnAnswerOnDiskIsSentFromTheFileItWasWrittenTo) {
         // Its file takes the last descriptor, so that opening it again to send it would fail.
         const ServerAnswer answer = connection.Answer();
         setrlimit(RLIMIT_NOFILE, &before);
-        const bool whole = answer.body == std::string(kBigAnswerBytes, 'x');
-        std::fprintf(stderr, "answered %d, %s, %s\n", answer.status, whole ? "whole" : "not whole",
-                     SpoolEmptiesSoon(spool.Path()) ? "its file gone" : "its file left");
-        std::fflush(stderr);
-        std::_Exit(0);
-    };
-    EXPECT_IN_A_CHILD_PROCESS(child, "answered 200, whole, its file gone");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_TRUE(answer.body == std::string(kBigAnswerBytes, 'x')) << "not whole";
+        EXPECT_TRUE(SpoolEmptiesSoon(spool.Path())) << "its file left";
+    });
 }
 
 TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
-    const auto child = [&] {
+    InChildProcess([&] {
         AskEveryLane(listener->Port());
         rlimit before{};
         getrlimit(RLIMIT_NOFILE, &before);
@@ -552,12 +541,10 @@ TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
         }
         const bool failed = log.Contains("waiting for connections failed");
         setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_TRUE(failed);
         connection.Send(Get("/now"));
-        std::fprintf(stderr, "%s, then answered %d\n", failed ? "failed" : "never failed", connection.Answer().status);
-        std::fflush(stderr);
-        std::_Exit(0);
-    };
-    EXPECT_IN_A_CHILD_PROCESS(child, "failed, then answered 200");
+        EXPECT_EQ(connection.Answer().status, 200);
+    });
 }
 
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
