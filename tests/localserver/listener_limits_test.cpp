@@ -638,8 +638,11 @@ constexpr const char* kUncertainFramings[]{
     // Lines ended by a line feed alone, as the library reads them too.
     "Content-Length: +2\n\r\n",
     "Content-Length: +2\n\n",
-    // Folded lines, which the library joins to the name of the line before them.
+    // Folded lines, which the library joins to the name of the line before them, or to its value, though only with
+    // blanks.
     "Content-Length:\r\n 2\r\n",
+    "Content-Length: 2\r\n\t\r\n",
+    "Transfer-Encoding: chunked\r\n \r\n",
     "Content-Length: 1\r\n\t2\r\n",
     "X-Before: 1\r\n Content-Length: 2\r\n",
     "Transfer-Encoding:\r\n chunked\r\n",
@@ -648,12 +651,17 @@ constexpr const char* kUncertainFramings[]{
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
-    // One answer, and the connection closed.
+    // One answer, and the connection closed, however the head is cut into pieces on its way.
     for (const char* lines : kUncertainFramings) {
-        const std::string text = Ask(Post("/ordinary", lines, "{}"))->Text();
-        EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << text;
-        EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
-        EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << text;
+        for (const bool bytewise : {false, true}) {
+            Connection connection(listener->Port());
+            const std::string request = Post("/ordinary", lines, "{}");
+            bytewise ? connection.SendBytewise(request) : connection.Send(request);
+            const std::string text = connection.Text();
+            EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << bytewise << text;
+            EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << bytewise << text;
+            EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << bytewise << text;
+        }
     }
     // HTTP/1.0 has no chunked bodies.
     const std::string old =
