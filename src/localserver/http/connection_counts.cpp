@@ -16,6 +16,9 @@ bool PeerHasGone(int socket) {
 
 ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int socket) {
     const std::lock_guard lock(mutex_);
+    // The socket has just been accepted, so that one counted under its number has been closed, as the library closes
+    // one that it cannot take without a word, and no longer counts.
+    Forget(socket);
     // All of them are looked at only so often, since a crowd at the bound would have them looked at for every one.
     const auto now = std::chrono::steady_clock::now();
     if (all_.size() >= total_ && now - lookedAtAll_ >= kLookAtAllEvery) {

@@ -22,9 +22,9 @@ public:
 
     ConnectionCounts(unsigned total, unsigned perClient) : total_(total), perClient_(perClient) {}
 
-    /// Whether one more from the client under `key`, on `socket`, fits, and if so counts it. An empty key, a trusted
-    /// proxy's, counts only in the total. Where a bound is met, the connections that it counts are looked at first,
-    /// and those that have gone no longer count.
+    /// Whether one more from the client under `key`, on `socket` just accepted, fits, and if so counts it. An empty
+    /// key, a trusted proxy's, counts only in the total. Where a bound is met, the connections that it counts are
+    /// looked at first, and those that have gone no longer count.
     Verdict Admit(const std::string& key, int socket);
     /// Of one that was admitted, before its socket is closed.
     void Remove(int socket);
