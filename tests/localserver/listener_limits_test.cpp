@@ -543,6 +543,29 @@ TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
     EXPECT_IN_A_CHILD_PROCESS(child, "failed, then answered 200");
 }
 
+TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
+    const auto child = [&] {
+        AskEveryLane(listener->Port());
+        Connection connection(listener->Port(), nullptr, 0, Connection::Later);
+        rlimit one{};
+        getrlimit(RLIMIT_NOFILE, &one);
+        one.rlim_cur = 1;
+        setrlimit(RLIMIT_NOFILE, &one);
+        connection.Connect();
+        for (int i = 0; i < 500 && !log.Contains("waiting for connections failed"); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        // A listener that never stops ends the child here, unanswered.
+        alarm(10);
+        listener.reset();
+        std::fprintf(stderr, "%s, then stopped\n",
+                     log.Contains("waiting for connections failed") ? "failed" : "never failed");
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_IN_A_CHILD_PROCESS(child, "failed, then stopped");
+}
+
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
     // Too little memory for an answer that finds no room on disk.
     Restart({.memoryBytes = 4 << 20,
