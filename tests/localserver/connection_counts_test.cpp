@@ -1,6 +1,7 @@
 #include "localserver/http/connection_counts.h"
 
 #include <array>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -40,6 +41,18 @@ TEST(ConnectionCounts, ASocketNumberAcceptedAgainCountsOnlyForItsNewClient) {
     counts.Remove(sockets[0]);
     EXPECT_EQ(counts.Admit("b", sockets[2]), ConnectionCounts::Verdict::Admitted) << "the second client's count stayed";
     EXPECT_EQ(counts.Admit("c", sockets[0]), ConnectionCounts::Verdict::PastTotal);
+}
+
+TEST(ConnectionCounts, ACountRemovedAfterItsSocketClosedLeavesTheConnectionGivenItsNumber) {
+    const Sockets sockets;
+    ConnectionCounts counts(2, 1);
+    ASSERT_EQ(counts.Admit("a", sockets[0]), ConnectionCounts::Verdict::Admitted);
+    const std::uint64_t first = counts.AdmissionOf(sockets[0]);
+    ASSERT_EQ(counts.Admit("b", sockets[0]), ConnectionCounts::Verdict::Admitted);
+    counts.RemoveClosed(sockets[0], first);
+    EXPECT_EQ(counts.Admit("b", sockets[1]), ConnectionCounts::Verdict::PastClient);
+    counts.RemoveClosed(sockets[0], counts.AdmissionOf(sockets[0]));
+    EXPECT_EQ(counts.Admit("b", sockets[1]), ConnectionCounts::Verdict::Admitted);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,10 @@ public:
     Verdict Admit(const std::string& key, int socket);
     /// Of one that was admitted, before its socket is closed.
     void Remove(int socket);
+    /// Which admission the connection on `socket`, still open, is counted as; none where it no longer counts.
+    std::uint64_t AdmissionOf(int socket);
+    /// Of that admission, once its socket has been closed elsewhere, by when its number may already count another.
+    void RemoveClosed(int socket, std::uint64_t admission);
 
 private:
     /// Under the lock: stops counting those of `sockets` that have gone.
@@ -40,7 +45,12 @@ private:
     const unsigned perClient_;
     std::mutex mutex_;
     std::chrono::steady_clock::time_point lookedAtAll_;
-    std::unordered_map<int, std::string> keyOf_;
+    struct Counted {
+        std::string key;
+        std::uint64_t admission = 0;
+    };
+    std::uint64_t admissions_ = 0;
+    std::unordered_map<int, Counted> counted_;
     std::unordered_map<std::string, std::unordered_set<int>> byClient_;
     std::unordered_set<int> all_;
 };

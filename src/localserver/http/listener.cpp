@@ -200,8 +200,12 @@ private:
             close(socket);
             return;
         }
-        // The library closes the socket when it cannot take it.
-        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(socket);
+        // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
+        // again by the time the count is removed.
+        const std::uint64_t admission = connections_.AdmissionOf(socket);
+        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) {
+            connections_.RemoveClosed(socket, admission);
+        }
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has
