@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -68,6 +69,16 @@ public:
             if (count > 0) bytes.remove_prefix(count);
         }
         return connected_;
+    }
+
+    /// As `Send`, a byte at a time, each in a packet of its own, as a head that is cut into pieces on its way arrives.
+    bool SendBytewise(std::string_view bytes) {
+        const int on = 1;
+        setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            if (!Send(bytes.substr(at, 1))) return false;
+        }
+        return true;
     }
 
     /// Whether the server has answered or closed, without reading it.

@@ -547,6 +547,29 @@ TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
     });
 }
 
+TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
+    const auto child = [&] {
+        AskEveryLane(listener->Port());
+        Connection connection(listener->Port(), nullptr, 0, Connection::Later);
+        rlimit one{};
+        getrlimit(RLIMIT_NOFILE, &one);
+        one.rlim_cur = 1;
+        setrlimit(RLIMIT_NOFILE, &one);
+        connection.Connect();
+        for (int i = 0; i < 500 && !log.Contains("waiting for connections failed"); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        // A listener that never stops ends the child here, unanswered.
+        alarm(10);
+        listener.reset();
+        std::fprintf(stderr, "%s, then stopped\n",
+                     log.Contains("waiting for connections failed") ? "failed" : "never failed");
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_IN_A_CHILD_PROCESS(child, "failed, then stopped");
+}
+
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
     // Too little memory for an answer that finds no room on disk.
     Restart({.memoryBytes = 4 << 20,
@@ -642,8 +665,11 @@ constexpr const char* kUncertainFramings[]{
     // Lines ended by a line feed alone, as the library reads them too.
     "Content-Length: +2\n\r\n",
     "Content-Length: +2\n\n",
-    // Folded lines, which the library joins to the name of the line before them.
+    // Folded lines, which the library joins to the name of the line before them, or to its value, though only with
+    // blanks.
     "Content-Length:\r\n 2\r\n",
+    "Content-Length: 2\r\n\t\r\n",
+    "Transfer-Encoding: chunked\r\n \r\n",
     "Content-Length: 1\r\n\t2\r\n",
     "X-Before: 1\r\n Content-Length: 2\r\n",
     "Transfer-Encoding:\r\n chunked\r\n",
@@ -652,12 +678,17 @@ constexpr const char* kUncertainFramings[]{
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
-    // One answer, and the connection closed.
+    // One answer, and the connection closed, however the head is cut into pieces on its way.
     for (const char* lines : kUncertainFramings) {
-        const std::string text = Ask(Post("/ordinary", lines, "{}"))->Text();
-        EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << text;
-        EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << text;
-        EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << text;
+        for (const bool bytewise : {false, true}) {
+            Connection connection(listener->Port());
+            const std::string request = Post("/ordinary", lines, "{}");
+            bytewise ? connection.SendBytewise(request) : connection.Send(request);
+            const std::string text = connection.Text();
+            EXPECT_TRUE(text.starts_with("HTTP/1.1 400 ")) << lines << bytewise << text;
+            EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << lines << bytewise << text;
+            EXPECT_TRUE(text.ends_with(R"({"detail":"Malformed request"})")) << lines << bytewise << text;
+        }
     }
     // HTTP/1.0 has no chunked bodies.
     const std::string old =

@@ -51,6 +51,9 @@ void Acceptor::Run() {
             if (!failing) Log::Error("Server: waiting for connections failed: {}", std::strerror(errno));
             failing = true;
             std::this_thread::sleep_for(kPollFailureWait);
+            // Told to stop while it could not wait for that either.
+            std::uint64_t stopped = 0;
+            if (read(stop_, &stopped, sizeof stopped) == sizeof stopped) return;
             continue;
         }
         failing = false;

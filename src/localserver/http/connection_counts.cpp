@@ -16,6 +16,9 @@ bool PeerHasGone(int socket) {
 
 ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int socket) {
     const std::lock_guard lock(mutex_);
+    // The socket has just been accepted, so that one counted under its number has been closed, as the library closes
+    // one that it cannot take without a word, and no longer counts.
+    Forget(socket);
     const auto now = std::chrono::steady_clock::now();
     if (all_.size() >= total_ && now - lookedAtAll_ >= kLookEvery) {
         lookedAtAll_ = now;
@@ -36,13 +39,27 @@ ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int so
         byClient_[key].sockets.insert(socket);
     }
     all_.insert(socket);
-    keyOf_.emplace(socket, key);
+    counted_.emplace(socket, Counted{key, ++admissions_});
     return Verdict::Admitted;
 }
 
 void ConnectionCounts::Remove(int socket) {
     const std::lock_guard lock(mutex_);
     Forget(socket);
+}
+
+std::uint64_t ConnectionCounts::AdmissionOf(int socket) {
+    const std::lock_guard lock(mutex_);
+    const auto counted = counted_.find(socket);
+    return counted == counted_.end() ? 0 : counted->second.admission;
+}
+
+void ConnectionCounts::RemoveClosed(int socket, std::uint64_t admission) {
+    const std::lock_guard lock(mutex_);
+    if (const auto counted = counted_.find(socket);
+        counted != counted_.end() && counted->second.admission == admission) {
+        Forget(socket);
+    }
 }
 
 void ConnectionCounts::ForgetGone(const std::unordered_set<int>& sockets) {
@@ -56,15 +73,15 @@ void ConnectionCounts::ForgetGone(const std::unordered_set<int>& sockets) {
 }
 
 void ConnectionCounts::Forget(int socket) {
-    const auto counted = keyOf_.find(socket);
-    if (counted == keyOf_.end()) return;
+    const auto counted = counted_.find(socket);
+    if (counted == counted_.end()) return;
     all_.erase(socket);
-    if (!counted->second.empty()) {
-        const auto ofClient = byClient_.find(counted->second);
+    if (!counted->second.key.empty()) {
+        const auto ofClient = byClient_.find(counted->second.key);
         ofClient->second.sockets.erase(socket);
         if (ofClient->second.sockets.empty()) byClient_.erase(ofClient);
     }
-    keyOf_.erase(counted);
+    counted_.erase(counted);
 }
 
 }  // namespace vintaro::localserver

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -22,12 +23,16 @@ public:
 
     ConnectionCounts(unsigned total, unsigned perClient) : total_(total), perClient_(perClient) {}
 
-    /// Whether one more from the client under `key`, on `socket`, fits, and if so counts it. An empty key, a trusted
-    /// proxy's, counts only in the total. Where a bound is met, the connections that it counts are looked at first,
-    /// at most once in `kLookEvery` for each bound, and those that have gone no longer count.
+    /// Whether one more from the client under `key`, on `socket` just accepted, fits, and if so counts it. An empty
+    /// key, a trusted proxy's, counts only in the total. Where a bound is met, the connections that it counts are
+    /// looked at first, at most once in `kLookEvery` for each bound, and those that have gone no longer count.
     Verdict Admit(const std::string& key, int socket);
     /// Of one that was admitted, before its socket is closed.
     void Remove(int socket);
+    /// Which admission the connection on `socket`, still open, is counted as; none where it no longer counts.
+    std::uint64_t AdmissionOf(int socket);
+    /// Of that admission, once its socket has been closed elsewhere, by when its number may already count another.
+    void RemoveClosed(int socket, std::uint64_t admission);
 
 private:
     struct Client {
@@ -48,7 +53,12 @@ private:
     const unsigned perClient_;
     std::mutex mutex_;
     std::chrono::steady_clock::time_point lookedAtAll_;
-    std::unordered_map<int, std::string> keyOf_;
+    struct Counted {
+        std::string key;
+        std::uint64_t admission = 0;
+    };
+    std::uint64_t admissions_ = 0;
+    std::unordered_map<int, Counted> counted_;
     std::unordered_map<std::string, Client> byClient_;
     std::unordered_set<int> all_;
 };

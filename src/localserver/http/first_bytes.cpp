@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "localserver/http/listener.h"
+#include "localserver/http/request_head.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -23,8 +26,9 @@ constexpr int kEventsAtOnce = 256;
 
 }  // namespace
 
-FirstBytes::FirstBytes(std::chrono::milliseconds patience, Ready ready)
-    : patience_(patience), ready_(std::move(ready)) {
+FirstBytes::FirstBytes(std::chrono::milliseconds patience, std::chrono::milliseconds headTime,
+                       std::chrono::milliseconds idle, Ready ready)
+    : patience_(patience), headTime_(headTime), idle_(idle), ready_(std::move(ready)) {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -51,80 +55,128 @@ FirstBytes::~FirstBytes() {
 }
 
 void FirstBytes::Hold(int socket, const sockaddr* address, socklen_t length) {
+    const Clock::time_point now = Clock::now();
     Held held{.length = std::min<socklen_t>(length, sizeof(sockaddr_storage)),
-              .until = std::chrono::steady_clock::now() + patience_};
+              .headEnds = now + patience_,
+              .idleEnds = now + idle_,
+              .until = std::min(now + patience_, now + idle_)};
     std::memcpy(&held.address, address, held.length);
     {
         const std::lock_guard lock(mutex_);
-        if (order_.empty()) {
+        // The thread waits for the first end; this one may come before those whose heads' time has begun.
+        if (order_.empty() || held.until < order_.begin()->first) {
             const std::uint64_t one = 1;
             [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
         }
         held_.emplace(socket, held);
-        order_.emplace_back(socket, held.until);
+        order_.emplace(held.until, socket);
     }
-    epoll_event readable{.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT, .data = {.fd = socket}};
+    // Woken by each arrival, since what has come stays unread.
+    epoll_event readable{.events = EPOLLIN | EPOLLRDHUP | EPOLLET, .data = {.fd = socket}};
     if (epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &readable) == 0) return;
     // Handed on at once, unscreened, as the library would have taken it.
     {
         const std::lock_guard lock(mutex_);
         held_.erase(socket);
+        order_.erase({held.until, socket});
     }
-    HandOn(socket, held);
+    HandOn(socket, held, Came::Head);
 }
 
-void FirstBytes::HandOn(int socket, const Held& held) {
+void FirstBytes::Arrived(int socket, Held& held, Clock::time_point now) {
+    held.idleEnds = now + idle_;
+    if (held.headBegun) {
+        Reorder(socket, held);
+    } else {
+        BeginHead(socket, held, now);
+    }
+}
+
+void FirstBytes::BeginHead(int socket, Held& held, Clock::time_point start) {
+    held.headEnds = start + headTime_;
+    held.headBegun = true;
+    Reorder(socket, held);
+}
+
+void FirstBytes::Reorder(int socket, Held& held) {
+    order_.erase({held.until, socket});
+    held.until = std::min(held.headEnds, held.idleEnds);
+    order_.emplace(held.until, socket);
+}
+
+void FirstBytes::HandOn(int socket, const Held& held, Came came) {
     // What the library may take of a head in one read, and so what it may answer before the listener sees it.
     std::array<char, kConnectionMemoryBytes> waiting{};
     const ssize_t count = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
     ready_(socket, reinterpret_cast<const sockaddr*>(&held.address), held.length,
-           std::string_view(waiting.data(), count > 0 ? static_cast<std::size_t>(count) : 0));
+           std::string_view(waiting.data(), count > 0 ? static_cast<std::size_t>(count) : 0), came);
 }
 
 void FirstBytes::Run() {
     std::array<epoll_event, kEventsAtOnce> events{};
+    std::vector<char> waiting(kConnectionMemoryBytes);
     for (;;) {
         int waitMs = -1;
         {
             const std::lock_guard lock(mutex_);
             if (!order_.empty()) {
-                const auto left = order_.front().second - std::chrono::steady_clock::now();
+                const auto left = order_.begin()->first - Clock::now();
                 waitMs = static_cast<int>(
                     std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0));
             }
         }
         const int count = epoll_wait(epoll_, events.data(), kEventsAtOnce, waitMs);
         if (count < 0 && errno != EINTR) return;
-        std::vector<std::pair<int, Held>> due;
+        std::vector<std::tuple<int, Held, Came>> due;
+        for (int i = 0; i < count; ++i) {
+            const int socket = events[i].data.fd;
+            if (socket == stop_) return;
+            if (socket == wake_) {
+                std::uint64_t times = 0;
+                [[maybe_unused]] const ssize_t read = ::read(wake_, &times, sizeof times);
+                continue;
+            }
+            // Only this thread lets a held socket go, so that it is still held and open here.
+            const ssize_t peeked = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
+            const bool failed = peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+            std::optional<Came> came;
+            if (peeked > 0 && (static_cast<std::size_t>(peeked) == waiting.size() ||
+                               HeadIsWhole(std::string_view(waiting.data(), static_cast<std::size_t>(peeked))))) {
+                came = Came::Head;
+            } else if (peeked == 0 || failed || (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+                came = Came::Closed;
+            }
+            const std::lock_guard lock(mutex_);
+            const auto held = held_.find(socket);
+            if (held == held_.end()) continue;
+            if (came) {
+                order_.erase({held->second.until, socket});
+                due.emplace_back(socket, held->second, *came);
+                held_.erase(held);
+            } else if (peeked > 0) {
+                Arrived(socket, held->second, Clock::now());
+            }
+        }
         {
             const std::lock_guard lock(mutex_);
-            for (int i = 0; i < count; ++i) {
-                if (events[i].data.fd == stop_) return;
-                if (events[i].data.fd == wake_) {
-                    std::uint64_t times = 0;
-                    [[maybe_unused]] const ssize_t read = ::read(wake_, &times, sizeof times);
+            const auto now = Clock::now();
+            while (!order_.empty() && order_.begin()->first <= now) {
+                const int socket = order_.begin()->second;
+                Held& held = held_.at(socket);
+                if (held.idleEnds > now && !held.headBegun) {
+                    // The patience for its first bytes is over, and its head's time begins.
+                    BeginHead(socket, held, held.headEnds);
                     continue;
                 }
-                const auto held = held_.find(events[i].data.fd);
-                if (held == held_.end()) continue;
-                due.emplace_back(*held);
-                held_.erase(held);
+                order_.erase(order_.begin());
+                // Nothing passed through it for the idle time, or its head's time is over.
+                due.emplace_back(socket, held, held.idleEnds <= now ? Came::Closed : Came::Late);
+                held_.erase(socket);
             }
-            const auto now = std::chrono::steady_clock::now();
-            while (!order_.empty() && order_.front().second <= now) {
-                const auto [socket, until] = order_.front();
-                order_.pop_front();
-                const auto held = held_.find(socket);
-                if (held == held_.end() || held->second.until != until) continue;
-                due.emplace_back(*held);
-                held_.erase(held);
-            }
-            // Those handed on early leave their places behind; skip them now rather than wake for them.
-            while (!order_.empty() && !held_.contains(order_.front().first)) order_.pop_front();
         }
-        for (const auto& [socket, held] : due) {
+        for (const auto& [socket, held, came] : due) {
             epoll_ctl(epoll_, EPOLL_CTL_DEL, socket, nullptr);
-            HandOn(socket, held);
+            HandOn(socket, held, came);
         }
     }
 }

@@ -1,13 +1,14 @@
-// Holds each accepted connection until its first bytes have arrived, or a short while has passed, and then hands it on
-// with what it sent so far, unread, so that the head that a client sends at once can be screened before the library
-// reads it: the library answers some heads itself, before the listener hears of them, and sends those answers twice.
+// Holds each accepted connection until its whole head has arrived, and then hands it on with what it sent so far,
+// unread, so that the head can be screened before the library reads it: the library answers some heads itself, before
+// the listener hears of them, and sends those answers twice, however the head was cut into pieces on its way. The
+// head's time begins with its first bytes, or once the patience for them has passed.
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -18,12 +19,24 @@ namespace vintaro::localserver {
 
 class FirstBytes {
 public:
+    /// How a connection's wait ended.
+    enum class Came {
+        /// Its head is whole, or fills what the library may take of it in one read.
+        Head,
+        /// Its client closed it, it failed, or nothing passed through it for the idle time, before its head was whole.
+        Closed,
+        /// Its head was not whole within its time.
+        Late,
+    };
     /// Called on the thread of its own with each connection, whose socket it then owns, and the bytes that wait on it,
-    /// still to be read; none where the client sent nothing within the patience.
-    using Ready = std::function<void(int socket, const sockaddr* address, socklen_t length, std::string_view waiting)>;
+    /// still to be read.
+    using Ready =
+        std::function<void(int socket, const sockaddr* address, socklen_t length, std::string_view waiting, Came came)>;
 
-    /// Throws when its thread cannot be woken.
-    FirstBytes(std::chrono::milliseconds patience, Ready ready);
+    /// A connection through which nothing passes for `idle` is closed as the library would close it. Throws when its
+    /// thread cannot be woken.
+    FirstBytes(std::chrono::milliseconds patience, std::chrono::milliseconds headTime, std::chrono::milliseconds idle,
+               Ready ready);
     /// Closes the connections that it still holds.
     ~FirstBytes();
     FirstBytes(const FirstBytes&) = delete;
@@ -32,16 +45,31 @@ public:
     void Hold(int socket, const sockaddr* address, socklen_t length);
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Held {
         sockaddr_storage address{};
         socklen_t length = 0;
-        std::chrono::steady_clock::time_point until;
+        /// The end of the head's time, or of the patience for its first bytes until that time begins.
+        Clock::time_point headEnds;
+        bool headBegun = false;
+        /// Since the last bytes came.
+        Clock::time_point idleEnds;
+        /// The first of both, by which it is ordered.
+        Clock::time_point until;
     };
 
     void Run();
-    void HandOn(int socket, const Held& held);
+    /// Under the lock: bytes of the head have come at `now`.
+    void Arrived(int socket, Held& held, Clock::time_point now);
+    /// Under the lock: from `start`, the head's time counts.
+    void BeginHead(int socket, Held& held, Clock::time_point start);
+    /// Under the lock: orders it again by the first end of its wait.
+    void Reorder(int socket, Held& held);
+    void HandOn(int socket, const Held& held, Came came);
 
     const std::chrono::milliseconds patience_;
+    const std::chrono::milliseconds headTime_;
+    const std::chrono::milliseconds idle_;
     const Ready ready_;
     int epoll_ = -1;
     /// An eventfd, written once to stop.
@@ -50,9 +78,8 @@ private:
     int wake_ = -1;
     std::mutex mutex_;
     std::map<int, Held> held_;
-    /// Of the sockets in the order in which they were held, which is that of their ends of patience; one that has been
-    /// handed on since is skipped.
-    std::deque<std::pair<int, std::chrono::steady_clock::time_point>> order_;
+    /// Of the sockets held, by when their wait ends.
+    std::set<std::pair<Clock::time_point, int>> order_;
     std::thread thread_;
 };
 

@@ -142,8 +142,9 @@ public:
             &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
         firstBytes_ = std::make_unique<FirstBytes>(
-            kFirstBytesPatience, [this](int socket, const sockaddr* address, socklen_t length,
-                                        std::string_view waiting) { Enter(socket, address, length, waiting); });
+            kFirstBytesPatience, options_.receiveTimes.head, std::chrono::seconds(options_.idleSeconds),
+            [this](int socket, const sockaddr* address, socklen_t length, std::string_view waiting,
+                   FirstBytes::Came came) { Enter(socket, address, length, waiting, came); });
         acceptor_ = std::make_unique<Acceptor>(
             socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
     }
@@ -177,20 +178,34 @@ private:
         close(socket);
     }
 
-    /// Each connection admitted, once its first bytes have come, on the thread that waits for them: refused at once
-    /// where its head is one that the library would answer itself, and twice, or else handed to the library.
-    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting) {
-        if (const std::optional<Response> refusal = ScreenWaiting(waiting)) {
-            const std::string bare = BareAnswer(*refusal);
-            send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            shutdown(socket, SHUT_WR);
+    /// Each connection admitted, once its whole head has come, on the thread that waits for it: refused at once where
+    /// its head is one that the library would answer itself, and twice, or where it did not come in its time; closed
+    /// where its client went first; or else handed to the library.
+    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting, FirstBytes::Came came) {
+        std::optional<Response> refusal;
+        if (came == FirstBytes::Came::Late) {
+            Note("head time", LimitKey(PeerAddressOf(address)));
+            refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
+        } else if (came == FirstBytes::Came::Head) {
+            refusal = ScreenWaiting(waiting);
+        }
+        if (came != FirstBytes::Came::Head || refusal) {
+            if (refusal) {
+                const std::string bare = BareAnswer(*refusal);
+                send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                shutdown(socket, SHUT_WR);
+            }
             connections_.Remove(socket);
-            lingering_.Take(socket);
+            if (refusal) lingering_.Take(socket);
             close(socket);
             return;
         }
-        // The library closes the socket when it cannot take it.
-        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) connections_.Remove(socket);
+        // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
+        // again by the time the count is removed.
+        const std::uint64_t admission = connections_.AdmissionOf(socket);
+        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) {
+            connections_.RemoveClosed(socket, admission);
+        }
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has

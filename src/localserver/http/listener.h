@@ -61,8 +61,9 @@ public:
     virtual void Rest() {}
 };
 
-/// How long a new connection may keep its first bytes before it is handed to the library unscreened, and its head's
-/// time begins. A client sends its head with the end of the handshake, so that an honest one waits for nothing here.
+/// How long a new connection may keep its first bytes before its head's time begins. The library reads nothing of a
+/// head until all of it has come, so that the listener can screen it whole however it was cut into pieces; a client
+/// sends its head with the end of the handshake, so that an honest one waits for nothing here.
 inline constexpr std::chrono::milliseconds kFirstBytesPatience{1'000};
 
 /// All that one connection may hold of the request line, the header lines and its read buffer. A request whose head

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fmt/core.h>
@@ -76,6 +77,23 @@ std::optional<std::uint64_t> PlainNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return number;
+}
+
+/// The lines of a head as the library splits them, each ended at a line feed, with or without the carriage return
+/// before it, the head at the first empty line, and the first the request line; none where the head is not whole yet.
+std::optional<std::vector<std::string_view>> HeadLines(std::string_view waiting) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0, end = 0; (end = waiting.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        std::string_view line = waiting.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Empty lines before the request line are skipped.
+        if (!line.empty()) {
+            lines.push_back(line);
+        } else if (!lines.empty()) {
+            return lines;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -154,27 +172,26 @@ Framing FramingOf(MHD_Connection* connection) {
     return {.declaredLength = lengths.value, .chunked = lengths.chunked};
 }
 
+bool HeadIsWhole(std::string_view waiting) {
+    return HeadLines(waiting).has_value();
+}
+
 std::optional<Response> ScreenWaiting(std::string_view waiting) {
-    // The library ends a line at a line feed, with or without the carriage return before it, and the head at the first
-    // empty line; the first is the request line.
-    std::vector<std::string_view> lines;
-    bool whole = false;
-    for (std::size_t start = 0, end = 0; !whole && (end = waiting.find('\n', start)) != std::string_view::npos;
-         start = end + 1) {
-        std::string_view line = waiting.substr(start, end - start);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        // Empty lines before the request line are skipped.
-        if (!line.empty()) {
-            lines.push_back(line);
-        } else {
-            whole = !lines.empty();
+    const std::optional<std::vector<std::string_view>> lines = HeadLines(waiting);
+    if (!lines) return std::nullopt;
+    bool framing = false;
+    for (std::size_t line = 1; line < lines->size(); ++line) {
+        const std::string_view text = (*lines)[line];
+        // A folded line goes on the one before it, which the library reads as one whatever it adds.
+        if (text.starts_with(' ') || text.starts_with('\t')) {
+            if (framing) return Response::Error(Status::BadRequest, "Malformed request");
+            continue;
         }
-    }
-    if (!whole) return std::nullopt;
-    for (std::size_t line = 1; line < lines.size(); ++line) {
-        const std::string_view text = lines[line];
         const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos || !EqualsIgnoreCase(text.substr(0, colon), "Content-Length")) continue;
+        const std::string_view name = text.substr(0, colon);
+        framing = std::any_of(kFramingNames.begin(), kFramingNames.end(),
+                              [&](std::string_view framingName) { return EqualsIgnoreCase(name, framingName); });
+        if (colon == std::string_view::npos || !EqualsIgnoreCase(name, "Content-Length")) continue;
         // As the library reads it: the blanks before the value skipped, and nothing but digits after them.
         std::string_view value = text.substr(colon + 1);
         while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);

@@ -48,6 +48,9 @@ struct Framing {
 };
 Framing FramingOf(MHD_Connection* connection);
 
+/// Whether the bytes that wait on a new connection hold its whole head, up to the empty line that ends it.
+bool HeadIsWhole(std::string_view waiting);
+
 /// Of the bytes that wait on a new connection before the library reads them: the refusal of a head that has arrived
 /// whole and whose Content-Length the library would refuse itself, which it would answer twice; none where there is
 /// no such head, or not yet all of it.

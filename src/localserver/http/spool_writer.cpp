@@ -146,9 +146,20 @@ void SpoolWriter::Close(Target* target) {
         std::erase(paused_, target);
         Release(target);
         woken = WakeThoseThatFit();
+        if (!woken.empty()) ++waking_;
     }
     wake_.notify_all();
+    Wake(woken);
+}
+
+void SpoolWriter::Wake(const std::vector<std::function<void()>>& woken) {
+    if (woken.empty()) return;
     for (const auto& wake : woken) wake();
+    {
+        const std::lock_guard lock(mutex_);
+        --waking_;
+    }
+    allWoken_.notify_all();
 }
 
 void SpoolWriter::Release(Target* target) {
@@ -178,6 +189,9 @@ void SpoolWriter::Stop() {
         }
     }
     for (const auto& wake : woken) wake();
+    // Nobody is paused any more, so that only those woken already may still be at it.
+    std::unique_lock lock(mutex_);
+    allWoken_.wait(lock, [this] { return waking_ == 0; });
 }
 
 bool SpoolWriter::Fits(const Target& target) const {
@@ -279,8 +293,9 @@ void SpoolWriter::Work() {
         const std::vector<std::function<void()>> woken = WakeThoseThatFit();
         settled_.notify_all();
         if (!woken.empty()) {
+            ++waking_;
             lock.unlock();
-            for (const auto& wake : woken) wake();
+            Wake(woken);
             lock.lock();
         }
     }

@@ -76,7 +76,8 @@ public:
     void Close(Target* target);
     /// Removes a file that its caller wrote, on the settling thread.
     void Remove(std::string path);
-    /// Wakes every sender that is paused and takes no more pieces; files are still written, settled and closed.
+    /// Wakes every sender that is paused and takes no more pieces; files are still written, settled and closed. Returns
+    /// once no sender is being woken, so that none is woken after its connection has gone with the server.
     void Stop();
 
     static constexpr std::size_t kUnsettledBytes = std::size_t{32} << 20;
@@ -96,6 +97,8 @@ private:
     bool Fits(const Target& target) const;
     /// Off the lock: what waits to be closed and removed.
     static void Drop(const std::vector<Target*>& targets);
+    /// Off the lock: wakes the senders that `WakeThoseThatFit` gave, one of `waking_`, unless there are none.
+    void Wake(const std::vector<std::function<void()>>& woken);
 
     const std::size_t perFileBytes_;
     const std::size_t allBytes_;
@@ -113,6 +116,9 @@ private:
     std::size_t unsettledBytes_ = 0;
     std::size_t startedBytes_ = 0;
     std::condition_variable settle_;
+    /// Of the threads waking senders off the lock.
+    int waking_ = 0;
+    std::condition_variable allWoken_;
     bool stopping_ = false;
     bool ending_ = false;
     std::thread thread_;
