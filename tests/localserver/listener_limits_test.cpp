@@ -548,7 +548,7 @@ TEST_F(ListenerTest, ConnectionsAreAcceptedAgainOnceWaitingForThemHasFailed) {
 }
 
 TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
-    const auto child = [&] {
+    InChildProcess([&] {
         AskEveryLane(listener->Port());
         Connection connection(listener->Port(), nullptr, 0, Connection::Later);
         rlimit one{};
@@ -562,12 +562,8 @@ TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
         // A listener that never stops ends the child here, unanswered.
         alarm(10);
         listener.reset();
-        std::fprintf(stderr, "%s, then stopped\n",
-                     log.Contains("waiting for connections failed") ? "failed" : "never failed");
-        std::fflush(stderr);
-        std::_Exit(0);
-    };
-    EXPECT_IN_A_CHILD_PROCESS(child, "failed, then stopped");
+        EXPECT_TRUE(log.Contains("waiting for connections failed"));
+    });
 }
 
 TEST_F(ListenerTest, AnswersOnDiskHoldOneClientsShareApartFromTheTotal) {
