@@ -551,8 +551,9 @@ TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
     InChildProcess([&] {
         AskEveryLane(listener->Port());
         Connection connection(listener->Port(), nullptr, 0, Connection::Later);
-        rlimit one{};
-        getrlimit(RLIMIT_NOFILE, &one);
+        rlimit before{};
+        getrlimit(RLIMIT_NOFILE, &before);
+        rlimit one = before;
         one.rlim_cur = 1;
         setrlimit(RLIMIT_NOFILE, &one);
         connection.Connect();
@@ -562,6 +563,7 @@ TEST_F(ListenerTest, TheListenerStopsWhileWaitingForConnectionsFails) {
         // A listener that never stops ends the child here, unanswered.
         alarm(10);
         listener.reset();
+        setrlimit(RLIMIT_NOFILE, &before);
         EXPECT_TRUE(log.Contains("waiting for connections failed"));
     });
 }

@@ -8,7 +8,8 @@ namespace vintaro::test {
 
 /// Runs `body` in a fresh run of the test program, which runs the current test up to this call and then `body` alone.
 /// A failure inside `body` fails the test, and its messages are shown. What `body` creates it must also remove, since
-/// that process ends as soon as `body` returns.
+/// that process ends as soon as `body` returns, and a limit that it lowers it must raise again before it returns, since
+/// telling the outcome takes files and memory.
 void InChildProcess(const std::function<void()>& body);
 
 }  // namespace vintaro::test
