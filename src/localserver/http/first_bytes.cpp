@@ -143,25 +143,23 @@ void FirstBytes::Run() {
             }
             const bool hungUp = (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
             // Only this thread lets a held socket go, so that it is still held and open here.
-            bool looks = false;
             {
                 const std::lock_guard lock(mutex_);
                 const auto held = held_.find(socket);
                 if (held == held_.end()) continue;
-                looks = hungUp || held->second.looks < kMaxLooks;
-                if (looks) {
-                    ++held->second.looks;
-                } else {
+                if (!hungUp && held->second.looks >= kMaxLooks) {
                     // Its head is looked at again only once its time is over.
                     Arrived(socket, held->second, Clock::now());
                     continue;
                 }
+                ++held->second.looks;
             }
             const ssize_t peeked = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
             const bool failed = peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
             const std::string_view arrived(waiting.data(), peeked > 0 ? static_cast<std::size_t>(peeked) : 0);
             const std::lock_guard lock(mutex_);
             const auto held = held_.find(socket);
+            if (held == held_.end()) continue;
             std::optional<Came> came;
             if (!arrived.empty() && (arrived.size() == waiting.size() || held->second.end.Whole(arrived))) {
                 came = Came::Head;
