@@ -676,6 +676,8 @@ constexpr const char* kUncertainFramings[]{
 };
 
 TEST_F(ListenerTest, ABodyOfUncertainLengthIsRefusedAndNotCarriedOut) {
+    // A head in more pieces than are looked at is looked at again at the end of its time.
+    Restart({.receiveTimes = {.head = 1s}});
     // One answer, and the connection closed, however the head is cut into pieces on its way.
     for (const char* lines : kUncertainFramings) {
         for (const bool bytewise : {false, true}) {

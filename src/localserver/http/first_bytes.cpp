@@ -17,12 +17,15 @@
 #include <unistd.h>
 
 #include "localserver/http/listener.h"
-#include "localserver/http/request_head.h"
 
 namespace vintaro::localserver {
 namespace {
 
 constexpr int kEventsAtOnce = 256;
+/// Times that a head is looked at as its pieces come. Looking reads all that has come, in as many pieces as it came,
+/// so that a client that sends its head a byte at a time would have it cost far more than the client's own sending;
+/// an honest head comes in a few pieces at most.
+constexpr int kMaxLooks = 32;
 
 }  // namespace
 
@@ -108,8 +111,10 @@ void FirstBytes::HandOn(int socket, const Held& held, Came came) {
     // What the library may take of a head in one read, and so what it may answer before the listener sees it.
     std::array<char, kConnectionMemoryBytes> waiting{};
     const ssize_t count = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
-    ready_(socket, reinterpret_cast<const sockaddr*>(&held.address), held.length,
-           std::string_view(waiting.data(), count > 0 ? static_cast<std::size_t>(count) : 0), came);
+    const std::string_view arrived(waiting.data(), count > 0 ? static_cast<std::size_t>(count) : 0);
+    // One that came in too many pieces to be looked at each time may have become whole since it was last looked at.
+    if (HeadEnd end = held.end; came == Came::Late && !arrived.empty() && end.Whole(arrived)) came = Came::Head;
+    ready_(socket, reinterpret_cast<const sockaddr*>(&held.address), held.length, arrived, came);
 }
 
 void FirstBytes::Run() {
@@ -136,24 +141,36 @@ void FirstBytes::Run() {
                 [[maybe_unused]] const ssize_t read = ::read(wake_, &times, sizeof times);
                 continue;
             }
+            const bool hungUp = (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
             // Only this thread lets a held socket go, so that it is still held and open here.
+            {
+                const std::lock_guard lock(mutex_);
+                const auto held = held_.find(socket);
+                if (held == held_.end()) continue;
+                if (!hungUp && held->second.looks >= kMaxLooks) {
+                    // Its head is looked at again only once its time is over.
+                    Arrived(socket, held->second, Clock::now());
+                    continue;
+                }
+                ++held->second.looks;
+            }
             const ssize_t peeked = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
             const bool failed = peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-            std::optional<Came> came;
-            if (peeked > 0 && (static_cast<std::size_t>(peeked) == waiting.size() ||
-                               HeadIsWhole(std::string_view(waiting.data(), static_cast<std::size_t>(peeked))))) {
-                came = Came::Head;
-            } else if (peeked == 0 || failed || (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
-                came = Came::Closed;
-            }
+            const std::string_view arrived(waiting.data(), peeked > 0 ? static_cast<std::size_t>(peeked) : 0);
             const std::lock_guard lock(mutex_);
             const auto held = held_.find(socket);
             if (held == held_.end()) continue;
+            std::optional<Came> came;
+            if (!arrived.empty() && (arrived.size() == waiting.size() || held->second.end.Whole(arrived))) {
+                came = Came::Head;
+            } else if (peeked == 0 || failed || hungUp) {
+                came = Came::Closed;
+            }
             if (came) {
                 order_.erase({held->second.until, socket});
                 due.emplace_back(socket, held->second, *came);
                 held_.erase(held);
-            } else if (peeked > 0) {
+            } else if (!arrived.empty()) {
                 Arrived(socket, held->second, Clock::now());
             }
         }

@@ -15,6 +15,8 @@
 
 #include <sys/socket.h>
 
+#include "localserver/http/request_head.h"
+
 namespace vintaro::localserver {
 
 class FirstBytes {
@@ -56,6 +58,9 @@ private:
         Clock::time_point idleEnds;
         /// The first of both, by which it is ordered.
         Clock::time_point until;
+        HeadEnd end;
+        /// Times that its bytes were looked at.
+        int looks = 0;
     };
 
     void Run();

@@ -172,8 +172,17 @@ Framing FramingOf(MHD_Connection* connection) {
     return {.declaredLength = lengths.value, .chunked = lengths.chunked};
 }
 
-bool HeadIsWhole(std::string_view waiting) {
-    return HeadLines(waiting).has_value();
+bool HeadEnd::Whole(std::string_view waiting) {
+    // As `HeadLines` reads them.
+    for (; !whole_ && seen_ < waiting.size(); ++seen_) {
+        if (waiting[seen_] != '\n') continue;
+        std::string_view line = waiting.substr(lineStart_, seen_ - lineStart_);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        whole_ = line.empty() && begun_;
+        begun_ = begun_ || !line.empty();
+        lineStart_ = seen_ + 1;
+    }
+    return whole_;
 }
 
 std::optional<Response> ScreenWaiting(std::string_view waiting) {

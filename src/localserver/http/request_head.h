@@ -48,8 +48,20 @@ struct Framing {
 };
 Framing FramingOf(MHD_Connection* connection);
 
-/// Whether the bytes that wait on a new connection hold its whole head, up to the empty line that ends it.
-bool HeadIsWhole(std::string_view waiting);
+/// Finds the end of a new connection's head as its bytes come, at the empty line that ends it, looking only at what
+/// came since it last looked, so that a head that comes a byte at a time costs no more than one that comes at once.
+class HeadEnd {
+public:
+    /// Of all the bytes that wait so far, those seen before being the same: whether they hold the whole head.
+    bool Whole(std::string_view waiting);
+
+private:
+    std::size_t seen_ = 0;
+    std::size_t lineStart_ = 0;
+    /// Past the empty lines that may come before the request line.
+    bool begun_ = false;
+    bool whole_ = false;
+};
 
 /// Of the bytes that wait on a new connection before the library reads them: the refusal of a head that has arrived
 /// whole and whose Content-Length the library would refuse itself, which it would answer twice; none where there is
