@@ -182,11 +182,6 @@ public:
 
     localserver::RequestTraits TraitsOf(std::string_view /*method*/, std::string_view path) const override {
         using localserver::Lane;
-        {
-            const std::lock_guard lock(mutex_);
-            routed_.emplace(path);
-            changed_.notify_all();
-        }
         if (path == "/now") return {.lane = Lane::Immediate, .maxBodyBytes = 0};
         if (path.starts_with("/large")) return {.lane = Lane::Ordinary, .maxBodyBytes = kLargeBodyBytes};
         if (path.starts_with("/known")) {
@@ -247,11 +242,17 @@ public:
         return workers_;
     }
 
-    /// True once the head of a request for `path` has been read, which the listener does one request at a time: a
-    /// request without a body then waits in its lane before the next head is read.
-    bool AwaitRouted(const std::string& path) {
+    /// What the listener calls once a request waits in its lane.
+    void Queued(std::string_view path) {
+        const std::lock_guard lock(mutex_);
+        queued_.emplace(path);
+        changed_.notify_all();
+    }
+
+    /// True once a request for `path` waits in its lane, so that the next one waits behind it.
+    bool AwaitQueued(const std::string& path) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return routed_.contains(path); });
+        return changed_.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return queued_.contains(path); });
     }
 
     /// True once that many wait.
@@ -299,7 +300,7 @@ public:
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    mutable std::set<std::string> routed_;
+    std::set<std::string> queued_;
     int held_ = 0;
     bool released_ = false;
     std::string file_;
@@ -323,6 +324,7 @@ protected:
         listener.reset();
         options.limitLog = &limitLog;
         if (options.spoolFolder.empty()) options.spoolFolder = spool.Path();
+        options.queued = [this](std::string_view path) { service.Queued(path); };
         listener = std::make_unique<localserver::Listener>("127.0.0.1", 0, std::move(options));
         listener->Start(service);
     }

@@ -198,7 +198,7 @@ TEST_F(ListenerTest, AConnectionThatItsClientResetCountsNoLongerThoughItsRequest
     std::vector<std::unique_ptr<Connection>> reset;
     for (const char* path : {"/slow/r1", "/slow/r2", "/slow/r3"}) {
         reset.push_back(Ask(Get(path), "127.0.0.1"));
-        ASSERT_TRUE(service.AwaitRouted(path));
+        ASSERT_TRUE(service.AwaitQueued(path));
     }
     for (const auto& connection : reset) connection->Abort();
     EXPECT_EQ(Ask(Get("/now"), "127.0.0.1")->Answer().status, 200) << "past the client's share";
@@ -207,7 +207,7 @@ TEST_F(ListenerTest, AConnectionThatItsClientResetCountsNoLongerThoughItsRequest
          {"127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5", "127.0.0.6"}) {
         const std::string path = fmt::format("/slow/{}", reset.size());
         reset.push_back(Ask(Get(path), from));
-        ASSERT_TRUE(service.AwaitRouted(path));
+        ASSERT_TRUE(service.AwaitQueued(path));
     }
     for (const auto& connection : reset) connection->Abort();
     EXPECT_EQ(Ask(Get("/now"), "127.0.0.7")->Answer().status, 200) << "past the total";
@@ -619,13 +619,13 @@ TEST_F(ListenerTest, TheSlowLaneTakesClientsInTurnAndEachOnlySoManyWaiting) {
     ASSERT_TRUE(service.AwaitHeld(1));
     for (const char* path : {"/slow/a1", "/slow/a2", "/slow/a3"}) {
         asked.push_back(Ask(Get(path), "127.0.0.1"));
-        // So that they wait in this order: a request without a body is queued as soon as its head is read.
-        ASSERT_TRUE(service.AwaitRouted(path));
+        // So that they wait in this order.
+        ASSERT_TRUE(service.AwaitQueued(path));
     }
     EXPECT_THAT(Ask(Get("/slow/a4"), "127.0.0.1")->Answer(),
                 IsRefused(429, "Too many requests at once; try again in a minute"));
     asked.push_back(Ask(Get("/slow/b1"), "127.0.0.2"));
-    ASSERT_TRUE(service.AwaitRouted("/slow/b1"));
+    ASSERT_TRUE(service.AwaitQueued("/slow/b1"));
     service.Release();
     for (const auto& connection : asked) EXPECT_EQ(connection->Answer().status, 200);
     EXPECT_EQ(service.SeenPaths(),
@@ -644,8 +644,6 @@ TEST_F(ListenerTest, AClientThatHalfClosesIsAnsweredAndItsRequestCarriedOut) {
     EXPECT_EQ(service.Gone(), std::vector<bool>(4, false));
 }
 
-/// Framings whose end of body would be a guess. The library refuses on its own a length that is not a number or does
-/// not fit in 64 bits, before the listener sees the request; the listener refuses the rest.
 /// Framings whose end of the body would be a guess, refused with one 400 whether the library or the listener reads
 /// them first.
 constexpr const char* kUncertainFramings[]{

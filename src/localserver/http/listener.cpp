@@ -437,11 +437,15 @@ private:
         LaneWorkers& workers = exchange.traits.lane == Lane::Slow   ? *slow_
                                : exchange.traits.lane == Lane::Bulk ? *bulk_
                                                                     : *ordinary_;
-        // Marked first, since a worker may finish before this returns.
+        // Marked first, since a worker may finish before this returns, and the path kept for the same reason.
         exchange.handedOver = true;
         ++handedOver_;
+        const std::string path = options_.queued ? exchange.request.path : std::string();
         const LaneWorkers::Taken taken = workers.Take(exchange);
-        if (taken == LaneWorkers::Taken::Queued) return MHD_YES;
+        if (taken == LaneWorkers::Taken::Queued) {
+            if (options_.queued) options_.queued(path);
+            return MHD_YES;
+        }
         exchange.handedOver = false;
         --handedOver_;
         if (taken == LaneWorkers::Taken::Stopping) {

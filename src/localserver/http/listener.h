@@ -112,6 +112,9 @@ struct ListenerOptions {
     std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
     /// For tests only: called on the spool's writer before each turn of writing bodies.
     std::function<void()> spoolBeforeWrite;
+    /// For tests only: called on the network thread with the path of each request once it waits in its lane, which
+    /// may be after the next request's head has been read.
+    std::function<void(std::string_view path)> queued;
     /// What each worker of the slow lane may keep between requests: the memory of a password hash.
     std::size_t slowWorkerBytes = std::size_t{64} << 20;
     /// Workers of the slow lane, and how many requests of one client may wait for them.
