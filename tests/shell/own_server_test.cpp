@@ -4,8 +4,10 @@
 #include <csignal>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include "base/app_constants.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr double kNoticeSeconds = 2;
 /// After so many, the pause before the next start has grown far past the frames of a tap.
 constexpr int kFailedStarts = 6;
+/// Longer than the pause that follows them.
+constexpr double kLongestPauseSeconds = 40;
 /// Real time for a program to start or end, far past what it takes.
 constexpr int kPatienceMs = 60'000;
 
@@ -91,13 +95,23 @@ TEST(OwnServer, KilledAsACompetitionIsWonTakesTheSolutionOnceItIsBack) {
 
     const int killed = game.bundledServer->Id();
     kill(killed, SIGKILL);
-    AwaitEnd(killed);
+    ASSERT_TRUE(AwaitEnd(killed));
+    // Its data folder held meanwhile, so that the server started again at once cannot take the solution before it has
+    // been seen to wait.
+    const int held = open(JoinPath(game.platform.DataFolder(), "server/server.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     game.EnterCells(Game::ParseTriplesList(solution, game.Logic().CurrentGame().Representation()));
     ASSERT_TRUE(game.IsWon());
     EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("Puzzle 1 of 3 solved · waiting for the server"); }));
+    close(held);
 
     ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
-    AwaitListening(game);
+    // Those started while the folder was held have ended, or will, and the next one listens.
+    for (int start = 0; game.bundledServer->Await(kPatienceMs).phase != ServerProgram::Phase::Listening; ++start) {
+        ASSERT_LT(start, kFailedStarts);
+        const int failed = game.bundledServer->Id();
+        ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != failed; }, kLongestPauseSeconds));
+    }
     EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("Puzzle 2 of 3 ·"); }));
 }
 
