@@ -144,7 +144,7 @@ TEST_F(ListenerTest, ARequestWhoseClientLeftWhileItWaitedIsNotCarriedOut) {
     for (int i = 0; i < slowWorkers; ++i) held.push_back(Ask(Get("/slow/held")));
     ASSERT_TRUE(service.AwaitHeld(slowWorkers));
     const auto leaving = Ask(Get("/slow/left"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(service.AwaitQueued("/slow/left"));
     leaving->Abort();
     service.Release();
     // Taken from the queue after the one that left.
