@@ -14,24 +14,13 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-ReceiveWatch::ReceiveWatch(ReceiveTimes times, LimitLog* limitLog) : times_(times), limitLog_(limitLog) {
-    thread_ = std::thread([this] { Watch(); });
+ReceiveWatch::ReceiveWatch(ReceiveTimes times, LimitLog* limitLog)
+    : ConnectionWatch(kWatchInterval), times_(times), limitLog_(limitLog) {
+    StartWatching();
 }
 
 ReceiveWatch::Entry* ReceiveWatch::Add(int socket, std::string clientKey) {
-    auto* entry =
-        new Entry{.socket = socket, .clientKey = std::move(clientKey), .deadline = Clock::now() + times_.head};
-    const std::lock_guard lock(mutex_);
-    entries_.insert(entry);
-    return entry;
-}
-
-void ReceiveWatch::Remove(Entry* entry) {
-    {
-        const std::lock_guard lock(mutex_);
-        entries_.erase(entry);
-    }
-    delete entry;
+    return Keep(new Entry{.socket = socket, .clientKey = std::move(clientKey), .deadline = Clock::now() + times_.head});
 }
 
 void ReceiveWatch::BodyBegins(Entry* entry, std::string clientKey) {
@@ -73,22 +62,9 @@ bool ReceiveWatch::Claim(Entry* entry) {
     return !entry->cut;
 }
 
-void ReceiveWatch::Stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
-
-void ReceiveWatch::Watch() {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, kWatchInterval, [this] { return stopping_; })) {
-        const Clock::time_point now = Clock::now();
-        for (Entry* entry : entries_) {
-            if (entry->deadline && *entry->deadline < now) Cut(*entry);
-        }
+void ReceiveWatch::Look(Clock::time_point now) {
+    for (Entry* entry : entries_) {
+        if (entry->deadline && *entry->deadline < now) Cut(*entry);
     }
 }
 

@@ -4,13 +4,11 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <unordered_set>
+
+#include "localserver/http/connection_watch.h"
 
 namespace vintaro::localserver {
 
@@ -25,34 +23,31 @@ struct ReceiveTimes {
     std::size_t minBodyBytesPerSecond = std::size_t{16} << 10;
 };
 
+/// One connection's watch; the listener keeps it as the connection's context.
+struct ReceiveWatchEntry {
+    int socket = -1;
+    /// What the limits count its client by.
+    std::string clientKey;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    /// Of the body, so far.
+    std::size_t received = 0;
+    /// What was left of its time when the server stopped taking its body, until it takes it again.
+    std::optional<std::chrono::steady_clock::duration> held;
+    /// Whether its deadline is the head's rather than the body's.
+    bool receivingHead = true;
+    /// Answered by the watch and shut; the listener must not answer it too.
+    bool cut = false;
+};
+
 /// Safe across threads.
-class ReceiveWatch {
+class ReceiveWatch final : public ConnectionWatch<ReceiveWatchEntry> {
 public:
-    using Clock = std::chrono::steady_clock;
-    /// One connection's watch; the listener keeps it as the connection's context.
-    struct Entry {
-        int socket = -1;
-        /// What the limits count its client by.
-        std::string clientKey;
-        std::optional<Clock::time_point> deadline;
-        /// Of the body, so far.
-        std::size_t received = 0;
-        /// What was left of its time when the server stopped taking its body, until it takes it again.
-        std::optional<Clock::duration> held;
-        /// Whether its deadline is the head's rather than the body's.
-        bool receivingHead = true;
-        /// Answered by the watch and shut; the listener must not answer it too.
-        bool cut = false;
-    };
+    using Entry = ReceiveWatchEntry;
 
     ReceiveWatch(ReceiveTimes times, LimitLog* limitLog);
     ~ReceiveWatch() { Stop(); }
-    ReceiveWatch(const ReceiveWatch&) = delete;
-    ReceiveWatch& operator=(const ReceiveWatch&) = delete;
 
     Entry* Add(int socket, std::string clientKey);
-    /// Before the socket is closed, so that the watch never shuts one that has been handed out again.
-    void Remove(Entry* entry);
     /// The head has arrived; from now on the body's rate counts, under the client's own key.
     void BodyBegins(Entry* entry, std::string clientKey);
     /// `received` bytes of the body have arrived in all.
@@ -62,19 +57,13 @@ public:
     void GoOn(Entry* entry);
     /// Stops watching so that the listener may answer; false once the watch has cut the connection.
     bool Claim(Entry* entry);
-    void Stop();
 
 private:
-    void Watch();
+    void Look(Clock::time_point now) override;
     void Cut(Entry& entry);
 
     const ReceiveTimes times_;
     LimitLog* const limitLog_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::unordered_set<Entry*> entries_;
-    bool stopping_ = false;
-    std::thread thread_;
 };
 
 }  // namespace vintaro::localserver

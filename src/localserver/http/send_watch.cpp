@@ -27,53 +27,30 @@ std::optional<std::uint64_t> Acknowledged(int socket) {
 
 }  // namespace
 
-SendWatch::SendWatch(std::chrono::seconds idle, LimitLog* limitLog) : idle_(idle), limitLog_(limitLog) {
-    thread_ = std::thread([this] { Watch(); });
+SendWatch::SendWatch(std::chrono::seconds idle, LimitLog* limitLog)
+    : ConnectionWatch(kWatchInterval), idle_(idle), limitLog_(limitLog) {
+    StartWatching();
 }
 
 SendWatch::Entry* SendWatch::Add(int socket, std::string clientKey) {
-    auto* entry = new Entry{.socket = socket,
-                            .clientKey = std::move(clientKey),
-                            .acknowledged = Acknowledged(socket).value_or(0),
-                            .progressed = Clock::now()};
-    const std::lock_guard lock(mutex_);
-    entries_.insert(entry);
-    return entry;
-}
-
-void SendWatch::Remove(Entry* entry) {
-    {
-        const std::lock_guard lock(mutex_);
-        entries_.erase(entry);
-    }
-    delete entry;
-}
-
-void SendWatch::Stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    return Keep(new Entry{.socket = socket,
+                          .clientKey = std::move(clientKey),
+                          .acknowledged = Acknowledged(socket).value_or(0),
+                          .progressed = Clock::now()});
 }
 
 /// Shutting a socket down makes the library see the end of the stream and close it on its own thread.
-void SendWatch::Watch() {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, kWatchInterval, [this] { return stopping_; })) {
-        const Clock::time_point now = Clock::now();
-        for (Entry* entry : entries_) {
-            const std::optional<std::uint64_t> acknowledged = Acknowledged(entry->socket);
-            if (acknowledged && *acknowledged != entry->acknowledged) {
-                entry->acknowledged = *acknowledged;
-                entry->progressed = now;
-            } else if (now - entry->progressed > idle_) {
-                if (limitLog_ != nullptr) limitLog_->Note("idle time", entry->clientKey);
-                shutdown(entry->socket, SHUT_RDWR);
-                // Noted once.
-                entry->progressed = Clock::time_point::max() - idle_;
-            }
+void SendWatch::Look(Clock::time_point now) {
+    for (Entry* entry : entries_) {
+        const std::optional<std::uint64_t> acknowledged = Acknowledged(entry->socket);
+        if (acknowledged && *acknowledged != entry->acknowledged) {
+            entry->acknowledged = *acknowledged;
+            entry->progressed = now;
+        } else if (now - entry->progressed > idle_) {
+            if (limitLog_ != nullptr) limitLog_->Note("idle time", entry->clientKey);
+            shutdown(entry->socket, SHUT_RDWR);
+            // Noted once.
+            entry->progressed = Clock::time_point::max() - idle_;
         }
     }
 }

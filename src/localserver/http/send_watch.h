@@ -5,49 +5,39 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_set>
+
+#include "localserver/http/connection_watch.h"
 
 namespace vintaro::localserver {
 
 class LimitLog;
 
+/// One connection whose answer is on its way.
+struct SendWatchEntry {
+    int socket = -1;
+    std::string clientKey;
+    std::uint64_t acknowledged = 0;
+    std::chrono::steady_clock::time_point progressed;
+};
+
 /// Safe across threads.
-class SendWatch {
+class SendWatch final : public ConnectionWatch<SendWatchEntry> {
 public:
-    using Clock = std::chrono::steady_clock;
-    struct Entry {
-        int socket = -1;
-        std::string clientKey;
-        std::uint64_t acknowledged = 0;
-        Clock::time_point progressed;
-    };
+    using Entry = SendWatchEntry;
 
     SendWatch(std::chrono::seconds idle, LimitLog* limitLog);
     ~SendWatch() { Stop(); }
-    SendWatch(const SendWatch&) = delete;
-    SendWatch& operator=(const SendWatch&) = delete;
 
     /// Once the answer of the connection on `socket` is queued.
     Entry* Add(int socket, std::string clientKey);
-    /// Before the socket is closed, so that the watch never shuts one that has been handed out again.
-    void Remove(Entry* entry);
-    void Stop();
 
 private:
-    void Watch();
+    void Look(Clock::time_point now) override;
 
     const Clock::duration idle_;
     LimitLog* const limitLog_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::unordered_set<Entry*> entries_;
-    bool stopping_ = false;
-    std::thread thread_;
 };
 
 }  // namespace vintaro::localserver
