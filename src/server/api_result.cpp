@@ -1,5 +1,7 @@
 #include "server/api_result.h"
 
+#include <string_view>
+
 #include "base/json.h"
 #include "base/text.h"
 
@@ -7,11 +9,27 @@ namespace vintaro {
 namespace {
 
 constexpr size_t kMaxDetailLength = 200;
+constexpr std::int64_t kFirstServerError = 500;
+
+/// A web page, as a proxy in front of the server sends while the server restarts, in place of the server's own answer.
+bool IsPage(std::string_view body) {
+    return TrimStart(body).starts_with('<');
+}
 
 }  // namespace
 
 ApiResult ApiResult::LocalFailure(std::string detail) {
     return {.ErrorDetail = std::move(detail)};
+}
+
+AnswerKind ApiResult::Kind() const {
+    if (StatusCode == 0) return AnswerKind::NoAnswer;
+    if (Success) return AnswerKind::Accepted;
+    if (StatusCode == HttpStatus::kRequestTimeout || StatusCode == HttpStatus::kTooManyRequests ||
+        StatusCode >= kFirstServerError || IsPage(Body)) {
+        return AnswerKind::TryLater;
+    }
+    return AnswerKind::Refused;
 }
 
 std::string ApiResult::DetailText() const {

@@ -9,11 +9,30 @@ namespace vintaro {
 
 class Json;
 
+/// What an answer means for the request that drew it. Every caller decides by this alone: what the player asked for
+/// is ended only by `Refused`, and kept and sent again on the other two failures.
+enum class AnswerKind {
+    /// A whole answer with a 2xx status whose body reads as the route promises.
+    Accepted,
+    /// The server refused this very request (a 4xx of its own, with its reason): sending it again will not help.
+    Refused,
+    /// 408, 429, every 5xx, a proxy's web page in place of the server's answer, or a 2xx whose body does not read.
+    TryLater,
+    /// No whole answer came.
+    NoAnswer,
+};
+
 struct ApiResult {
     /// A failure made on the device, for an argument that is not worth sending.
     static ApiResult LocalFailure(std::string detail);
 
     bool IsNetworkError() const { return !Success && StatusCode == 0; }
+    /// The kind of this answer, taking any 2xx as accepted; a route whose success has a body to read asks
+    /// `ApiAnswer::Kind`, which counts a 2xx that does not read as one to try later.
+    AnswerKind Kind() const;
+    bool IsRefused() const { return Kind() == AnswerKind::Refused; }
+    /// Whether what drew this answer is to be kept and sent again.
+    bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
     /// The detail as a status line or the log can take it: empty when there is none, and cut when it is a whole page.
     std::string DetailText() const;
     /// The parsed body of a success; null for a failure and for a body that is not JSON.
@@ -33,12 +52,20 @@ template <typename Record>
 struct ApiAnswer {
     ApiResult result;
     std::optional<Record> record;
+
+    /// As `ApiResult::Kind`, but a success whose body held no record is one to try later.
+    AnswerKind Kind() const {
+        const AnswerKind kind = result.Kind();
+        return kind == AnswerKind::Accepted && !record ? AnswerKind::TryLater : kind;
+    }
+    bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
 };
 
 namespace HttpStatus {
 inline constexpr int kUnauthorized = 401;
 inline constexpr int kForbidden = 403;
 inline constexpr int kNotFound = 404;
+inline constexpr int kRequestTimeout = 408;
 inline constexpr int kPayloadTooLarge = 413;
 inline constexpr int kTooManyRequests = 429;
 inline constexpr int kInsufficientStorage = 507;
