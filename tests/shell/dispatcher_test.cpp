@@ -300,6 +300,16 @@ TEST(OpenForms, StayWithWhatWasTypedOverAReconnectAndALanguageChange) {
     }
 }
 
+// A sign-out puts the device's own library in place of the account's, whose paths the question named.
+TEST(OpenForms, ALibraryQuestionEndsWithTheLibraryThatASignOutReplaces) {
+    GameDriver game = GameDriver::Playing();
+    OpenLibraryRowMenu(game, "panel_delete");
+    ASSERT_TRUE(game.IsShown("ConfirmBox"));
+    game.Dispatcher().ReloadLocalStateAndApplyLanguage();
+    game.Step();
+    EXPECT_FALSE(game.IsShown("ConfirmBox"));
+}
+
 TEST(Quitting, TheAppEndsOnceTheCurtainHasFallenAndRecoversWhenItIsBroughtBack) {
     GameDriver game = GameDriver::Playing(kOneMove);
     game.Dispatcher().ShowScreen(Screen::Settings);
