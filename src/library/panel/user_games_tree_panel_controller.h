@@ -45,8 +45,8 @@ public:
 
     /// After a sync. A drag in progress is left alone, and so is an open question or form, with what was typed.
     void RefreshTreeIfOpen();
-    /// Drops the open question or form without an answer: for a library that another has replaced, whose paths
-    /// they name. Its texts follow the language by themselves, so nothing else ever needs to close them.
+    /// Drops the open question or form without an answer, for when another library has replaced the one whose paths
+    /// they name. Their words follow the language by themselves, so nothing else closes them.
     void HideQuestions();
 
 private:

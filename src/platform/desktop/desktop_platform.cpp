@@ -64,9 +64,9 @@ void DesktopPlatform::PumpEvents(DeviceEvents& events) {
             QueueSdlInput(event, {windowSize, LogicalScreenSize(graphics_.OutputSize())}, input_);
         }
     }
-    // SDL ends a round of polling where its first look ended, so a window's close that came meanwhile shows only in the
-    // next frame, while a link is read at once: a game that took the link now would end with it. So SDL looks again
-    // once the link has been read, and a close that it finds leaves the link with its sender.
+    // SDL ends a round of polling where the first look of the round ended, so a window's close that came meanwhile
+    // comes out only in the next frame, while a link is read at once: a game that took the link now would end with it.
+    // So SDL looks again once the link has been read, and a close that it finds leaves the link with its sender.
     bool quitWaits = false;
     const auto noQuitWaits = [&quitWaits] {
         SDL_PumpEvents();
