@@ -116,10 +116,15 @@ std::optional<std::string> HostedListIdOfTarget(std::string_view target) {
     return TrimmedId(UnescapeUriComponent(target.substr(kPrefix.size())));
 }
 
+bool IsJsonText(std::string_view input) {
+    const std::string text = Trim(input);
+    return text.starts_with('{') || text.starts_with('[');
+}
+
 ExchangeResult<std::string> TryDecodeToJson(std::string_view input) {
     const std::string text = Trim(input);
     if (text.empty()) return ExchangeError{"empty"};
-    if (text.starts_with('{') || text.starts_with('[')) return text;
+    if (IsJsonText(text)) return text;
 
     const std::string gParam = ExtractGParam(text).value_or("");
     if (gParam.empty()) return ExchangeError{"no_g_param"};

@@ -43,6 +43,8 @@ std::string NormalizeTarget(std::string_view target);
 /// The id in a normalized target "gl=...". A blank id counts as absent.
 std::optional<std::string> HostedListIdOfTarget(std::string_view target);
 
+/// A record's own text, as a share in the classic format gives it, rather than a link to one.
+bool IsJsonText(std::string_view input);
 /// The JSON text that the input is or carries. The errors are plain codes, not texts for the player.
 ExchangeResult<std::string> TryDecodeToJson(std::string_view input);
 

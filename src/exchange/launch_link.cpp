@@ -23,7 +23,15 @@ ShareTarget ParseShareTarget(std::string_view url) {
 }  // namespace
 
 LaunchLink LaunchLink::Parse(std::string_view url) {
+    // A game's text opens as the library's paste opens it. Its message may hold what looks like a query, so nothing of
+    // it is read as one.
+    if (GameShareCodec::IsJsonText(url)) return {.target = ReadRecord(url)};
     return {.target = ParseShareTarget(url), .inviteCode = TournamentFormat::TryParseInviteCode(url)};
+}
+
+std::string LaunchLink::LoggedPart(std::string_view url) {
+    if (GameShareCodec::IsJsonText(url)) return "a game's text";
+    return std::string(url.substr(0, url.find('?')));
 }
 
 ShareTarget LaunchLink::ParseResolvedTarget(std::string_view target) {

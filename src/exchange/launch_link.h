@@ -37,8 +37,11 @@ struct LaunchLink {
     ShareTarget target;
     std::optional<std::string> inviteCode;
 
-    /// What cannot be read or played is left out.
+    /// A link to the share page, or a game's or list's text as a share gives it. What cannot be read or played is left
+    /// out.
     static LaunchLink Parse(std::string_view url);
+    /// What the log may say of it: a link without its query, which may carry codes.
+    static std::string LoggedPart(std::string_view url);
     /// What the server answered for a short id: "g=..." or "gl=...". Never another short id.
     static ShareTarget ParseResolvedTarget(std::string_view target);
     /// The record, unless it cannot be opened. One without a target is left out unnoticed.

@@ -46,15 +46,17 @@ void DispatcherScript::ApplyLanguage(std::string_view languageCode, PersistSetti
     RefreshLocalizedUi();
 }
 
+// Words only: whatever the player has open stays, with what was typed, since a reconnect runs this too.
 void DispatcherScript::RefreshLocalizedUi() {
     gameController_.RefreshChoiceFieldLabels();
-    if (UserGamesTreePanelController* panel = libraryHost_.Panel()) panel->RefreshLocalizedUi();
     events_.ListStatusChanged.Fire();
     events_.LevelInfoChanged.Fire();
 }
 
 void DispatcherScript::ReloadLocalStateAndApplyLanguage() {
     const GameSettings& settings = UserConf::Instance().MyGameSettings;
+    // The library is another one now, and a question or form of the panel would act on its paths.
+    if (UserGamesTreePanelController* panel = libraryHost_.Panel()) panel->HideQuestions();
     UserConf::Instance().ReloadLocalState();
     ShowReplacedUserState();
     TarvoUiStyleProvider::ApplyFromGameSettings(settings.MinimalYXRatioPercent);

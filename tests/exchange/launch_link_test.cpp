@@ -37,6 +37,26 @@ TEST(LaunchLink, HoldsOneShareTargetByPrecedence) {
     }
 }
 
+// What a share in the classic format puts on the clipboard, given to the program as its link.
+TEST(LaunchLink, AGamesTextOpensAsItWouldWhenPasted) {
+    const Game game = Game::FromJson(kTask);
+    const std::string withQueryInMessage = R"({"m":"see ?s=abc&t=CODE","t":[[4,6,18]],"s":[[4,2,3],[4,3,4]]})";
+    const std::pair<std::string, ShareTarget> textAndTarget[] = {
+        {" \n" + kTask, game},
+        {R"({"games":[)" + kTask + "]}", GameList{.games = {game}}},
+        {withQueryInMessage, Game::FromJson(withQueryInMessage)},
+        {R"({"t":[],"s":[]})", {}},
+        {"{", {}},
+    };
+    for (const auto& [text, target] : textAndTarget) {
+        const LaunchLink link = LaunchLink::Parse(text);
+        EXPECT_EQ(link.target, target) << text;
+        EXPECT_EQ(link.inviteCode, std::nullopt) << text;
+        EXPECT_EQ(LaunchLink::LoggedPart(text), "a game's text");
+    }
+    EXPECT_EQ(LaunchLink::LoggedPart("https://x/play?s=abc"), "https://x/play");
+}
+
 // The server is never asked for a blank id, so one would be retried for ever.
 TEST(LaunchLink, ABlankIdCountsAsAbsent) {
     EXPECT_EQ(LaunchLink::Parse("https://x/?s=%20").target, ShareTarget{});

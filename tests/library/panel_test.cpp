@@ -322,6 +322,15 @@ TEST_F(Panel, AVeryLongQuestionKeepsItsButtonsOnTheScreen) {
     EXPECT_TRUE(ui.CanReach("Yes"));
 }
 
+TEST_F(Panel, AnOpenQuestionTurnsToANewLanguage) {
+    OpenFilled();
+    Choose("TreeRow_a", "panel_delete");
+    HexLocalization::Initialize("de");
+    ui.Step();
+    EXPECT_EQ(ui.TextOf("ConfirmText"), "„a“ endgültig löschen?");
+    HexLocalization::Initialize("en");
+}
+
 TEST_F(Panel, AQuestionAskedWhileItIsClosedLeavesTheKeyboardInOrder) {
     int yes = 0;
     int closed = 0;

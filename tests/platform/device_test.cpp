@@ -5,12 +5,14 @@
 #include <future>
 #include <optional>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "base/files.h"
+#include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/sdl_graphics.h"
 #include "platform/desktop/single_instance.h"
@@ -161,6 +163,41 @@ TEST(SingleInstance, ALinkThatTheFirstHasNotTakenWhenItEndsStaysWithTheSecondSta
 
     EXPECT_FALSE(handedOver.get());
     EXPECT_TRUE(next.IsFirst());
+}
+
+// A window's close that SDL has not yet handed over when the frame takes its links: the link stays with its sender,
+// which waits for the game to be gone and then opens the link itself.
+TEST(DesktopPlatform, TakesNoLinkInTheFrameThatItsWindowIsClosed) {
+    InChildProcess([] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const LogCapture log;
+        const TempDir root;
+        std::optional<SingleInstance> first(std::in_place, root.Path());
+        std::optional<DesktopPlatform> platform(std::in_place, DesktopOptions{.dataFolder = root.Path()}, *first);
+        SingleInstance next(root.Path());
+        std::future<bool> handedOver =
+            std::async(std::launch::async, [&] { return next.HandOver("https://example.org/?g=x"); });
+        ASSERT_TRUE(AwaitCondition([&] { return log.Contains("the link is offered"); }));
+
+        // A round of polling ends where SDL's first look of that round ended, and the close came after it.
+        SDL_Event event{.type = SDL_USEREVENT};
+        SDL_PushEvent(&event);
+        SDL_PollEvent(&event);
+        SDL_Event close{.type = SDL_QUIT};
+        SDL_PushEvent(&close);
+        DeviceEvents events;
+        int opened = 0;
+        events.linkOpened.Listen([&](const std::string&) { ++opened; });
+        platform->PumpEvents(events);
+
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(platform->QuitRequested());
+        platform.reset();
+        first.reset();
+        EXPECT_FALSE(handedOver.get());
+        EXPECT_TRUE(next.IsFirst());
+    });
 }
 
 TEST(SingleInstance, AStartWhileTheFirstEndsTakesItsPlace) {

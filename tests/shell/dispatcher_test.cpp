@@ -1,7 +1,13 @@
 // How games come onto the board, and how the app ends.
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "server/halden_connectivity_service.h"
+#include "support/game_account.h"
 #include "support/game_driver.h"
+#include "support/game_tournament.h"
+#include "support/library_driver.h"
 
 namespace vintaro::test {
 namespace {
@@ -175,6 +181,133 @@ TEST(Language, TheKeyPadFollowsItAndOnlyAPersistedChoiceOutlastsTheRun) {
     game.Dispatcher().ApplyLanguage("fr", PersistSettings::No);
     game.Restart();
     EXPECT_EQ(game.Settings().LanguageCode, "de");
+}
+
+/// The server goes away and comes back, and the game has done what it does then.
+void Reconnect(GameDriver& game) {
+    GoOffline(game);
+    if (!game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); })) throw DriverError("Still online");
+    // The last thing that a reconnect does, after it has refreshed the screens.
+    const auto refreshed = std::make_shared<bool>(false);
+    game.Dispatcher().Events().CompetitionUiOutdated.Listen([refreshed] { *refreshed = true; });
+    GoOnline(game);
+    if (!game.RunUntil([&] { return *refreshed; })) throw DriverError("No reconnect");
+}
+
+void ChangeLanguage(GameDriver& game) {
+    game.Dispatcher().ApplyLanguage("de", PersistSettings::No);
+    game.Step();
+}
+
+struct OpenForm {
+    const char* name;
+    /// Opens the form from the play screen, and types into it.
+    void (*open)(GameDriver& game);
+    const char* form;
+    /// An input of the form and what was typed into it, if any.
+    const char* input = nullptr;
+    std::string_view typed = {};
+};
+
+void OpenLibrary(GameDriver& game) {
+    game.TapUpperMenu("GameManagerButton");
+}
+
+void OpenLibraryRowMenu(GameDriver& game, const char* item) {
+    PutInLibrary("Vintaro/old", ChainGame().ToJson());
+    OpenLibrary(game);
+    game.Tap("TreeRow_old");
+    game.Tap(item);
+}
+
+void OpenAccountForm(GameDriver& game, const char* button) {
+    game.Dispatcher().ShowScreen(Screen::Account);
+    if (button != nullptr) game.Tap(button);
+}
+
+const OpenForm kOpenForms[]{
+    {"library save form",
+     [](GameDriver& game) {
+         OpenLibrary(game);
+         DragOnto(game, "FieldZone", "TreeRow_Vintaro");
+         game.Enter("NameField", "kept");
+     },
+     "ContextBox", "NameField", "kept"},
+    {"library rename prompt",
+     [](GameDriver& game) {
+         OpenLibraryRowMenu(game, "panel_rename");
+         game.Enter("NameField", "renamed");
+     },
+     "ContextBox", "NameField", "renamed"},
+    {"library delete question", [](GameDriver& game) { OpenLibraryRowMenu(game, "panel_delete"); }, "ConfirmBox"},
+    {"login form",
+     [](GameDriver& game) {
+         OpenAccountForm(game, nullptr);
+         game.Enter("auth_field_login", "ann");
+     },
+     "LoginForm", "auth_field_login", "ann"},
+    {"registration form",
+     [](GameDriver& game) {
+         OpenAccountForm(game, "auth_show_register");
+         game.Enter("auth_field_username", "bea");
+     },
+     "RegisterForm", "auth_field_username", "bea"},
+    {"code form",
+     [](GameDriver& game) {
+         OpenAccountForm(game, "auth_show_verify");
+         game.Enter("auth_field_verify_token", "123456");
+     },
+     "VerifyForm", "auth_field_verify_token", "123456"},
+    {"player name form",
+     [](GameDriver& game) {
+         OpenAccountForm(game, "LoginForm/auth_change_player_name");
+         game.Enter("auth_field_short_name", "Bea");
+     },
+     "ChangeNamePanel", "auth_field_short_name", "Bea"},
+    {"settings",
+     [](GameDriver& game) {
+         game.TapUpperMenu("SettingsButton");
+         game.Enter("MaxTargetValueInput", "77");
+     },
+     "SettingsScreen", "MaxTargetValueInput", "77"},
+    // Signs in, so it comes after the forms of a player who is not.
+    {"tournament editor",
+     [](GameDriver& game) {
+         SignUpAs(game, "ann");
+         OpenTournamentList(game);
+         TapCaption(game, "TournamentListRoot", "tournament.list.new");
+         FillField(game, "TournamentEditorRoot", 0, "Cup");
+     },
+     "TournamentEditorRoot", "TournamentEditorRoot/Field", "Cup"},
+};
+
+TEST(OpenForms, StayWithWhatWasTypedOverAReconnectAndALanguageChange) {
+    for (const auto change : {&Reconnect, &ChangeLanguage}) {
+        SCOPED_TRACE(change == &Reconnect ? "reconnect" : "language change");
+        GameDriver game = GameDriver::Playing();
+        ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+        for (const OpenForm& open : kOpenForms) {
+            SCOPED_TRACE(open.name);
+            open.open(game);
+            ASSERT_TRUE(game.IsShown(open.form));
+            change(game);
+            EXPECT_TRUE(game.IsShown(open.form));
+            if (open.input != nullptr) EXPECT_EQ(game.TextOf(open.input), open.typed);
+            game.Dispatcher().ApplyLanguage("en", PersistSettings::No);
+            game.Dispatcher().ShowScreen(Screen::Play);
+            game.WaitForBoard();
+        }
+    }
+}
+
+// A sign-out puts the device's own library in place of the account's, whose paths the question named.
+TEST(OpenForms, ALibraryQuestionEndsWithTheLibraryThatASignOutReplaces) {
+    GameDriver game = GameDriver::Playing();
+    OpenLibraryRowMenu(game, "panel_delete");
+    ASSERT_TRUE(game.IsShown("ConfirmBox"));
+    game.Dispatcher().ReloadLocalStateAndApplyLanguage();
+    game.Step();
+    EXPECT_FALSE(game.IsShown("ConfirmBox"));
 }
 
 TEST(Quitting, TheAppEndsOnceTheCurtainHasFallenAndRecoversWhenItIsBroughtBack) {

@@ -218,15 +218,18 @@ TEST(LibraryFlows, AMessageMovesNoControlUnderThePlayersFinger) {
     }
 }
 
-enum class LinkKind { Short, Long, HostedList };
+/// Text is what a share in the classic format puts on the clipboard: the game's own text.
+enum class LinkKind { Short, Long, HostedList, Text };
 
 /// One installation shares a link, and another one on the same server opens it.
 class SharedLink : public testing::TestWithParam<LinkKind> {
 protected:
     SharedLink() {
+        const GameShareFormat format =
+            GetParam() == LinkKind::Text ? GameShareFormat::Classic : GameShareFormat::Base64Url;
         GameDriver sender = GameDriver::Playing(
             ChainGame().ToJson(),
-            {.seed = 2, .settings = [](GameSettings& settings) { settings.ShareFormat = GameShareFormat::Base64Url; }});
+            {.seed = 2, .settings = [format](GameSettings& settings) { settings.ShareFormat = format; }});
         server = sender.server;
         if (GetParam() == LinkKind::HostedList) {
             link = ApplicationSettings::GameWebGlShareBaseUrl() + "?gl=first-steps";
@@ -240,7 +243,11 @@ protected:
         sender.Tap("ContextBox/Ok");
         sender.RunUntil([&] { return !sender.platform.clipboard.empty(); });
         link = sender.platform.clipboard;
-        EXPECT_THAT(link, HasSubstr(GetParam() == LinkKind::Long ? "?g=" : "?s="));
+        if (GetParam() == LinkKind::Text) {
+            EXPECT_TRUE(link.starts_with('{')) << link;
+        } else {
+            EXPECT_THAT(link, HasSubstr(GetParam() == LinkKind::Long ? "?g=" : "?s="));
+        }
         if (!server->IsRunning()) server->Start();
     }
 
@@ -275,7 +282,7 @@ TEST_P(SharedLink, OpensWhenHandedToTheRunningGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryFlows, SharedLink,
-                         testing::Values(LinkKind::Short, LinkKind::Long, LinkKind::HostedList));
+                         testing::Values(LinkKind::Short, LinkKind::Long, LinkKind::HostedList, LinkKind::Text));
 
 // Its target lies far off the square board.
 constexpr std::string_view kOffBoard = R"({"t":[[40,60,7]],"s":[[4,4,3],[4,5,4]],"gl":"tet"})";

@@ -3,6 +3,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "settings/user_conf.h"
 #include "support/game_account.h"
 #include "support/game_competition.h"
+#include "support/library_driver.h"
 #include "support/test_server_damage.h"
 #include "tutorial/tutorial_service.h"
 
@@ -84,6 +86,29 @@ TEST(OwnServer, KilledIsStartedAgainAndTheNextCompetitionStarts) {
     OpenMailbox(game);
     StartCompetition(game, "Vintaro Daily");
     EXPECT_TRUE(game.ShowsText("Puzzle 1 of 3"));
+}
+
+TEST(OwnServer, StartedAgainLeavesTheSaveFormOpenWithTheNameTyped) {
+    GameDriver game = GameDriver::Playing({.bundledServer = true});
+    ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+    game.TapUpperMenu("GameManagerButton");
+    DragOnto(game, "FieldZone", "TreeRow_Vintaro");
+    game.Enter("NameField", "kept");
+
+    const int killed = game.bundledServer->Id();
+    kill(killed, SIGKILL);
+    ASSERT_TRUE(AwaitEnd(killed));
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, kNoticeSeconds));
+    // The last thing that the game does once it sees its server again, after it has refreshed the screens.
+    const auto refreshed = std::make_shared<bool>(false);
+    game.Dispatcher().Events().CompetitionUiOutdated.Listen([refreshed] { *refreshed = true; });
+    AwaitListening(game);
+    ASSERT_TRUE(game.RunUntil([&] { return *refreshed; }));
+
+    ASSERT_TRUE(game.IsShown("ContextBox"));
+    EXPECT_EQ(game.TextOf("NameField"), "kept");
+    game.Tap("ContextBox/Ok");
+    EXPECT_TRUE(UserConf::Instance().MyUserGames.Load("Vintaro/kept").has_value());
 }
 
 TEST(OwnServer, KilledAsACompetitionIsWonTakesTheSolutionOnceItIsBack) {

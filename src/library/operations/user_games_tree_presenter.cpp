@@ -293,7 +293,7 @@ std::optional<std::string> UserGamesTreePresenter::CheckFilePath(const std::stri
 
 void UserGamesTreePresenter::ConfirmOverwrite(const std::string& path, std::function<void()> write) {
     if (!StringStoreOps::IsFile(Tree(), path)) return write();
-    view_.RequestConfirm(HexLocalization::Format("msg.confirm_overwrite", {{"name", FileNameOf(path)}, {"path", path}}),
+    view_.RequestConfirm(TextKey("msg.confirm_overwrite", {{"name", FileNameOf(path)}, {"path", path}}),
                          std::move(write));
 }
 

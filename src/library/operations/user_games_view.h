@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
@@ -15,7 +16,7 @@ public:
     /// A later message replaces an earlier one.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void RequestTreeRefresh() = 0;
-    virtual void RequestConfirm(const std::string& message, std::function<void()> onYes) = 0;
+    virtual void RequestConfirm(Caption message, std::function<void()> onYes) = 0;
     virtual void ShowQrOverlay(Bitmap picture, const std::string& url) = 0;
 };
 

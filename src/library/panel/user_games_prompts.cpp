@@ -32,8 +32,7 @@ void UserGamesPrompts::HandleContextItem(const NodeInfo& node, UserGamesContextM
             });
         case UserGamesContextMenuItem::Delete:
             return view_.RequestConfirm(
-                HexLocalization::Format(node.IsFolder ? "msg.confirm_delete_folder" : "msg.confirm_delete_game",
-                                        {{"name", node.Name}}),
+                TextKey(node.IsFolder ? "msg.confirm_delete_folder" : "msg.confirm_delete_game", {{"name", node.Name}}),
                 [this, path] { presenter_.DeletePath(path); });
         case UserGamesContextMenuItem::CreateListFromFolder:
             return overlay_.ShowNamePrompt(

@@ -81,7 +81,6 @@ UserGamesTreePanelController::UserGamesTreePanelController(SceneObject& object, 
         prompts_->HandleTransferOp(source, target);
     });
     page_.laidOut.Listen([this](const DialogLayoutMetrics&) { RequestTreeRefresh(); });
-    TarvoUiStyleProvider::ThemeChanged().Listen(*this, [this] { RefreshLocalizedUi(); });
     object.SetActive(false);
 }
 
@@ -113,7 +112,7 @@ void UserGamesTreePanelController::ForceHideForQuit() {
     Object().SetActive(false);
 }
 
-void UserGamesTreePanelController::RequestConfirm(const std::string& message, std::function<void()> onYes) {
+void UserGamesTreePanelController::RequestConfirm(Caption message, std::function<void()> onYes) {
     dragHost_.CleanupTransfer();
     Object().SetActive(true);
     const auto restore = [this] { Object().SetActive(IsPanelOpen()); };
@@ -121,13 +120,7 @@ void UserGamesTreePanelController::RequestConfirm(const std::string& message, st
         restore();
         if (onYes) onYes();
     };
-    confirm_.Ask(message, answerYes, restore);
-}
-
-void UserGamesTreePanelController::RefreshLocalizedUi() {
-    if (!IsPanelOpen()) return;
-    messageLine_->Clear();
-    HideQuestions();
+    confirm_.Ask(std::move(message), answerYes, restore);
 }
 
 void UserGamesTreePanelController::RefreshTreeIfOpen() {

@@ -41,12 +41,13 @@ public:
     void ForceHideForQuit();
 
     /// A yes/no question. While the panel is closed, only the question shows.
-    void RequestConfirm(const std::string& message, std::function<void()> onYes) override;
+    void RequestConfirm(Caption message, std::function<void()> onYes) override;
 
-    /// Empties the message line and closes an open question; the other texts follow the language by themselves.
-    void RefreshLocalizedUi();
-    /// After a sync. A drag in progress is left alone.
+    /// After a sync. A drag in progress is left alone, and so is an open question or form, with what was typed.
     void RefreshTreeIfOpen();
+    /// Drops the open question or form without an answer, for when another library has replaced the one whose paths
+    /// they name. Their words follow the language by themselves, so nothing else closes them.
+    void HideQuestions();
 
 private:
     void ShowMessage(const std::string& text) override;
@@ -55,7 +56,6 @@ private:
 
     void BuildTreeList(SceneObject& content);
     void BuildZones(SceneObject& content);
-    void HideQuestions();
     void OnRowTapped(const UserGamesTransferSource& row);
 
     LibraryHost& host_;

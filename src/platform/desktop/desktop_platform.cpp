@@ -64,10 +64,20 @@ void DesktopPlatform::PumpEvents(DeviceEvents& events) {
             QueueSdlInput(event, {windowSize, LogicalScreenSize(graphics_.OutputSize())}, input_);
         }
     }
-    if (const std::optional<std::string> link = instance_.TakeLink()) {
+    // SDL ends a round of polling where the first look of the round ended, so a window's close that came meanwhile
+    // comes out only in the next frame, while a link is read at once: a game that took the link now would end with it.
+    // So SDL looks again once the link has been read, and a close that it finds leaves the link with its sender.
+    bool quitWaits = false;
+    const auto noQuitWaits = [&quitWaits] {
+        SDL_PumpEvents();
+        quitWaits = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+        return !quitWaits;
+    };
+    if (const std::optional<std::string> link = instance_.TakeLink(noQuitWaits)) {
         SDL_RaiseWindow(window_->Handle());
         if (!link->empty()) events.linkOpened.Fire(*link);
     }
+    if (quitWaits) RequestQuit();
 }
 
 void DesktopPlatform::OnWindowEvent(const SDL_WindowEvent& event, DeviceEvents& events) {

@@ -112,7 +112,7 @@ SingleInstance::Offer SingleInstance::OfferLink(const std::string& link) const {
     return word == kTaken ? Offer::Taken : Offer::NotTaken;
 }
 
-std::optional<std::string> SingleInstance::TakeLink() {
+std::optional<std::string> SingleInstance::TakeLink(const std::function<bool()>& mayTake) {
     if (socket_ < 0) return std::nullopt;
     for (int sender = 0; (sender = accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
         senders_.push_back(sender);
@@ -125,11 +125,15 @@ std::optional<std::string> SingleInstance::TakeLink() {
         }
         std::string message(std::max<ssize_t>(size, 0), '\0');
         const bool read = size > 0 && recv(*sender, message.data(), message.size(), 0) == size;
+        const bool isLink = read && message.front() == kLinkTag;
+        // Asked only now, so that whatever came before the link has been seen.
+        const bool taking = isLink && mayTake();
         // The link is this game's only once its sender knows, or else the sender would open it too.
-        const bool told = read && message.front() == kLinkTag && send(*sender, &kTaken, 1, MSG_NOSIGNAL) == 1;
+        const bool told = taking && send(*sender, &kTaken, 1, MSG_NOSIGNAL) == 1;
         close(*sender);
         sender = senders_.erase(sender);
         if (told) return message.substr(1);
+        if (isLink && !taking) return std::nullopt;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // counts it as handed over only once the first has said that it took it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ public:
     /// In a second start: sends the link, which may be empty, to the running game. Should that game be ending, or
     /// end meanwhile, this one waits for it to be gone, takes its place and is the first, and the link stays its own.
     bool HandOver(const std::string& link);
-    /// In the first: the next link that has arrived, without waiting. Its sender has been told that it was taken.
-    std::optional<std::string> TakeLink();
+    /// In the first: the next link that has arrived, without waiting. Once it has been read, `mayTake` says whether
+    /// this game can still open it; only then is its sender told that it was taken. Otherwise it stays its sender's.
+    std::optional<std::string> TakeLink(const std::function<bool()>& mayTake = [] { return true; });
     /// In the first, once it is ending: a second start no longer hands it a link, and waits to take its place. Links
     /// that have arrived but were not taken yet go back to their senders as not taken.
     void StopTakingLinks();

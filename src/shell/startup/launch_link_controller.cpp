@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "exchange/launch_link.h"
 #include "library/game_deep_link_loader.h"
 #include "platform/device.h"
 #include "server/game_list_api.h"
@@ -61,7 +62,7 @@ Routine<> LaunchLinkController::HandOffRoutine(bool gameChosenSince) {
 }
 
 void LaunchLinkController::OnDeepLinkActivated(const std::string& url) {
-    Log::Info("Deep link activated: {}", url.substr(0, url.find('?')));
+    Log::Info("Deep link activated: {}", LaunchLink::LoggedPart(url));
     if (!loader_.TryCaptureFromUrl(url)) return;
     // The link that the game was started with must not come back and replace this newer one.
     loader_.RetireApplicationUrl();
