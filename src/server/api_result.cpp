@@ -19,17 +19,23 @@ bool IsPage(std::string_view body) {
 }  // namespace
 
 ApiResult ApiResult::LocalFailure(std::string detail) {
-    return {.ErrorDetail = std::move(detail)};
+    return {.ErrorDetail = std::move(detail), .MadeOnDevice = true};
 }
 
 AnswerKind ApiResult::Kind() const {
+    if (MadeOnDevice) return AnswerKind::Refused;
     if (StatusCode == 0) return AnswerKind::NoAnswer;
+    if (Unreadable) return AnswerKind::TryLater;
     if (Success) return AnswerKind::Accepted;
     if (StatusCode == HttpStatus::kRequestTimeout || StatusCode == HttpStatus::kTooManyRequests ||
         StatusCode >= kFirstServerError || IsPage(Body)) {
         return AnswerKind::TryLater;
     }
     return AnswerKind::Refused;
+}
+
+bool ApiResult::IsSessionTakenOver() const {
+    return RefusedWith(HttpStatus::kUnauthorized) && ErrorDetail == kSessionTakenOverDetail;
 }
 
 std::string ApiResult::DetailText() const {

@@ -97,7 +97,7 @@ Routine<ApiResult> SendAsAccount(Request request) {
     const std::string accessToken = session.AccessToken();
 
     ApiResult result = co_await Transfer(request, accessToken);
-    const bool tokenRefused = result.StatusCode == HttpStatus::kUnauthorized && !IsSessionTakenOver(result);
+    const bool tokenRefused = result.RefusedWith(HttpStatus::kUnauthorized) && !result.IsSessionTakenOver();
     if (tokenRefused && player.IsCurrent()) {
         Renewal renewal = co_await TryRefreshToken(accessToken);
         if (renewal.renewed) {
@@ -138,7 +138,7 @@ Routine<ApiResult> Delete(std::string path, UseAuth useAuth) {
 }
 
 bool IsSessionTakenOver(const ApiResult& result) {
-    return result.StatusCode == HttpStatus::kUnauthorized && result.ErrorDetail == SessionTakenOverDetail;
+    return result.IsSessionTakenOver();
 }
 
 std::string AppQuery() {

@@ -71,7 +71,7 @@ TEST(Transport, ReportsEveryKindOfFailure) {
         return game.Await(HaldenAPIClient::PostJson("/things?a=1", "{}", UseAuth::No));
     };
 
-    EXPECT_TRUE(post(HttpFate::Stall()).IsNetworkError());
+    EXPECT_TRUE(post(HttpFate::Stall()).Kind() == AnswerKind::NoAnswer);
     EXPECT_EQ(post(HttpFate::Answer(500)).ErrorDetail, std::nullopt);
     const std::string page(100'000, 'x');
     const ApiResult refused = post(HttpFate::Answer(502, page));
@@ -139,8 +139,9 @@ TEST(Transport, OnlyARefusalOfTheRefreshTokenEndsTheSession) {
         {HttpFate::Answer(507), false, 507},
         {HttpFate::Answer(404, "<html>Not found</html>"), false, 404},
         {HttpFate::Fail(), false, 0},
-        {HttpFate::Answer(200, "<html>"), false, 401},
-        {HttpFate::Answer(200, "{}"), false, 401},
+        // A success without tokens is one to try later, and the request is kept as for a busy server.
+        {HttpFate::Answer(200, "<html>"), false, 200},
+        {HttpFate::Answer(200, "{}"), false, 200},
     };
     for (const Case& refresh : cases) {
         SCOPED_TRACE(refresh.refresh.response ? refresh.refresh.response->status : 0);
@@ -150,7 +151,9 @@ TEST(Transport, OnlyARefusalOfTheRefreshTokenEndsTheSession) {
         int expiries = 0;
         Session().Expired.Listen([&] { ++expiries; });
         ExpireAccessToken(game, refresh.refresh);
-        EXPECT_EQ(GetAsAccount(game).StatusCode, refresh.shownStatus);
+        const ApiResult shown = GetAsAccount(game);
+        EXPECT_EQ(shown.StatusCode, refresh.shownStatus);
+        EXPECT_EQ(shown.IsRefused(), refresh.signsOut);
         EXPECT_EQ(Session().IsLoggedIn(), !refresh.signsOut);
         EXPECT_EQ(expiries, refresh.signsOut ? 1 : 0);
         EXPECT_EQ(game.StoredRefreshToken(), refresh.signsOut ? std::nullopt : std::optional<std::string>("refresh-1"));
