@@ -39,6 +39,39 @@ ApiResult GetAsAccount(Installation& game) {
     return game.Await(HaldenAPIClient::Get("/things", UseAuth::Yes));
 }
 
+// A page is a proxy's and not the server's, whatever its status; a success whose body does not hold the route's record
+// is none, and an argument not worth sending is refused without a word to the server.
+TEST(Transport, EachAnswerHasOneKind) {
+    Installation game;
+    const std::string page = "<html><body>Bad Gateway</body></html>";
+    const std::pair<HttpFate, AnswerKind> cases[]{
+        {kNewTokens, AnswerKind::Accepted},
+        {HttpFate::Answer(401, R"({"detail":"Invalid refresh token"})"), AnswerKind::Refused},
+        {HttpFate::Answer(404), AnswerKind::Refused},
+        {HttpFate::Answer(422, R"({"detail":"refresh_token is missing"})"), AnswerKind::Refused},
+        {HttpFate::Answer(408), AnswerKind::TryLater},
+        {HttpFate::Answer(429), AnswerKind::TryLater},
+        {HttpFate::Answer(500), AnswerKind::TryLater},
+        {HttpFate::Answer(507), AnswerKind::TryLater},
+        {HttpFate::Answer(404, page), AnswerKind::TryLater},
+        {HttpFate::Answer(200, page), AnswerKind::TryLater},
+        {HttpFate::Answer(200, R"({"access_token":)"), AnswerKind::TryLater},
+        {HttpFate::Answer(200, R"({"access_token":["a"]})"), AnswerKind::TryLater},
+        {HttpFate::Fail(), AnswerKind::NoAnswer},
+        {HttpFate::Stall(), AnswerKind::NoAnswer},
+    };
+    for (const auto& [fate, kind] : cases) {
+        SCOPED_TRACE(fate.response ? fate.response->status : 0);
+        game.platform.http.script = [fate](const HttpRequest&) { return fate; };
+        const auto answer = game.Await(AccountApi::Refresh("refresh-1"));
+        EXPECT_EQ(answer.Kind(), kind);
+        EXPECT_EQ(answer.result.Kind(), kind);
+        EXPECT_EQ(answer.result.Success, kind == AnswerKind::Accepted);
+        EXPECT_EQ(answer.ShouldRetry(), kind == AnswerKind::TryLater || kind == AnswerKind::NoAnswer);
+    }
+    EXPECT_EQ(ApiResult::LocalFailure("too long").Kind(), AnswerKind::Refused);
+}
+
 TEST(ApiConfig, TakesOnlyWellFormedLines) {
     const auto values = HaldenAPIConfig::Parse(
         "API_BASE_URL=http://old\n API_BASE_URL = http://a/api/v1/// \r\n#API_BASE_URL=http://b\nAPI_BASE_URL=\n=x\nx\n"
