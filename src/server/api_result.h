@@ -34,6 +34,12 @@ struct ApiResult {
     /// Refused, and with this status: for the few refusals that call for something of their own, such as a login to
     /// renew, a record that is gone or an address to verify.
     bool RefusedWith(int status) const { return IsRefused() && StatusCode == status; }
+    /// To try later, and with this status: for a server that asks to wait (429) or is out of room (507), which the
+    /// player is told apart from a busy one.
+    bool TryLaterWith(int status) const { return Kind() == AnswerKind::TryLater && StatusCode == status; }
+    /// The body is a web page, as a proxy in front of the server sends while the server restarts, and not an answer of
+    /// the server's own: its markup is not for the player.
+    bool IsPage() const;
     /// A 401 whose detail says that another device has taken the session over.
     bool IsSessionTakenOver() const;
     /// Whether what drew this answer is to be kept and sent again.

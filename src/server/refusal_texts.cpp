@@ -87,12 +87,6 @@ constexpr std::array kKnownDetails{
     KnownDetail{"The server is stopping", "auth.error_offline"},
 };
 
-/// A web page, as a proxy in front of the server sends while the server restarts, and not a detail that is meant to be
-/// read: its markup would be shown as it came.
-bool IsPage(const ApiResult& result) {
-    return TrimStart(result.Body).starts_with('<');
-}
-
 }  // namespace
 
 std::span<const KnownDetail> All() {
@@ -103,11 +97,11 @@ std::string ShownDetail(const ApiResult& result) {
     for (const KnownDetail& known : kKnownDetails) {
         if (result.ErrorDetail == known.detail) return HexLocalization::Get(known.key);
     }
-    if (IsPage(result)) {
+    if (result.IsPage()) {
         // A page is read by its status alone. Only the server's own failure is an internal error; any other status to
         // try later stands for a server that is away, busy or slow, as a proxy's 502, 503 (also for too many
         // connections) and 504 say.
-        if (result.StatusCode == kInternalError) return HexLocalization::Get("server.internal_error");
+        if (result.TryLaterWith(kInternalError)) return HexLocalization::Get("server.internal_error");
         const ApiResult status{.StatusCode = result.StatusCode};
         return status.Kind() == AnswerKind::TryLater ? HexLocalization::Get("server.busy") : std::string();
     }
