@@ -82,9 +82,8 @@ Routine<Renewal> TryRefreshToken(std::string refusedToken) {
         case TokenRefresh::Outcome::NoAnswer:
         case TokenRefresh::Outcome::NoVerdict:
             // The session stands, and the caller learns why the server could not be asked rather than that the player
-            // has to log in again.
-            if (!refresh.answer.Success) co_return Renewal{.shownInstead = std::move(refresh.answer)};
-            break;
+            // has to log in again: a success without tokens reads as one to try later.
+            co_return Renewal{.shownInstead = std::move(refresh.answer)};
         case TokenRefresh::Outcome::Dropped:
             break;
     }
