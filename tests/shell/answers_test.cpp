@@ -18,6 +18,7 @@
 #include "support/game_account.h"
 #include "support/game_competition.h"
 #include "support/game_driver.h"
+#include "support/game_tournament.h"
 #include "support/library_driver.h"
 
 namespace vintaro::test {
@@ -217,6 +218,42 @@ Request TheOlderSavedLogin() {
     };
 }
 
+constexpr std::string_view kJoin = "TournamentJoinRoot";
+constexpr std::string_view kDetail = "TournamentDetailRoot";
+
+Request JoiningByAnInvite() {
+    const auto link = std::make_shared<std::string>();
+    return {
+        .name = "joining a tournament by its invite",
+        .path = "/tournaments/join",
+        .refusal = HttpFate::Answer(404, R"({"detail":"Tournament not found"})"),
+        .prepare =
+            [link](GameDriver& game) {
+                GameDriver owner({.seed = 2, .server = game.server});
+                owner.StartPlaying();
+                SignUpAs(owner, "ann");
+                OpenTournamentList(owner);
+                DraftTournament(owner, "Family Cup");
+                TapCaption(owner, "TournamentEditorRoot", "tournament.save");
+                TapCaption(owner, kDetail, "tournament.invite_copy");
+                *link = owner.platform.clipboard;
+                owner.Quit();
+                game.StartPlaying();
+            },
+        .make =
+            [link](GameDriver& game) {
+                game.platform.OpenLink(*link);
+                game.WaitUntilShown(kJoin);
+                game.RunFor(1);
+                TapCaption(game, kJoin, "tournament.join.submit");
+                game.RunFor(kWhileKept);
+            },
+        .done = [](GameDriver& game) { return game.IsShown(kDetail) && !game.IsShown(kJoin); },
+        .refused =
+            [](GameDriver& game) { return game.IsShown(kJoin) && game.ShowsText(Get("tournament.join.not_found")); },
+    };
+}
+
 std::vector<Request> EveryRequest() {
     return {
         ALaunchLink("a short link", "/url-shorts/",
@@ -229,6 +266,7 @@ std::vector<Request> EveryRequest() {
         ACompetitionSolution(),
         TheRefreshAtTheStart(),
         TheOlderSavedLogin(),
+        JoiningByAnInvite(),
     };
 }
 
