@@ -145,7 +145,12 @@ std::optional<SolveResult> ParseSolve(const Json& answer) {
         .period_key = ReadString(answer, "period_key"),
         .games_total = ReadInt(answer, "games_total", kDefaultGamesTotal),
     };
-    if (!answer.IsObject() || !TryReadGameBlock(answer["next_game"], solve.next_game)) return std::nullopt;
+    // A solution that the server took always says which task it took and whether the competition is over; an answer
+    // without that is none, whatever its status.
+    const bool saysWhatItTook = answer["solved_seq"].AsInt().value_or(0) > 0 && answer["completed"].IsBool();
+    if (!answer.IsObject() || !saysWhatItTook || !TryReadGameBlock(answer["next_game"], solve.next_game)) {
+        return std::nullopt;
+    }
     return solve;
 }
 

@@ -12,6 +12,7 @@
 #include "localization/hex_localization.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/retry_pause.h"
 
 namespace vintaro {
 namespace {
@@ -22,9 +23,6 @@ using CompetitionApi::SolveResult;
 /// The pause before a solution is sent again doubles from the first to the longest.
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kLongestRetrySeconds = HaldenConnectivityService::PollIntervalSeconds;
-
-constexpr int kRequestTimeout = 408;
-constexpr int kFirstServerError = 500;
 
 std::string TextOr(std::string text, std::string fallback) {
     return text.empty() ? std::move(fallback) : std::move(text);
@@ -39,12 +37,11 @@ bool CanReachServer() {
     return HaldenConnectivityService::IsOnline() && !AuthSession::Instance().IsOfflineSession();
 }
 
-/// No answer, a server that is busy, stopping or out of room, or a login that has to be renewed first: the same
-/// solution may well be taken later. Any other answer is the server's last word on it.
-bool MayBeTakenLater(const ApiResult& result) {
-    return result.IsNetworkError() || result.StatusCode == HttpStatus::kUnauthorized ||
-           result.StatusCode == kRequestTimeout || result.StatusCode == HttpStatus::kTooManyRequests ||
-           result.StatusCode >= kFirstServerError;
+/// No answer, one to try later (a server that is busy, stopping or out of room, a proxy's page, a success that does not
+/// read), or a login that has to be renewed first: the same solution may well be taken later. Only the server's
+/// refusal of it is its last word.
+bool MayBeTakenLater(const ApiAnswer<SolveResult>& answer) {
+    return answer.ShouldRetry() || answer.result.RefusedWith(HttpStatus::kUnauthorized);
 }
 
 }  // namespace
@@ -168,7 +165,7 @@ void CompetitionSessionController::SendUnsentSolves() {
 }
 
 Routine<> CompetitionSessionController::SendUnsentSolvesRoutine() {
-    double pause = kFirstRetrySeconds;
+    RetryPause pause(kFirstRetrySeconds, kLongestRetrySeconds);
     bool waitLogged = false;
     while (const std::optional<UnsentSolve> solve = UnsentSolves::FirstOf(UnsentSolves::CurrentPlayer())) {
         if (!CanReachServer()) {
@@ -176,21 +173,20 @@ Routine<> CompetitionSessionController::SendUnsentSolvesRoutine() {
             co_await WaitUntil(CanReachServer);
             continue;
         }
-        auto [result, answer] = co_await CompetitionApi::Solve(solve->competitionId, solve->seq, solve->Task());
-        if (MayBeTakenLater(result)) {
+        auto sent = co_await CompetitionApi::Solve(solve->competitionId, solve->seq, solve->Task());
+        if (MayBeTakenLater(sent)) {
             if (!std::exchange(waitLogged, true)) {
-                Log::Warning("Competition solve waits for the server: {}", TextOr(result.DetailText(), "no answer"));
+                Log::Warning("Competition solve waits for the server: {}",
+                             TextOr(sent.result.DetailText(), "no answer"));
             }
             ShowWaiting(*solve);
-            HaldenConnectivityService::ProbeNow();
-            co_await WaitSeconds(pause);
-            pause = std::min(2 * pause, kLongestRetrySeconds);
+            co_await pause.Wait();
             continue;
         }
-        pause = kFirstRetrySeconds;
+        pause.Reset();
         waitLogged = false;
         UnsentSolves::Forget(*solve);
-        Outcome outcome{*solve, std::move(result), std::move(answer)};
+        Outcome outcome{*solve, std::move(sent.result), std::move(sent.record)};
         const auto awaiting = awaited_ && awaited_->IsFor(*solve) ? awaited_->outcome.lock() : nullptr;
         if (awaiting) {
             *awaiting = std::move(outcome);

@@ -90,11 +90,7 @@ Routine<> SettleScoreRoutine() {
 Routine<ApiResult> RegisterRoutine(std::string shortName) {
     const Ticket player = CurrentLedger().player;
     auto answer = co_await AnonymousUserApi::Register(EnsureInstallationId(), std::move(shortName));
-    if (!answer.record) {
-        // A success without a record is not one.
-        if (answer.result.Success) answer.result.Success = false;
-        co_return answer.result;
-    }
+    if (!answer.record) co_return answer.result;
     if (!IsStillAnonymous(player)) co_return ApiResult{};
     co_await TakeProfile(*answer.record);
     co_return answer.result;
@@ -104,7 +100,7 @@ Routine<ProfileRead> RefreshProfileRoutine() {
     const Ticket player = CurrentLedger().player;
     const auto answer = co_await AnonymousUserApi::GetMe(EnsureInstallationId());
     if (!IsStillAnonymous(player)) co_return ProfileRead::Failed;
-    if (answer.result.StatusCode == HttpStatus::kNotFound) co_return ProfileRead::Purged;
+    if (answer.result.RefusedWith(HttpStatus::kNotFound)) co_return ProfileRead::Purged;
     if (!answer.record) co_return ProfileRead::Failed;
     co_await TakeProfile(*answer.record);
     co_return ProfileRead::Read;
@@ -126,7 +122,7 @@ Routine<> FlushScoreRoutine() {
 Routine<> MergeIntoAccountRoutine() {
     const auto [result, account] = co_await AnonymousUserApi::Merge(EnsureInstallationId());
     if (account) DropStoredTotalIfCovered(account->total_score);
-    if (!result.Success && result.StatusCode != HttpStatus::kNotFound) {
+    if (!result.Success && !result.RefusedWith(HttpStatus::kNotFound)) {
         Log::Warning("Anonymous merge failed: {}",
                      result.ErrorDetail ? result.DetailText() : std::to_string(result.StatusCode));
     }

@@ -11,25 +11,30 @@ namespace {
 constexpr size_t kMaxDetailLength = 200;
 constexpr std::int64_t kFirstServerError = 500;
 
-/// A web page, as a proxy in front of the server sends while the server restarts, in place of the server's own answer.
-bool IsPage(std::string_view body) {
-    return TrimStart(body).starts_with('<');
-}
-
 }  // namespace
 
 ApiResult ApiResult::LocalFailure(std::string detail) {
-    return {.ErrorDetail = std::move(detail)};
+    return {.ErrorDetail = std::move(detail), .MadeOnDevice = true};
 }
 
 AnswerKind ApiResult::Kind() const {
+    if (MadeOnDevice) return AnswerKind::Refused;
     if (StatusCode == 0) return AnswerKind::NoAnswer;
+    if (Unreadable) return AnswerKind::TryLater;
     if (Success) return AnswerKind::Accepted;
     if (StatusCode == HttpStatus::kRequestTimeout || StatusCode == HttpStatus::kTooManyRequests ||
-        StatusCode >= kFirstServerError || IsPage(Body)) {
+        StatusCode >= kFirstServerError || IsPage()) {
         return AnswerKind::TryLater;
     }
     return AnswerKind::Refused;
+}
+
+bool ApiResult::IsPage() const {
+    return TrimStart(Body).starts_with('<');
+}
+
+bool ApiResult::IsSessionTakenOver() const {
+    return RefusedWith(HttpStatus::kUnauthorized) && ErrorDetail == kSessionTakenOverDetail;
 }
 
 std::string ApiResult::DetailText() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vintaro {
 
@@ -26,11 +27,21 @@ struct ApiResult {
     /// A failure made on the device, for an argument that is not worth sending.
     static ApiResult LocalFailure(std::string detail);
 
-    bool IsNetworkError() const { return !Success && StatusCode == 0; }
     /// The kind of this answer, taking any 2xx as accepted; a route whose success has a body to read asks
     /// `ApiAnswer::Kind`, which counts a 2xx that does not read as one to try later.
     AnswerKind Kind() const;
     bool IsRefused() const { return Kind() == AnswerKind::Refused; }
+    /// Refused, and with this status: for the few refusals that call for something of their own, such as a login to
+    /// renew, a record that is gone or an address to verify.
+    bool RefusedWith(int status) const { return IsRefused() && StatusCode == status; }
+    /// To try later, and with this status: for a server that asks to wait (429) or is out of room (507), which the
+    /// player is told apart from a busy one.
+    bool TryLaterWith(int status) const { return Kind() == AnswerKind::TryLater && StatusCode == status; }
+    /// The body is a web page, as a proxy in front of the server sends while the server restarts, and not an answer of
+    /// the server's own: its markup is not for the player.
+    bool IsPage() const;
+    /// A 401 whose detail says that another device has taken the session over.
+    bool IsSessionTakenOver() const;
     /// Whether what drew this answer is to be kept and sent again.
     bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
     /// The detail as a status line or the log can take it: empty when there is none, and cut when it is a whole page.
@@ -38,13 +49,17 @@ struct ApiResult {
     /// The parsed body of a success; null for a failure and for a body that is not JSON.
     Json BodyJson() const;
 
-    /// A whole answer came, with a status from 200 to 299.
+    /// A whole answer came, with a status from 200 to 299, and a body that reads where the route has one to read.
     bool Success = false;
     /// 0 when no whole answer came.
     std::int64_t StatusCode = 0;
     std::string Body;
     /// Only for a failure with a body: the server's error text, or else the body itself.
     std::optional<std::string> ErrorDetail;
+    /// Made on the device by `LocalFailure`: a refusal, although no answer came.
+    bool MadeOnDevice = false;
+    /// A 2xx whose body did not hold what its route promises, which is then no success: one to try later.
+    bool Unreadable = false;
 };
 
 /// What an endpoint wrapper gives back. The record is there only when the request succeeded and its body held one.
@@ -60,6 +75,9 @@ struct ApiAnswer {
     }
     bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
 };
+
+/// The detail of a 401 that the server sends when another device has logged in to the account.
+inline constexpr std::string_view kSessionTakenOverDetail = "SESSION_TAKEN_OVER";
 
 namespace HttpStatus {
 inline constexpr int kUnauthorized = 401;

@@ -82,9 +82,8 @@ Routine<Renewal> TryRefreshToken(std::string refusedToken) {
         case TokenRefresh::Outcome::NoAnswer:
         case TokenRefresh::Outcome::NoVerdict:
             // The session stands, and the caller learns why the server could not be asked rather than that the player
-            // has to log in again.
-            if (!refresh.answer.Success) co_return Renewal{.shownInstead = std::move(refresh.answer)};
-            break;
+            // has to log in again: a success without tokens reads as one to try later.
+            co_return Renewal{.shownInstead = std::move(refresh.answer)};
         case TokenRefresh::Outcome::Dropped:
             break;
     }
@@ -97,7 +96,7 @@ Routine<ApiResult> SendAsAccount(Request request) {
     const std::string accessToken = session.AccessToken();
 
     ApiResult result = co_await Transfer(request, accessToken);
-    const bool tokenRefused = result.StatusCode == HttpStatus::kUnauthorized && !IsSessionTakenOver(result);
+    const bool tokenRefused = result.RefusedWith(HttpStatus::kUnauthorized) && !result.IsSessionTakenOver();
     if (tokenRefused && player.IsCurrent()) {
         Renewal renewal = co_await TryRefreshToken(accessToken);
         if (renewal.renewed) {
@@ -138,7 +137,7 @@ Routine<ApiResult> Delete(std::string path, UseAuth useAuth) {
 }
 
 bool IsSessionTakenOver(const ApiResult& result) {
-    return result.StatusCode == HttpStatus::kUnauthorized && result.ErrorDetail == SessionTakenOverDetail;
+    return result.IsSessionTakenOver();
 }
 
 std::string AppQuery() {

@@ -17,7 +17,7 @@ enum class UseAuth { No, Yes };
 
 namespace HaldenAPIClient {
 
-inline constexpr std::string_view SessionTakenOverDetail = "SESSION_TAKEN_OVER";
+inline constexpr std::string_view SessionTakenOverDetail = kSessionTakenOverDetail;
 
 // A path begins with "/", carries its own query and is appended to the base address as it stands.
 Routine<ApiResult> Get(std::string path, UseAuth useAuth);

@@ -11,11 +11,16 @@
 
 namespace vintaro {
 
-/// `read` is given the body of a success, and null for a failure or a body that is not JSON.
+/// `read` is given the body of a success, and null for a failure or a body that is not JSON. A success whose body it
+/// cannot read becomes one to try later.
 template <typename Record>
 Routine<ApiAnswer<Record>> ReadAnswer(Routine<ApiResult> request, std::optional<Record> (*read)(const Json&)) {
     ApiResult result = co_await request;
     std::optional<Record> record = read(result.BodyJson());
+    if (result.Success && !record) {
+        result.Success = false;
+        result.Unreadable = true;
+    }
     co_return ApiAnswer<Record>{std::move(result), std::move(record)};
 }
 

@@ -11,6 +11,8 @@
 namespace vintaro::RefusalTexts {
 namespace {
 
+constexpr std::int64_t kInternalError = 500;
+
 constexpr std::array kKnownDetails{
     // Accounts and sessions.
     KnownDetail{ApiErrorDetailParser::WrongLoginMessage, "server.invalid_login"},
@@ -85,17 +87,6 @@ constexpr std::array kKnownDetails{
     KnownDetail{"The server is stopping", "auth.error_offline"},
 };
 
-/// A web page, as a proxy in front of the server sends while the server restarts, and not a detail that is meant to be
-/// read: its markup would be shown as it came.
-bool IsPage(const ApiResult& result) {
-    return TrimStart(result.Body).starts_with('<');
-}
-
-/// The gateway statuses of a proxy whose server is away or slow.
-bool IsGatewayStatus(std::int64_t status) {
-    return status == 502 || status == 503 || status == 504;
-}
-
 }  // namespace
 
 std::span<const KnownDetail> All() {
@@ -106,9 +97,13 @@ std::string ShownDetail(const ApiResult& result) {
     for (const KnownDetail& known : kKnownDetails) {
         if (result.ErrorDetail == known.detail) return HexLocalization::Get(known.key);
     }
-    if (IsPage(result)) {
-        if (IsGatewayStatus(result.StatusCode)) return HexLocalization::Get("server.busy");
-        return result.StatusCode >= 500 ? HexLocalization::Get("server.internal_error") : std::string();
+    if (result.IsPage()) {
+        // A page is read by its status alone. Only the server's own failure is an internal error; any other status to
+        // try later stands for a server that is away, busy or slow, as a proxy's 502, 503 (also for too many
+        // connections) and 504 say.
+        if (result.TryLaterWith(kInternalError)) return HexLocalization::Get("server.internal_error");
+        const ApiResult status{.StatusCode = result.StatusCode};
+        return status.Kind() == AnswerKind::TryLater ? HexLocalization::Get("server.busy") : std::string();
     }
     return result.DetailText();
 }

@@ -32,10 +32,13 @@ void Clear() {
     DeleteOldCredentialsAndSave();
 }
 
+void ForgetOldLogin() {
+    if (Device::Prefs().HasKey(kOldLoginKey) || Device::Prefs().HasKey(kOldPasswordKey)) DeleteOldCredentialsAndSave();
+}
+
 std::optional<Credentials> TryLoad() {
     if (!IsEnabled()) return std::nullopt;
     Credentials credentials{Device::Prefs().GetString(kOldLoginKey), Device::Prefs().GetString(kOldPasswordKey)};
-    DeleteOldCredentialsAndSave();
     if (credentials.login.empty() || credentials.password.empty()) return std::nullopt;
     return credentials;
 }

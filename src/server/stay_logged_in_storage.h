@@ -1,4 +1,5 @@
-// Remembers the player's choice to stay logged in. No login or password is ever written.
+// Remembers the player's choice to stay logged in. No login or password is ever written; those that an older version
+// wrote are only read and deleted.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,10 @@ bool IsEnabled();
 void Save();
 void Clear();
 
-/// The login and password that an older version left in the preferences. Reading deletes them.
+/// The login and password that an older version left in the preferences. They stay until the server has judged them:
+/// a busy server or none must not cost the player their login.
 std::optional<Credentials> TryLoad();
+/// Deletes them, once the server has taken them (the session's tokens stand in for them) or refused them.
+void ForgetOldLogin();
 
 }  // namespace vintaro::StayLoggedInStorage

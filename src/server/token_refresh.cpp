@@ -52,9 +52,17 @@ std::shared_ptr<Attempt> JoinOrStart() {
 }  // namespace
 
 Outcome Judge(const ApiResult& answer) {
-    if (answer.Success || answer.IsNetworkError()) return Outcome::NoAnswer;
-    if (HaldenAPIClient::IsSessionTakenOver(answer)) return Outcome::TakenOver;
-    const bool refused = answer.StatusCode == HttpStatus::kUnauthorized || answer.StatusCode == HttpStatus::kForbidden;
+    switch (answer.Kind()) {
+        case AnswerKind::NoAnswer:
+            return Outcome::NoAnswer;
+        case AnswerKind::Accepted:
+        case AnswerKind::TryLater:
+            return Outcome::NoVerdict;
+        case AnswerKind::Refused:
+            break;
+    }
+    if (answer.IsSessionTakenOver()) return Outcome::TakenOver;
+    const bool refused = answer.RefusedWith(HttpStatus::kUnauthorized) || answer.RefusedWith(HttpStatus::kForbidden);
     return refused ? Outcome::Rejected : Outcome::NoVerdict;
 }
 

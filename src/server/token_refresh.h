@@ -8,9 +8,11 @@
 namespace vintaro::TokenRefresh {
 
 enum class Outcome {
-    Renewed,    ///< The session holds the new tokens.
-    NoAnswer,   ///< None came, or a success without tokens.
-    NoVerdict,  ///< An answer that does not judge the token: the server is busy, failing, or asks to wait.
+    Renewed,   ///< The session holds the new tokens.
+    NoAnswer,  ///< None came.
+    /// An answer that does not judge the token: the server is busy, failing or asks to wait, a proxy answers for it,
+    /// or a success holds no tokens.
+    NoVerdict,
     TakenOver,  ///< Another device has logged in.
     Rejected,   ///< The server refused the token.
     Dropped,    ///< The player changed meanwhile.
@@ -22,8 +24,8 @@ struct Result {
     ApiResult answer;
 };
 
-/// Only 401 and 403 say that a token will never be renewed: a busy or failing server, or a proxy in front of one that
-/// restarts, says nothing of it.
+/// Only a refusal with 401 or 403 says that a token will never be renewed: a busy or failing server, a proxy in front
+/// of one that restarts, or a success that does not read says nothing of it.
 Outcome Judge(const ApiResult& answer);
 
 /// Changes the session only for `Renewed`; what follows from the rest is up to the caller.

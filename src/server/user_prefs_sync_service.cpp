@@ -8,6 +8,7 @@
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/retry_pause.h"
 #include "server/stay_logged_in_storage.h"
 #include "server/sync/user_sync_service.h"
 #include "server/token_refresh.h"
@@ -19,6 +20,7 @@ using TokenRefresh::Outcome;
 
 struct State {
     RoutineHandle retries;
+    Event<> waitingChanged;
 };
 
 Routine<> RunWithTimeout(Routine<> attempt) {
@@ -37,6 +39,7 @@ Routine<> CompleteSilentLogin() {
     AuthSession& session = AuthSession::Instance();
     const Ticket player = session.PlayerTicket();
     session.ExitOfflineSession();
+    WaitingChanged().Fire();
     const auto profile = co_await AccountApi::GetProfile();
     if (!player.IsCurrent()) co_return;
     if (profile.record) session.SetCurrentUser(profile.record);
@@ -47,6 +50,7 @@ Routine<> CompleteSilentLogin() {
 void ContinueOffline() {
     AuthSession::Instance().EnterOfflineSession();
     UserSyncService::OpenForCurrentUser();
+    WaitingChanged().Fire();
 }
 
 void ReportTakeover() {
@@ -54,25 +58,36 @@ void ReportTakeover() {
     UserSyncService::RaiseSessionTakenOver();
 }
 
-Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
+/// The login and password that an older version left behind, sent once more. They are given up only when the server
+/// has taken or refused them.
+Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
+    const Ticket player = AuthSession::Instance().PlayerTicket();
     const auto answer = co_await AccountApi::Login(credentials.login, credentials.password);
-    if (answer.record) {
-        AuthSession::Instance().SignIn(*answer.record, PersistSession::Yes);
-        co_await CompleteSilentLogin();
-    } else if (answer.result.IsNetworkError() || answer.result.Success) {
-        ContinueOffline();
-    } else {
-        StayLoggedInStorage::Clear();
-        AuthSession::Instance().Clear();
+    if (!player.IsCurrent()) co_return Outcome::Dropped;
+    switch (answer.Kind()) {
+        case AnswerKind::Accepted:
+            StayLoggedInStorage::ForgetOldLogin();
+            AuthSession::Instance().SignIn(*answer.record, PersistSession::Yes);
+            co_await CompleteSilentLogin();
+            co_return Outcome::Renewed;
+        case AnswerKind::Refused:
+            StayLoggedInStorage::Clear();
+            AuthSession::Instance().Clear();
+            co_return Outcome::Rejected;
+        case AnswerKind::TryLater:
+            co_return Outcome::NoVerdict;
+        case AnswerKind::NoAnswer:
+            break;
     }
+    co_return Outcome::NoAnswer;
 }
 
-void StartRetries();
-
-/// The refresh of an offline session, and what follows from its outcome.
+/// The refresh of an offline session, or the older login where that is what was stored, and what follows from its
+/// outcome.
 Routine<Outcome> RestoreOnline() {
     AuthSession& session = AuthSession::Instance();
     if (!session.IsOfflineSession()) co_return Outcome::Dropped;
+    if (const auto credentials = StayLoggedInStorage::TryLoad()) co_return co_await CredentialLogin(*credentials);
     session.LoadPersistedRefreshToken();
     if (session.RefreshToken().empty()) co_return Outcome::Dropped;
 
@@ -82,13 +97,17 @@ Routine<Outcome> RestoreOnline() {
     co_return outcome;
 }
 
-/// A server that answers without judging the token stays reachable, so no reconnection comes to try again.
+/// Neither a server that answers without judging the session nor an answer that was lost brings a reconnection that
+/// would try again, since the server stays reachable; a server that is away is waited for.
 Routine<> RetryRoutine() {
+    RetryPause pause(FirstRestoreRetrySeconds, RestoreRetrySeconds);
+    Outcome outcome = Outcome::NoVerdict;
     do {
-        co_await WaitSeconds(RestoreRetrySeconds);
+        co_await pause.Wait();
         if (!AuthSession::Instance().IsOfflineSession()) co_return;
-        // Unreachable, the server is tried again as soon as it is back.
-    } while (!HaldenConnectivityService::IsOnline() || co_await RestoreOnline() == Outcome::NoVerdict);
+        co_await WaitUntil(HaldenConnectivityService::IsOnline);
+        outcome = co_await RestoreOnline();
+    } while (outcome == Outcome::NoVerdict || outcome == Outcome::NoAnswer);
     AuthRuntime::Host().RefreshLevelInfo();
     AuthRuntime::Host().RefreshCompetitionUi();
 }
@@ -98,17 +117,25 @@ void StartRetries() {
     if (!retries.IsRunning()) retries = AuthRuntime::RoutineHost().Start(RetryRoutine());
 }
 
+/// The session waits offline, and is taken online as soon as the server judges it.
+void WaitOffline() {
+    ContinueOffline();
+    StartRetries();
+}
+
+Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
+    const Outcome outcome = co_await CredentialLogin(std::move(credentials));
+    if (outcome == Outcome::NoAnswer || outcome == Outcome::NoVerdict) WaitOffline();
+}
+
 Routine<> SilentRefreshRestoreRoutine() {
     switch ((co_await TokenRefresh::Run()).outcome) {
         case Outcome::Renewed:
             co_await CompleteSilentLogin();
             break;
         case Outcome::NoAnswer:
-            ContinueOffline();
-            break;
         case Outcome::NoVerdict:
-            ContinueOffline();
-            StartRetries();
+            WaitOffline();
             break;
         case Outcome::TakenOver:
             ReportTakeover();
@@ -137,7 +164,20 @@ Routine<> TrySilentRestoreRoutine() {
 }
 
 Routine<> TryRestoreOnlineSessionRoutine() {
-    if (co_await RestoreOnline() == Outcome::NoVerdict) StartRetries();
+    const Outcome outcome = co_await RestoreOnline();
+    if (outcome == Outcome::NoVerdict || outcome == Outcome::NoAnswer) StartRetries();
+}
+
+std::optional<TextKey> WaitingText() {
+    const AuthSession& session = AuthSession::Instance();
+    if (!HaldenConnectivityService::IsOnline() || !session.IsOfflineSession() || !session.IsLoggedIn()) {
+        return std::nullopt;
+    }
+    return TextKey("connection.online_session_waiting");
+}
+
+Event<>& WaitingChanged() {
+    return Runtime::Service<State>().waitingChanged;
 }
 
 Routine<> ReconnectRoutine() {

@@ -14,8 +14,11 @@ namespace {
 
 using namespace TournamentApi;
 
+/// As the server gives it, which is always with its id.
 Tournament Read(std::string_view json) {
-    return ParseTournament(Json::Parse(json)).value();
+    Json record = Json::Parse(json);
+    record.Set("id", 1);
+    return ParseTournament(record).value();
 }
 
 TEST(TournamentApi, ATaskNamesItsKindLastAndOnlyWhenItIsNotHexagonal) {
@@ -24,6 +27,12 @@ TEST(TournamentApi, ATaskNamesItsKindLastAndOnlyWhenItIsNotHexagonal) {
     EXPECT_EQ(BuildManualCompetitionBody("", 0, games),
               R"({"title":"","duration_hours":1,"tasks":[{"t":[[12]],"s":[[0,0,5],[1,0,7]],"tm":2},)"
               R"({"t":[[1,2,3]],"s":[],"n":"Z7","gl":"ring"}]})");
+}
+
+TEST(TournamentApi, ATournamentWithoutItsIdIsNone) {
+    for (const std::string_view json : {"{}", R"({"id":0,"name":"Cup"})", R"({"id":[7],"name":"Cup"})", "[]"}) {
+        EXPECT_FALSE(ParseTournament(Json::Parse(json)).has_value()) << json;
+    }
 }
 
 TEST(TournamentApi, ReadsLenientlyAndSendsOnlyWhatIsSet) {

@@ -94,6 +94,18 @@ TEST_F(Sharing, WithoutTheServerTheLongLinkIsSharedButNoQrCodeIsMade) {
     EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
 }
 
+TEST_F(Sharing, ALinkThatGetsNoShortOneSaysWhyAsTheQrCodeDoesAndSharesTheLongOne) {
+    ShareAsLinks();
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(507, R"({"detail":"The server has no room to store more"})");
+    };
+    ui.DropAndAccept("TreeRow_pair", "SharingZone");
+    EXPECT_EQ(Outcome(), Format("gamelist.host_failed_fallback_detail", {{"detail", Get("server.out_of_room")}}));
+    ui.platform.http.script = nullptr;
+    PasteOntoBoard(ui.platform.clipboard);
+    EXPECT_EQ(ui.loaded, GameOrList(ChainList({5, 6})));
+}
+
 TEST_F(Sharing, AQrCodeSaysInTheGamesWordsWhyItWasNotMade) {
     const std::pair<HttpFate, std::string> cases[] = {
         {HttpFate::Answer(413, R"({"detail":"Request too large"})"),

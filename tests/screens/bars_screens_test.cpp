@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "screens/screens_language.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
@@ -60,6 +61,19 @@ TEST(BarsScreens, ServerOutOfRoom) {
     game.RunFor(UserSyncService::DebounceSeconds + 1);
     game.Tap("OnlineStatusIcon");
     game.Shoot("bars-server-out-of-room");
+}
+
+TEST(BarsScreens, SessionThatWaitsForTheServer) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    SignInToNewAccount(game);
+    game.Quit();
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/auth/refresh") ? HttpFate::Answer(503) : HttpFate::Forward();
+    };
+    game.StartPlaying();
+    game.RunFor(5);
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-session-waiting");
 }
 
 TEST(BarsScreens, ListPlay) {

@@ -4,6 +4,7 @@
 #include "library/panel/user_games_tree_panel_controller.h"
 #include "localization/hex_localization.h"
 #include "server/halden_api_config.h"
+#include "settings/game_settings.h"
 #include "support/library_driver.h"
 #include "support/test_server.h"
 
@@ -68,6 +69,19 @@ TEST_F(LibraryScreens, QrCode) {
     ui.DropAndAccept("FieldZone", "QrZone");
     ASSERT_TRUE(ui.RunUntil([this] { return ui.IsShown("UserGamesQrOverlay"); }));
     ui.Shoot("library-qr");
+}
+
+TEST_F(LibraryScreens, ShareWhileTheServerHasNoRoomForAShortLink) {
+    const TestServer server;
+    HaldenAPIConfig::SetServerAddress(server.Url());
+    ApplicationSettings::SetWebsiteAddress(server.Url());
+    GameSettings::Standard().ShareFormat = GameShareFormat::Base64Url;
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(507, R"({"detail":"The server has no room to store more"})");
+    };
+    ui.DropAndAccept("TreeRow_Half done", "SharingZone");
+    ASSERT_TRUE(ui.RunUntil([this] { return !ui.Message().empty(); }));
+    ui.Shoot("library-share-no-short-link");
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ TEST(RefusalTexts, AKnownDetailIsShownInThePlayersLanguageAnUnknownOneAsItCameAn
         // The pages of a proxy in front of the server, whose markup is not for the player.
         {{.StatusCode = 502, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.busy")},
         {{.StatusCode = 504, .Body = "\n" + page, .ErrorDetail = "\n" + page}, HexLocalization::Get("server.busy")},
+        // A proxy that limits connections answers 503 with its page: a busy server, not a failing one.
+        {{.StatusCode = 503, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.busy")},
+        {{.StatusCode = 429, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.busy")},
         {{.StatusCode = 500, .Body = page, .ErrorDetail = page}, HexLocalization::Get("server.internal_error")},
         {{.StatusCode = 404, .Body = page, .ErrorDetail = page}, ""},
         {{.StatusCode = 500}, ""},

@@ -39,6 +39,39 @@ ApiResult GetAsAccount(Installation& game) {
     return game.Await(HaldenAPIClient::Get("/things", UseAuth::Yes));
 }
 
+// A page is a proxy's and not the server's, whatever its status; a success whose body does not hold the route's record
+// is none, and an argument not worth sending is refused without a word to the server.
+TEST(Transport, EachAnswerHasOneKind) {
+    Installation game;
+    const std::string page = "<html><body>Bad Gateway</body></html>";
+    const std::pair<HttpFate, AnswerKind> cases[]{
+        {kNewTokens, AnswerKind::Accepted},
+        {HttpFate::Answer(401, R"({"detail":"Invalid refresh token"})"), AnswerKind::Refused},
+        {HttpFate::Answer(404), AnswerKind::Refused},
+        {HttpFate::Answer(422, R"({"detail":"refresh_token is missing"})"), AnswerKind::Refused},
+        {HttpFate::Answer(408), AnswerKind::TryLater},
+        {HttpFate::Answer(429), AnswerKind::TryLater},
+        {HttpFate::Answer(500), AnswerKind::TryLater},
+        {HttpFate::Answer(507), AnswerKind::TryLater},
+        {HttpFate::Answer(404, page), AnswerKind::TryLater},
+        {HttpFate::Answer(200, page), AnswerKind::TryLater},
+        {HttpFate::Answer(200, R"({"access_token":)"), AnswerKind::TryLater},
+        {HttpFate::Answer(200, R"({"access_token":["a"]})"), AnswerKind::TryLater},
+        {HttpFate::Fail(), AnswerKind::NoAnswer},
+        {HttpFate::Stall(), AnswerKind::NoAnswer},
+    };
+    for (const auto& [fate, kind] : cases) {
+        SCOPED_TRACE(fate.response ? fate.response->status : 0);
+        game.platform.http.script = [fate](const HttpRequest&) { return fate; };
+        const auto answer = game.Await(AccountApi::Refresh("refresh-1"));
+        EXPECT_EQ(answer.Kind(), kind);
+        EXPECT_EQ(answer.result.Kind(), kind);
+        EXPECT_EQ(answer.result.Success, kind == AnswerKind::Accepted);
+        EXPECT_EQ(answer.ShouldRetry(), kind == AnswerKind::TryLater || kind == AnswerKind::NoAnswer);
+    }
+    EXPECT_EQ(ApiResult::LocalFailure("too long").Kind(), AnswerKind::Refused);
+}
+
 TEST(ApiConfig, TakesOnlyWellFormedLines) {
     const auto values = HaldenAPIConfig::Parse(
         "API_BASE_URL=http://old\n API_BASE_URL = http://a/api/v1/// \r\n#API_BASE_URL=http://b\nAPI_BASE_URL=\n=x\nx\n"
@@ -71,7 +104,7 @@ TEST(Transport, ReportsEveryKindOfFailure) {
         return game.Await(HaldenAPIClient::PostJson("/things?a=1", "{}", UseAuth::No));
     };
 
-    EXPECT_TRUE(post(HttpFate::Stall()).IsNetworkError());
+    EXPECT_TRUE(post(HttpFate::Stall()).Kind() == AnswerKind::NoAnswer);
     EXPECT_EQ(post(HttpFate::Answer(500)).ErrorDetail, std::nullopt);
     const std::string page(100'000, 'x');
     const ApiResult refused = post(HttpFate::Answer(502, page));
@@ -139,8 +172,9 @@ TEST(Transport, OnlyARefusalOfTheRefreshTokenEndsTheSession) {
         {HttpFate::Answer(507), false, 507},
         {HttpFate::Answer(404, "<html>Not found</html>"), false, 404},
         {HttpFate::Fail(), false, 0},
-        {HttpFate::Answer(200, "<html>"), false, 401},
-        {HttpFate::Answer(200, "{}"), false, 401},
+        // A success without tokens is one to try later, and the request is kept as for a busy server.
+        {HttpFate::Answer(200, "<html>"), false, 200},
+        {HttpFate::Answer(200, "{}"), false, 200},
     };
     for (const Case& refresh : cases) {
         SCOPED_TRACE(refresh.refresh.response ? refresh.refresh.response->status : 0);
@@ -150,7 +184,9 @@ TEST(Transport, OnlyARefusalOfTheRefreshTokenEndsTheSession) {
         int expiries = 0;
         Session().Expired.Listen([&] { ++expiries; });
         ExpireAccessToken(game, refresh.refresh);
-        EXPECT_EQ(GetAsAccount(game).StatusCode, refresh.shownStatus);
+        const ApiResult shown = GetAsAccount(game);
+        EXPECT_EQ(shown.StatusCode, refresh.shownStatus);
+        EXPECT_EQ(shown.IsRefused(), refresh.signsOut);
         EXPECT_EQ(Session().IsLoggedIn(), !refresh.signsOut);
         EXPECT_EQ(expiries, refresh.signsOut ? 1 : 0);
         EXPECT_EQ(game.StoredRefreshToken(), refresh.signsOut ? std::nullopt : std::optional<std::string>("refresh-1"));

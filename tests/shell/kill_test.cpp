@@ -1,5 +1,6 @@
-// Kills a real process while it saves and syncs. The test starts its own program again as that process: it runs the
-// App on the test's data folder, against the test's server, and reports each save that has returned.
+// Kills a real process while it saves and syncs, and while a competition solution waits for the server. The test starts
+// its own program again as that process: it runs the App on the test's data folder, against the test's server, and
+// reports each save that has returned.
 // VINTARO_KILLS sets the number of kills of each test.
 #include <array>
 #include <csignal>
@@ -13,6 +14,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "competitions/unsent_solves.h"
 #include "library/operations/library_storage.h"
 #include "library/operations/string_store_ops.h"
 #include "server/auth_session.h"
@@ -20,6 +22,7 @@
 #include "server/sync/user_sync_service.h"
 #include "settings/user_conf.h"
 #include "support/game_account.h"
+#include "support/game_competition.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
@@ -221,6 +224,76 @@ TEST_P(Kills, EachRestartFindsTheOldOrTheNewState) {
 
 INSTANTIATE_TEST_SUITE_P(Player, Kills, testing::Bool(),
                          [](const auto& info) { return info.param ? "SignedIn" : "SignedOut"; });
+
+constexpr std::string_view kDaily = "Vintaro Daily";
+constexpr char kSolutionKept = 'k';
+
+bool HasUnsentSolution() {
+    return UnsentSolves::FirstOf(UnsentSolves::CurrentPlayer()).has_value();
+}
+
+/// Plays the competition's first task again and solves it while its solution cannot be sent, says so as soon as it
+/// waits, and is still for ever after, so that the kill finds the data folder as that moment left it.
+[[noreturn]] void SolveWhileTheServerIsAway(const Json& orders) {
+    GameDriver game(GameOptions{.seed = 2, .serverUrl = orders["server"].Text()});
+    RemovePath(game.platform.folder.Path());
+    std::filesystem::create_directory_symlink(orders["folder"].Text(), game.platform.folder.Path());
+    game.platform.clock.utcAtStart = orders["now"].AsInt64().value();
+    game.StartPlaying();
+    OpenMailbox(game);
+    StartCompetition(game, kDaily);
+
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/solve") ? HttpFate::Fail() : HttpFate::Forward();
+    };
+    const Json solution = Json::Parse(orders["solution"].Text());
+    game.EnterCells(Game::ParseTriplesList(solution, game.Logic().CurrentGame().Representation()));
+    if (!game.RunUntil(HasUnsentSolution)) _exit(EXIT_FAILURE);
+    Report(kSolutionKept);
+    while (true) pause();
+}
+
+class KilledCompetition : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* orders = std::getenv(kVictimVariable)) {
+            Log::Redirect([](Log::Level, std::string_view) {});
+            SolveWhileTheServerIsAway(Json::Parse(orders));
+        }
+    }
+};
+
+TEST_F(KilledCompetition, ASolutionThatWaitsForTheServerIsSentAfterTheGameIsKilledAndStartedAgain) {
+    GameDriver game = GameDriver::Playing();
+    OpenMailbox(game);
+    const int id = StartCompetition(game, kDaily);
+    const Json solution = game.server->SolutionOf(id, 1);
+    game.Quit();
+
+    const Json orders = Json::Object({{"folder", game.platform.folder.Path()},
+                                      {"now", game.server->Now()},
+                                      {"server", game.server->Url()},
+                                      {"solution", solution.Dump()}});
+    const TempDir scratch;
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+    const pid_t victim = StartVictim(orders, scratch, ends[1]);
+    close(ends[1]);
+    char event = 0;
+    const bool kept = read(ends[0], &event, 1) == 1 && event == kSolutionKept;
+    kill(victim, SIGKILL);
+    close(ends[0]);
+    int status = 0;
+    waitpid(victim, &status, 0);
+    ASSERT_TRUE(kept) << "The solution did not wait";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // The start-up may well have sent it already.
+    game.StartPlaying();
+    EXPECT_TRUE(game.RunUntil([] { return !HasUnsentSolution(); }));
+    OpenMailbox(game);
+    EXPECT_TRUE(game.ShowsText("1 of 3 solved"));
+}
 
 }  // namespace
 }  // namespace vintaro::test

@@ -395,7 +395,7 @@ TEST(LaunchLink, OneThatTheServerDoesNotKnowSaysSoOverTheFirstGame) {
     }
 }
 
-TEST(LaunchLink, OnlyAMissingAnswerIsRetriedAndANewerLinkReplacesIt) {
+TEST(LaunchLink, OnlyARefusalEndsItWhileNoAnswerIsRetriedWithAGrowingPauseAndANewerLinkReplacesIt) {
     GameDriver game = GameDriver::Playing();
     const Game before = game.Logic().CurrentGame();
     game.platform.OpenLink("https://example.org/share?s=unknown-id");
@@ -404,9 +404,12 @@ TEST(LaunchLink, OnlyAMissingAnswerIsRetriedAndANewerLinkReplacesIt) {
     EXPECT_EQ(game.Logic().CurrentGame(), before);
     EXPECT_FALSE(game.log.Contains("s=unknown-id"));
 
+    // Sent at once, after 1 s and after 2 s more.
     game.platform.http.script = Only("/game-lists/", HttpFate::Fail());
     game.platform.OpenLink("https://example.org/share?gl=first-steps");
     game.RunFor(2.5);
+    EXPECT_EQ(game.platform.http.CountRequests("/game-lists/"), 2);
+    game.RunFor(1);
     EXPECT_EQ(game.platform.http.CountRequests("/game-lists/"), 3);
 
     game.platform.http.script = [](const HttpRequest&) { return HttpFate::Forward().After(2); };

@@ -31,7 +31,9 @@ void SkipFirstRunQuestions() {
 
 GameDriver::GameDriver(const GameOptions& options)
     : SceneDriver(WithoutRuntime{}, options.seed),
-      server(options.server || options.bundledServer ? options.server : std::make_shared<TestServer>()) {
+      server(options.server || options.bundledServer || !options.serverUrl.empty() ? options.server
+                                                                                   : std::make_shared<TestServer>()),
+      serverUrl_(options.serverUrl) {
     if (options.bundledServer)
         bundledServer = std::make_unique<BundledServer>(JoinPath(platform.DataFolder(), "server"));
     if (options.settings) StoreSettings(options.settings);
@@ -74,7 +76,7 @@ void GameDriver::Start() {
     platform.quitRequested = false;
     platform.takesLinks = true;
     if (!bundledServer) {
-        app_.emplace(platform, AppOptions{.serverUrl = server->Url()});
+        app_.emplace(platform, AppOptions{.serverUrl = server ? server->Url() : serverUrl_});
         return;
     }
     // As the desktop does: the server has its time to come up before the first frame.

@@ -31,6 +31,9 @@ struct GameOptions {
     std::function<void(GameSettings&)> settings = nullptr;
     /// Runs the real server program as the game's own, in its data folder, as the desktop does; `server` stays empty.
     bool bundledServer = false;
+    /// The address of a server that runs elsewhere, such as in the test process that started this one; `server` stays
+    /// empty.
+    std::string serverUrl;
 };
 
 /// Fails the test when an exception has left a tick, handler or routine.
@@ -118,6 +121,7 @@ private:
     void TapUncovered(Vec2 point, std::string_view what);
 
     std::optional<App> app_;
+    std::string serverUrl_;
     bool hasRun_ = false;
 };
 

@@ -132,10 +132,10 @@ std::string InviteUrl(std::string_view inviteCode) {
 }
 
 std::string ApiErrorText(const ApiResult& result) {
-    if (result.IsNetworkError()) return Get("tournament.error.network");
-    if (result.StatusCode == HttpStatus::kNotFound) return Get("tournament.error.not_found");
-    if (result.StatusCode == HttpStatus::kForbidden) return Get("tournament.error.forbidden");
-    if (result.StatusCode == HttpStatus::kUnauthorized) return Get("tournament.error.login_required");
+    if (result.Kind() == AnswerKind::NoAnswer) return Get("tournament.error.network");
+    if (result.RefusedWith(HttpStatus::kNotFound)) return Get("tournament.error.not_found");
+    if (result.RefusedWith(HttpStatus::kForbidden)) return Get("tournament.error.forbidden");
+    if (result.RefusedWith(HttpStatus::kUnauthorized)) return Get("tournament.error.login_required");
 
     const std::string detail = RefusalTexts::ShownDetail(result);
     return detail.empty() ? Get("tournament.error.generic") : detail;

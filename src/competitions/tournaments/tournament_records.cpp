@@ -129,9 +129,11 @@ std::string Draft::ToJson() const {
 }
 
 std::optional<Tournament> ParseTournament(const Json& item) {
-    if (!item.IsObject()) return std::nullopt;
+    // Every tournament that the server gives has its id; an answer without one is not a tournament.
+    const int id = item.IsObject() ? ReadInt(item, "id") : 0;
+    if (id <= 0) return std::nullopt;
     return Tournament{
-        .id = ReadInt(item, "id"),
+        .id = id,
         .code = ReadString(item, "code"),
         .name = ReadString(item, "name"),
         .description = ReadString(item, "description"),

@@ -71,7 +71,7 @@ struct PastedText {
 
 /// A link that the server could not be asked about is not one that leads nowhere.
 PastedText Unresolved(const ApiResult& result) {
-    return {.refusalKey = result.IsNetworkError() ? "auth.error_offline" : "clipboard.no_sevrin"};
+    return {.refusalKey = result.IsRefused() ? "clipboard.no_sevrin" : "auth.error_offline"};
 }
 
 Routine<PastedText> ResolveShareClipboardRoutine(std::string text) {
@@ -159,7 +159,14 @@ Routine<> UserGamesSharing::SharePayload(std::string text, std::string baseName)
     const auto answer = co_await UrlShortsApi::Create(*target);
     if (answer.record) {
         SharePayloadImmediate(ShortLinkOf(*answer.record), baseName);
-    } else if (SharePayloadImmediate(link, baseName)) {
+        co_return;
+    }
+    Log::Warning("Share url-short create failed: {}", OrUnknownError(answer.result.DetailText()));
+    if (!SharePayloadImmediate(link, baseName)) co_return;
+    // As with the QR code, the player reads why there is no short link when the server said why.
+    if (const std::string detail = RefusalTexts::ShownDetail(answer.result); !detail.empty()) {
+        Report("gamelist.host_failed_fallback_detail", {{"detail", detail}});
+    } else {
         Report("gamelist.host_failed_fallback");
     }
 }

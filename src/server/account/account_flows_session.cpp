@@ -89,7 +89,7 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
 }
 
 void AccountFlows::ShowLoginFailure(const ApiResult& result) {
-    if (result.StatusCode == HttpStatus::kForbidden && result.ErrorDetail == AccountApi::kEmailNotVerified) {
+    if (result.RefusedWith(HttpStatus::kForbidden) && result.ErrorDetail == AccountApi::kEmailNotVerified) {
         // A player who has gone on to another form is not taken away from it.
         if (!state_.IsOnRequestPanel()) return;
         state_.SetText(AccountField::ResendEmail, state_.Text(AccountField::RegisterEmail));

@@ -19,11 +19,16 @@ namespace vintaro {
 
 namespace {
 
-constexpr double kRetryPauseSeconds = 1;
-
 std::string DetailOf(const ApiResult& result) {
     if (std::string detail = result.DetailText(); !detail.empty()) return detail;
-    return result.IsNetworkError() ? "no connection" : "unknown";
+    switch (result.Kind()) {
+        case AnswerKind::NoAnswer:
+            return "no connection";
+        case AnswerKind::TryLater:
+            return "status " + std::to_string(result.StatusCode);
+        default:
+            return "unknown";
+    }
 }
 
 }  // namespace
@@ -114,11 +119,12 @@ Routine<> LaunchLinkController::ResolveUrlShortIntoPendingRoutine() {
     const auto answer = co_await UrlShortsApi::Get(*shortId);
     if (loader_.PendingShortId() != shortId) co_return;
 
-    if (answer.result.IsNetworkError()) {
+    if (answer.ShouldRetry()) {
         Log::Warning("URL short fetch waiting for Halden: {}", DetailOf(answer.result));
         co_await PauseBeforeSharedLinkRetry();
         co_return;
     }
+    linkPause_.Reset();
     loader_.ConsumePendingShortId();
     if (!answer.record) {
         Log::Warning("URL short fetch failed: {}", DetailOf(answer.result));
@@ -135,11 +141,12 @@ Routine<> LaunchLinkController::ConsumeHostedGameListRoutine() {
     auto answer = co_await GameListApi::Get(*listId);
     if (loader_.PendingHostedListId() != listId) co_return;
 
-    if (answer.result.IsNetworkError()) {
+    if (answer.ShouldRetry()) {
         Log::Warning("Hosted game list fetch waiting for Halden: {}", DetailOf(answer.result));
         co_await PauseBeforeSharedLinkRetry();
         co_return;
     }
+    linkPause_.Reset();
     loader_.ConsumePendingHostedListId();
     if (answer.record) {
         loader_.TakeFetchedList(std::move(answer.record->list));
@@ -163,8 +170,7 @@ Routine<> LaunchLinkController::RequireServer(std::string what) {
 // Offline there is no need to pause: the next attempt begins by waiting for the server.
 Routine<> LaunchLinkController::PauseBeforeSharedLinkRetry() {
     if (!HaldenConnectivityService::IsOnline()) co_return;
-    HaldenConnectivityService::ProbeNow();
-    co_await WaitSeconds(kRetryPauseSeconds);
+    co_await linkPause_.Wait();
 }
 
 }  // namespace vintaro

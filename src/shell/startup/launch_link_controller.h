@@ -1,11 +1,14 @@
 // Turns what a link asks for into a game on the board or an open invite: when start-up hands over, and at once for
-// links that arrive later. A link that needs the server is tried again for as long as no answer comes.
+// links that arrive later. A link that needs the server is tried again, with a growing pause, until the server has
+// answered or refused it.
 #pragma once
 
 #include <string>
 
 #include "base/routine.h"
 #include "base/weak.h"
+#include "server/halden_connectivity_service.h"
+#include "server/retry_pause.h"
 #include "ui/widgets/caption.h"
 
 namespace vintaro {
@@ -36,7 +39,7 @@ private:
 
     Routine<> ConsumePendingSharedGameRoutine();
     Routine<> ConsumePendingInviteRoutine();
-    // One attempt each, which ends with a pause when the server gave no answer.
+    // One attempt each, which ends with a pause when the server gave no answer or one to try later.
     Routine<> ResolveUrlShortIntoPendingRoutine();
     Routine<> ConsumeHostedGameListRoutine();
     /// Over the play screen, which may only come up later.
@@ -53,6 +56,8 @@ private:
     /// Made when it is first needed.
     ConfirmDialog* notice_ = nullptr;
     bool handoffComplete_ = false;
+    /// Between the tries of a shared link; from the first answer on, the next link begins again from the first pause.
+    RetryPause linkPause_{1, HaldenConnectivityService::PollIntervalSeconds};
     RoutineHost routines_;
 };
 

@@ -8,6 +8,7 @@
 #include "scene/button.h"
 #include "scene/text_input.h"
 #include "server/halden_connectivity_service.h"
+#include "server/retry_pause.h"
 #include "ui/input/tarvo_dialog_input_scope.h"
 #include "ui/widgets/buttons.h"
 
@@ -16,7 +17,8 @@ namespace vintaro {
 namespace {
 
 constexpr int kMaxCodeLength = 16;
-constexpr double kRetrySeconds = 1;
+constexpr double kFirstRetrySeconds = 1;
+constexpr double kLongestRetrySeconds = HaldenConnectivityService::PollIntervalSeconds;
 constexpr double kOfflinePollSeconds = 0.5;
 
 }  // namespace
@@ -90,7 +92,7 @@ void TournamentJoinPresenter::BuildInviteBody(DialogBodyBuilder& body, const Tou
 }
 
 void TournamentJoinPresenter::ShowRefusal(const ApiResult& result) {
-    if (result.StatusCode == HttpStatus::kNotFound) {
+    if (result.RefusedWith(HttpStatus::kNotFound)) {
         SetFieldError(TextKey("tournament.join.not_found"));
     } else {
         SetError(result);
@@ -104,6 +106,7 @@ void TournamentJoinPresenter::Submit() {
 Routine<> TournamentJoinPresenter::JoinRoutine(std::string code) {
     const Ticket opening = Opening();
     SetStatus(TextKey("tournament.loading"));
+    RetryPause pause(kFirstRetrySeconds, kLongestRetrySeconds);
     while (IsStillOpen(opening)) {
         const auto answer = co_await TournamentApi::Join(code);
         if (answer.record) {
@@ -114,12 +117,11 @@ Routine<> TournamentJoinPresenter::JoinRoutine(std::string code) {
             if (isAwaited && opening.IsCurrent()) Ui().OpenDetail(answer.record->id);
             co_return;
         }
-        if (!answer.result.IsNetworkError()) {
+        if (!answer.ShouldRetry()) {
             if (IsStillOpen(opening)) ShowRefusal(answer.result);
             co_return;
         }
-        HaldenConnectivityService::ProbeNow();
-        co_await WaitSeconds(kRetrySeconds);
+        co_await pause.Wait();
     }
 }
 
@@ -127,6 +129,7 @@ Routine<> TournamentJoinPresenter::LoadInviteRoutine() {
     const Ticket opening = Opening();
     // Once only: starting it again would cut short a probe that a slow server is about to answer.
     if (!HaldenConnectivityService::IsOnline()) HaldenConnectivityService::StartMonitoring();
+    RetryPause pause(kFirstRetrySeconds, kLongestRetrySeconds);
     while (IsStillOpen(opening)) {
         if (!HaldenConnectivityService::IsOnline()) {
             HaldenConnectivityService::ProbeNow();
@@ -135,15 +138,14 @@ Routine<> TournamentJoinPresenter::LoadInviteRoutine() {
         }
         auto answer = co_await TournamentApi::PreviewInvite(code_);
         if (!IsStillOpen(opening)) co_return;
-        if (!answer.result.IsNetworkError()) {
+        if (!answer.ShouldRetry()) {
             loadingInvite_ = false;
             invite_ = std::move(answer.record);
             RebuildBody();
             if (!invite_) ShowRefusal(answer.result);
             co_return;
         }
-        HaldenConnectivityService::ProbeNow();
-        co_await WaitSeconds(kRetrySeconds);
+        co_await pause.Wait();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
 #include "server/sync/user_sync_service.h"
+#include "server/user_prefs_sync_service.h"
 #include "settings/field_background_config.h"
 #include "settings/game_settings.h"
 #include "ui/metrics/virtual_screen_layout.h"
@@ -73,6 +74,7 @@ UpperMenuControllerScript::UpperMenuControllerScript(SceneObject& bar, BarsHost&
     HaldenConnectivityService::OnlineStateChanged().Listen(*this, [this](bool /*online*/) { RefreshStatusIcons(); });
     CompetitionMailboxService::Changed().Listen(*this, [this] { RefreshStatusIcons(); });
     UserSyncService::HeldBackChanged().Listen(*this, [this] { RefreshStatusIcons(); });
+    UserPrefsSyncService::WaitingChanged().Listen(*this, [this] { RefreshStatusIcons(); });
 }
 
 void UpperMenuControllerScript::ApplyVirtualScreenLayout() {
@@ -102,9 +104,20 @@ void UpperMenuControllerScript::RefreshUserLabel() {
     userLabel_.SetItalic(user.isAnonymous).SetText(user.name.empty() ? "-" : user.name);
 }
 
+namespace {
+
+/// What the device keeps while the server can be reached: a session that still waits to go online sends nothing, and
+/// changes that the server refused for now stay.
+std::optional<TextKey> HeldBackText() {
+    if (std::optional<TextKey> waiting = UserPrefsSyncService::WaitingText()) return waiting;
+    return UserSyncService::HeldBackText();
+}
+
+}  // namespace
+
 void UpperMenuControllerScript::RefreshStatusIcons() {
     const bool online = HaldenConnectivityService::IsOnline();
-    const bool heldBack = UserSyncService::HeldBackText().has_value();
+    const bool heldBack = HeldBackText().has_value();
     onlineStatusIcon_.SetSprite(Sprite::Load(!online    ? "UpperMenu/offline"
                                              : heldBack ? "UpperMenu/online_held"
                                                         : "UpperMenu/online"));
@@ -121,7 +134,7 @@ void UpperMenuControllerScript::OnConnectionClicked() {
     const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
     if (!why.empty()) BundledServerSupervisor::RestartNow();
     const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
-    const std::optional<TextKey> heldBack = online ? UserSyncService::HeldBackText() : std::nullopt;
+    const std::optional<TextKey> heldBack = online ? HeldBackText() : std::nullopt;
     tooltip_.Toggle(heldBack.value_or(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders())),
                     onlineStatusIcon_.Object());
 }
