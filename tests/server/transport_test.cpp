@@ -70,6 +70,12 @@ TEST(Transport, EachAnswerHasOneKind) {
         EXPECT_EQ(answer.ShouldRetry(), kind == AnswerKind::TryLater || kind == AnswerKind::NoAnswer);
     }
     EXPECT_EQ(ApiResult::LocalFailure("too long").Kind(), AnswerKind::Refused);
+
+    // Also on a route whose body nobody reads: a page given as a success did not come from the server.
+    game.platform.http.script = [&](const HttpRequest&) { return HttpFate::Answer(200, page); };
+    const ApiResult deletion = game.Await(AccountApi::DeleteAccount());
+    EXPECT_EQ(deletion.Kind(), AnswerKind::TryLater);
+    EXPECT_FALSE(deletion.Success);
 }
 
 TEST(ApiConfig, TakesOnlyWellFormedLines) {
