@@ -254,6 +254,27 @@ Request JoiningByAnInvite() {
     };
 }
 
+/// The player is never told of it, so its refusal is only logged.
+Request ASolvedGamesEntryInTheArchive() {
+    return {
+        .name = "a solved game's entry in the archive",
+        .path = "/games/archive/solve",
+        .refusal = HttpFate::Answer(422, R"({"detail":"game_id is missing"})"),
+        .prepare = [](GameDriver& game) { game.StartPlaying(); },
+        .make =
+            [](GameDriver& game) {
+                game.Solve();
+                game.RunFor(kWhileKept);
+            },
+        .done = [](GameDriver& game) { return game.server->ArchivedSolves() == 1; },
+        .refused =
+            [](GameDriver& game) {
+                return game.server->ArchivedSolves() == 0 &&
+                       game.log.Contains("archive upsert failed status=422 detail=game_id is missing");
+            },
+    };
+}
+
 std::vector<Request> EveryRequest() {
     return {
         ALaunchLink("a short link", "/url-shorts/",
@@ -267,6 +288,7 @@ std::vector<Request> EveryRequest() {
         TheRefreshAtTheStart(),
         TheOlderSavedLogin(),
         JoiningByAnInvite(),
+        ASolvedGamesEntryInTheArchive(),
     };
 }
 
