@@ -39,6 +39,8 @@ struct Step {
     std::string focused;
     /// The key is pressed until the focus is there, as a player would.
     bool repeated = false;
+    /// A question that the key may raise first is answered yes with the keyboard.
+    bool confirmed = false;
 };
 
 struct Road {
@@ -106,7 +108,7 @@ std::vector<Road> Roads() {
           {Key::Return, Get("tournament.editor.prize_choose")}}},
         {"tournament detail",
          OpenOwnTournament,
-         {Until(Get("tournament.deactivate"), Key::Up), {Key::Return, Get("tournament.activate")}}},
+         {Until(Get("tournament.deactivate"), Key::Up), {Key::Return, Get("tournament.activate"), false, true}}},
     };
 }
 
@@ -119,6 +121,12 @@ TEST(DialogKeys, TheArrowsMoveTheFocusAndTheFocusStaysThroughWhatTheDialogDoes) 
         for (const Step& step : road.steps) {
             for (int press = 0; press == 0 || (step.repeated && press < 40 && Focused() != step.focused); ++press) {
                 game.PressKey(step.key);
+                game.RunFor(0.5);
+            }
+            if (step.confirmed && Focused() == Get("panel.no")) {
+                game.PressKey(Key::Right);
+                EXPECT_EQ(Focused(), Get("panel.yes"));
+                game.PressKey(Key::Return);
                 game.RunFor(0.5);
             }
             EXPECT_EQ(Focused(), step.focused);
