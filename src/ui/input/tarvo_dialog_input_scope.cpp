@@ -346,8 +346,11 @@ void TarvoDialogInputScope::RefocusLost() {
 }
 
 void TarvoDialogInputScope::NoteFocus() {
+    // Once a frame while the dialog is open, so the path is only built anew for a control that has just been focused.
+    if (focusedSelectable_ && focusedSelectable_ == notedFocus_ && !focusedPath_.empty()) return;
     const int index = IndexOf(focusedSelectable_.Get());
     if (index < 0) return;
+    notedFocus_ = focusedSelectable_;
     focusedPath_ = focusedSelectable_->Object().Path();
     focusedIndex_ = index;
 }

@@ -89,6 +89,7 @@ private:
     /// Where the focus last was: the path of its object and its place in the Tab order. Empty when nothing had it.
     std::string focusedPath_;
     int focusedIndex_ = -1;
+    Weak<Control> notedFocus_;
     std::function<void()> onCancel_;
     std::function<void()> onSubmit_;
     std::function<bool(Key)> directionalKeyHandler_;
