@@ -3,6 +3,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "scene/label.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
 #include "server/account/login_profile_controller_script.h"
@@ -166,6 +167,8 @@ TEST_F(AccountScreens, SyncRefused) {
     scene.Enter("auth_field_password", TestServer::kPassword);
     Press("auth_login");
     scene.Shoot("account-sync-refused");
+    // However long the reason, it reads at the size of the profile's lines.
+    EXPECT_FLOAT_EQ(scene.Get<Label>("Status").ShownFontSize(), scene.Get<Label>("ProfileUsername").ShownFontSize());
 }
 
 }  // namespace
