@@ -10,6 +10,8 @@
 
 namespace vintaro {
 
+class ConfirmDialog;
+
 class TournamentDetailPresenter final : public TournamentDialogBase {
 public:
     explicit TournamentDetailPresenter(TournamentUi& ui);
@@ -39,6 +41,8 @@ private:
     Routine<> ChangeRoutine(Routine<ApiResult> request);
     Routine<> LoadRoutine();
 
+    /// Made when first needed.
+    ConfirmDialog* question_ = nullptr;
     int tournamentId_ = 0;
     bool loading_ = false;
     /// Without a tournament until one has been loaded, and after a failed load.
