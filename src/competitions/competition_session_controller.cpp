@@ -265,9 +265,7 @@ Routine<> CompetitionSessionController::CheckVanishedRoutine() {
     const Ticket run = runs_.Current();
     const int competitionId = run_.competitionId;
     const auto [result, started] = co_await CompetitionApi::Start(competitionId);
-    // A login to renew is no word on the competition.
-    const bool ended = result.IsRefused() && result.StatusCode != HttpStatus::kUnauthorized;
-    if (!ended || !run.IsCurrent() || run_.solvePending) co_return;
+    if (!result.IsRefused() || !run.IsCurrent() || run_.solvePending) co_return;
     Log::Info("Competition {} can no longer be played: {}", competitionId, TextOr(result.DetailText(), "no reason"));
     host_.Tell(TournamentFormat::ApiErrorText(result));
     co_await ReturnToOrdinaryPlayRoutine();
