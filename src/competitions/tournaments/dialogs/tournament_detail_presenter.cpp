@@ -151,7 +151,7 @@ void TournamentDetailPresenter::CopyInviteLink() {
 void TournamentDetailPresenter::SetActive(bool active) {
     if (active) return Change(ResultOf(TournamentApi::Update(tournamentId_, {.active = true})));
     // It ends what its members are playing, so the owner is asked first.
-    if (question_ == nullptr) question_ = &ConfirmDialog::Create(Root(), "DeactivateQuestion");
+    if (!question_) question_ = ConfirmDialog::Create(Root(), "DeactivateQuestion");
     question_->Ask(TextKey("tournament.confirm_deactivate", {{"name", Shown().name}}),
                    [this] { Change(ResultOf(TournamentApi::Deactivate(tournamentId_))); });
 }

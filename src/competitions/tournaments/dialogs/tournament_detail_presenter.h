@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/weak.h"
 #include "competitions/tournaments/dialogs/tournament_dialog_base.h"
 #include "competitions/tournaments/tournament_records.h"
 #include "server/api_result.h"
@@ -42,7 +43,7 @@ private:
     Routine<> LoadRoutine();
 
     /// Made when first needed.
-    ConfirmDialog* question_ = nullptr;
+    Weak<ConfirmDialog> question_;
     int tournamentId_ = 0;
     bool loading_ = false;
     /// Without a tournament until one has been loaded, and after a failed load.
