@@ -106,6 +106,7 @@ TEST_F(AccountScreens, SignedOut) {
     scene.Shoot("account-verify");
 
     Press("auth_back_to_login");
+    scene.Shoot("account-login-after-code-form");
     Press("auth_forgot_password");
     Press("auth_forgot_password_send");
     scene.Shoot("account-forgot");

@@ -168,6 +168,31 @@ TEST(AccountLife, FromRegistrationToDeletion) {
     EXPECT_FALSE(game.log.Contains("secret"));
 }
 
+TEST(AccountLife, WordOfTheCodeStaysOnItsFormAndTheNewNameIsNotAskedForAgain) {
+    GameDriver game;
+    StartAsAnonymousPlayer(game);
+    OpenAccountScreen(game);
+    game.Tap("auth_show_register");
+    game.Tap("AgeConfirmToggle");
+    ASSERT_EQ(Submit(game,
+                     {{"auth_field_username", "ann"},
+                      {"auth_field_email", "ann@example.org"},
+                      {"auth_field_password", "first secret"},
+                      {"auth_field_confirm_password", "first secret"}},
+                     "auth_register"),
+              Get("auth.status_register_success"));
+    game.Tap("VerifyForm/auth_back_to_login");
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), "");
+    EXPECT_EQ(game.TextOf("LoginForm/auth_field_login"), "ann");
+
+    game.Tap("auth_show_verify");
+    EXPECT_EQ(Submit(game, {{"auth_field_verify_token", game.server->LastCodeFor("ann@example.org")}}, "auth_verify"),
+              Get("auth.status_verify_success"));
+    EXPECT_EQ(game.TextOf("LoginForm/auth_field_login"), "ann");
+    EXPECT_EQ(Submit(game, {{"auth_field_password", "first secret"}}, "LoginForm/auth_login"),
+              Get("auth.status_logged_in"));
+}
+
 TEST(AccountLife, AForgottenPasswordIsReplacedThroughTheMailedPage) {
     GameDriver game;
     game.server->CreateAccount("ann");
