@@ -1,6 +1,4 @@
 // The life of an account in the whole game, against the bundled server.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "base/files.h"
@@ -333,16 +331,6 @@ TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount
     game.Tap("auth_delete_account");
     EXPECT_EQ(Submit(game, {}, "LoginProfileController/Yes"), Get("auth.status_account_deleted"));
     EXPECT_FALSE(FileExists(folder));
-}
-
-/// The server's database files, as a backup holds them: copied while the server is stopped.
-void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
-    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
-        RemovePath(JoinPath(toFolder, file));
-        if (FileExists(JoinPath(fromFolder, file))) {
-            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
-        }
-    }
 }
 
 /// As for a server whose database is restored from a backup, as docs/server.md advises for a damaged one, and for a
