@@ -32,6 +32,15 @@ AnswerKind ApiResult::Kind() const {
     return AnswerKind::Refused;
 }
 
+bool ApiResult::AsksToWait() const {
+    return !IsPage(Body) &&
+           (StatusCode == HttpStatus::kTooManyRequests || StatusCode == HttpStatus::kInsufficientStorage);
+}
+
+bool ApiResult::IsOutOfRoom() const {
+    return !IsPage(Body) && StatusCode == HttpStatus::kInsufficientStorage;
+}
+
 std::string ApiResult::DetailText() const {
     if (!ErrorDetail) return {};
     const std::string start = TruncateUtf16(*ErrorDetail, kMaxDetailLength);
