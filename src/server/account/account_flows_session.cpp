@@ -108,6 +108,8 @@ Routine<> AccountFlows::LogoutWithSyncCheckRoutine() {
     // which only a sync finds out and mends before the account's files on the device go.
     const bool checked = co_await UserSyncService::SyncNowRoutine();
     if (!player.IsCurrent()) co_return;
+    // The question says what the wait found; a "No" leaves nothing to read of it.
+    state_.ShowStatus("");
     if (const int unsent = UserSyncService::PendingCount(); unsent > 0) {
         Ask("auth.confirm_logout_unsynced", unsent, &AccountFlows::LogoutRoutine);
     } else if (!checked) {
