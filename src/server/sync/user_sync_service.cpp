@@ -123,8 +123,7 @@ std::optional<std::string> UnreadableOperation(const ApiResult& result, const Sy
         const Json::ItemList& loc = entry["loc"].Items();
         if (loc.size() < 3 || loc[1].Text() != "ops") continue;
         const std::optional<std::int64_t> index = loc[2].AsInt64();
-        if (index && *index >= 0 && *index < static_cast<std::int64_t>(request.Ops.size()))
-            return request.Ops[*index].OpId;
+        if (index && *index >= 0 && *index < std::ssize(request.Ops)) return request.Ops[*index].OpId;
     }
     return std::nullopt;
 }
