@@ -199,20 +199,26 @@ TEST_F(MalformedRequests, NoSolutionOrGeneratorSettingFailsACompetition) {
     EXPECT_GT(started, 0);
 }
 
-TEST_F(MalformedRequests, NoSyncOperationRejectsItsBatch) {
+/// An operation that cannot be read refuses its batch by its place in it, so that the game can tell which it is.
+TEST_F(MalformedRequests, AnUnreadableSyncOperationIsRefusedByItsPlace) {
     const Caller ann = Account("ann");
-    Json operations = Json::Array();
+    int opId = 0;
     for (const char* kind : {"upsert_node", "delete_node", "set_setting", "add_score"}) {
         for (Json& operation : Mutations(J("{{'kind':'{}','changed_at':1,'node_id':'n','parent_id':'','name':'n',"
                                            "'is_folder':false,'content':'c','key':'k','value':1,'delta':1}}",
                                            kind))) {
-            if (operation.IsObject()) operation.Set("op_id", std::to_string(operations.Items().size()));
-            operations.Push(std::move(operation));
+            if (operation.IsObject()) operation.Set("op_id", std::to_string(++opId));
+            const Json before = J("{{'op_id':'{}','kind':'add_score','delta':1}}", ++opId);
+            const Json body = Json::Object({{"since_version", 0}, {"ops", Json::Array({before, operation})}});
+            const ServerAnswer answer = ann.Post("/users/me/sync", body);
+            ExpectNoServerError(answer, operation.Dump());
+            if (answer.status == 422) {
+                EXPECT_EQ(answer.json["detail"].Items().at(0)["loc"].Items().at(2), 1) << operation.Dump();
+            } else {
+                EXPECT_EQ(answer.status, 200) << operation.Dump() << ' ' << answer.body;
+            }
         }
     }
-    const ServerAnswer answer = ann.Post("/users/me/sync", Json::Object({{"since_version", 0}, {"ops", operations}}));
-    EXPECT_EQ(answer.status, 200);
-    EXPECT_TRUE(answer.json.IsObject());
 }
 
 TEST_F(MalformedRequests, BrokenHttpIsRefused) {

@@ -172,5 +172,26 @@ TEST_F(AccountScreens, SyncRefused) {
     EXPECT_FLOAT_EQ(scene.Get<Label>("Status").ShownFontSize(), scene.Get<Label>("ProfileUsername").ShownFontSize());
 }
 
+/// Where a refused refresh leaves the player, as after a restore from a copy older than the login, and the question of
+/// a logout that the server could not confirm.
+TEST_F(AccountScreens, SessionEndedAndUncheckedLogout) {
+    server.CreateAccount("ada");
+    HaldenConnectivityService::StartMonitoring();
+    scene.Await(AnonymousPlayer::RegisterRoutine("Ada"));
+    LoginProfileControllerScript::Create(scene.Root(), shell).ShowSessionEnded();
+    scene.RunFor(1);
+    scene.Shoot("account-session-ended");
+
+    scene.Enter("auth_field_login", "ada");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    Press("auth_login");
+    scene.platform.http.script = [](const HttpRequest& request) {
+        if (Contains(request.url, "/sync")) return HttpFate::Answer(503, R"({"detail":"Server busy"})");
+        return HttpFate::Forward();
+    };
+    Press("auth_logout");
+    scene.Shoot("account-logout-unchecked");
+}
+
 }  // namespace
 }  // namespace vintaro::test

@@ -77,6 +77,15 @@ Json Accepted(const ServerAnswer& answer) {
 
 }  // namespace
 
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
+    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
+        RemovePath(JoinPath(toFolder, file));
+        if (FileExists(JoinPath(fromFolder, file))) {
+            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
+        }
+    }
+}
+
 TestServer::TestServer()
     : now_(FromCivilTime({.year = 2030, .month = 1, .day = 15, .hour = 12})),
       reservation_(NewSocket()),

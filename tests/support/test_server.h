@@ -49,6 +49,9 @@ std::vector<Mail> OutboxIn(const std::string& folder);
 /// The rows [x, y, v] that solve a generated task of the server with this data folder; see `TestServer::SolutionOf`.
 Json SolutionIn(const std::string& folder, int64_t competitionId, int seq);
 
+/// The server's database files, as a backup holds them: copied while the server is stopped.
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder);
+
 struct TestLogin {
     std::string accessToken;
     std::string refreshToken;

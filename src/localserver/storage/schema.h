@@ -54,6 +54,19 @@ CREATE TABLE known_devices (
 CREATE INDEX known_devices_by_account ON known_devices (account_id);
 )sql"
 
+#define VINTARO_SYNC_VERSIONS \
+    R"sql(
+-- What each sync version of an account was given as its name when it was made. A copy of the database that is put
+-- back brings the names of the versions it had, and the versions made after it are named anew, so a device that names
+-- the version it last saw finds out whether the server's history is still the one it saw.
+CREATE TABLE sync_versions (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    version INTEGER NOT NULL,
+    tag TEXT NOT NULL,
+    PRIMARY KEY (account_id, version)
+) WITHOUT ROWID;
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -115,7 +128,7 @@ CREATE TABLE token_pairs (
     issued_at INTEGER NOT NULL
 );
 CREATE INDEX token_pairs_by_session ON token_pairs (session_id);
-)sql" VINTARO_KNOWN_DEVICES R"sql(
+)sql" VINTARO_KNOWN_DEVICES VINTARO_SYNC_VERSIONS R"sql(
 
 CREATE TABLE sync_nodes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -297,10 +310,12 @@ CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
 UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account_id = accounts.id);
 )sql" VINTARO_LIBRARY_SIZE_TRIGGERS),
     VINTARO_KNOWN_DEVICES,
+    VINTARO_SYNC_VERSIONS,
 };
 
 #undef VINTARO_LIBRARY_SIZE_TRIGGERS
 #undef VINTARO_KNOWN_DEVICES
+#undef VINTARO_SYNC_VERSIONS
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));

@@ -46,6 +46,11 @@ void ShellCompetitionHost::OpenCompetitionMailbox() {
     mailboxOpening_ = routines_.Start(OpenMailboxRoutine());
 }
 
+void ShellCompetitionHost::CloseCompetitionMailbox() {
+    mailboxOpening_.Stop();
+    mailbox_.Hide();
+}
+
 Routine<> ShellCompetitionHost::OpenMailboxRoutine() {
     co_await CompetitionSessionController::RefreshUiRoutine();
     // The reload may have met a take-over, whose news the mailbox must not cover.
