@@ -94,10 +94,14 @@ public:
           storage_(options.dataFolder, DatabaseFileOf(options.dataFolder),
                    {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage}, options.freeDisk),
           listener_(options.host, options.port, ListenerOptionsFor(options, limitLog_)) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
-                 &limitLog_,         &allowances_,
-                 &storage_,          &damage_,
-                 &liveTokens_};
+        site_ = {.dataFolder = options.dataFolder,
+                 .address = AddressOf(options.host, listener_.Port()),
+                 .publicAddress = options.publicUrl,
+                 .limitLog = &limitLog_,
+                 .allowances = &allowances_,
+                 .storage = &storage_,
+                 .damage = &damage_,
+                 .liveTokens = &liveTokens_};
         liveTokens_.LoadAll(db_, clock_());
         storage_.SetDatabaseBytes(db_.Bytes());
         // The bodies and answers that wait in the spool are bounded by the listener.

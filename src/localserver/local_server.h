@@ -30,6 +30,9 @@ struct LocalServerOptions {
     uint64_t seed = Random::FreshSeed();
     /// Proxies ("ADDRESS" or "ADDRESS/BITS") whose forwarded header names the client.
     std::vector<std::string> trustedProxies;
+    /// "SCHEME://HOST[:PORT]" where players reach the server, such as a proxy's address, which the reset mail's link
+    /// and the share page name; empty for the server's own address.
+    std::string publicUrl;
     /// Free disk under the data folder, in bytes, below which nothing new is stored (507): room for what is on its
     /// way, the database's journal and the rest of the machine.
     std::uint64_t minFreeDisk = std::uint64_t{512} << 20;

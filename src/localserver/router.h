@@ -31,6 +31,9 @@ struct Site {
     std::string dataFolder;
     /// "http://HOST:PORT". It can differ from run to run, so it is never stored.
     std::string address;
+    /// "SCHEME://HOST[:PORT]" where players reach the server, as its operator names it, for the links that mail and
+    /// pages show; empty where none was named.
+    std::string publicAddress;
     /// Where a route notes that one of its limits refused a request.
     LimitLog* limitLog = nullptr;
     /// What each client address may still store without an account.
@@ -158,12 +161,20 @@ private:
         Handler handler = nullptr;
         OutsideHandler outsideHandler = nullptr;
         bool storesContent = false;
+        /// Its body, if any, is JSON.
+        bool readsJson = false;
     };
 
     const Route* Find(std::string_view method, std::string_view path) const noexcept;
 
     std::vector<Route> routes_;
 };
+
+/// Whether a browser sent the request from one of the server's own pages, or from none: its Origin is absent (an
+/// older browser, or a client that is no browser), the server's own or public address, behind a trusted proxy where
+/// the proxy says the request was sent, and otherwise "http://" and the request's Host, where a browser writes the
+/// place that it sent the request to and which no page of another site can make agree with its own origin.
+bool FromOwnSite(const Request& request, const Site& site);
 
 /// A stored time as answers carry it; null when absent.
 Json TimeJson(std::optional<UnixMs> time);

@@ -217,7 +217,8 @@ TEST_F(MalformedRequests, NoSyncOperationRejectsItsBatch) {
 
 TEST_F(MalformedRequests, BrokenHttpIsRefused) {
     const std::string post = "POST /api/v1/url-shorts HTTP/1.1\r\n";
-    const auto withBody = [&](const std::string& body, std::string_view headers = "") {
+    const auto withBody = [&](const std::string& body,
+                              std::string_view headers = "Content-Type: application/json\r\n") {
         return fmt::format("{}{}Content-Length: {}\r\n\r\n{}", post, headers, body.size(), body);
     };
     const std::pair<std::string, int> cases[] = {

@@ -165,6 +165,7 @@ TEST_F(ServerSync, ABatchIsAppliedInShortTurnsAndACutOneResumesWhereItStopped) {
     localserver::Request request{.method = "POST",
                                  .path = "/api/v1/users/me/sync",
                                  .authorization = "Bearer " + ann.login.accessToken,
+                                 .contentType = "application/json",
                                  .clientAddress = "10.0.0.1",
                                  .body = Body(ops).Dump(),
                                  .clientGone = [&] { return ++turns > 2; }};

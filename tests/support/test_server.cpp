@@ -170,6 +170,7 @@ ServerAnswer TestServer::SendDirect(std::string_view method, std::string_view pa
                                     std::string_view clientAddress, std::function<bool()> clientGone) const {
     localserver::Request request{.method = std::string(method),
                                  .path = fmt::format("/api/v1{}", path),
+                                 .contentType = body.IsNull() ? "" : "application/json",
                                  .clientAddress = std::string(clientAddress),
                                  .body = body.IsNull() ? "" : body.Dump(),
                                  .clientGone = std::move(clientGone)};
