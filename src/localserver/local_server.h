@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.h"
@@ -51,6 +52,10 @@ struct LocalServerOptions {
 
 /// The database below the data folder.
 std::string DatabaseFileOf(const std::string& dataFolder);
+
+/// Empty for an address that can name the server where players reach it, "http://" or "https://" and a host with an
+/// optional port and nothing after it, else why not.
+std::string PublicUrlProblem(std::string_view url);
 
 /// Answers requests on threads of its own from construction to destruction.
 class LocalServer {

@@ -299,6 +299,53 @@ TEST_F(ServerContent, TheSharePageNamesTheServersOwnAddressWhateverHostIsSent) {
     EXPECT_THAT(page.body, Not(HasSubstr("evil")));
 }
 
+TEST_F(ServerContent, APublicUrlIsWhatMailAndPagesNameWhateverTheRequestSays) {
+    server.SetPublicUrl("https://Vintaro.example.org/");
+    server.Stop();
+    server.Start();
+    const ServerAnswer page = server.SendBytes(
+        "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n"
+        "X-Forwarded-Proto: http\r\nX-Forwarded-Host: evil.example\r\n\r\n");
+    EXPECT_THAT(page.body, HasSubstr("./run.sh 'https://vintaro.example.org/vintaro/play/current?g=abc'"));
+
+    server.CreateAccount("ann");
+    ASSERT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
+    EXPECT_THAT(server.Outbox().back().text, HasSubstr("https://vintaro.example.org/vintaro/reset-password?code="));
+    // The form on the page that the mail opens is the server's own.
+    const std::string form = "code=1&password=short&confirmation=short";
+    const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
+    EXPECT_EQ(server.SendText("POST", "/vintaro/reset-password", form, type + "Origin: https://vintaro.example.org\r\n")
+                  .status,
+              400);
+    EXPECT_EQ(server.SendText("POST", "/vintaro/reset-password", form, type + "Origin: http://vintaro.example.org\r\n")
+                  .status,
+              403);
+}
+
+TEST(PublicUrl, IsASchemeAndAHostAlone) {
+    for (const std::string_view good : {"https://vintaro.example.org", "http://[fd00::1]:8080/", "HTTPS://a.b:443"}) {
+        EXPECT_EQ(PublicUrlProblem(good), "") << good;
+    }
+    for (const std::string_view bad :
+         {"vintaro.example.org", "ftp://a.b", "https://", "https://a.b/vintaro", "https://a.b?x", "https://u@a.b"}) {
+        EXPECT_NE(PublicUrlProblem(bad), "") << bad;
+    }
+}
+
+/// Behind a proxy, the server's own address is one that players cannot reach.
+TEST(PublicUrl, WhoTrustsAProxyWithoutOneIsToldThatMailNamesTheInnerAddress) {
+    for (const bool named : {false, true}) {
+        const LogCapture log;
+        const TempDir folder;
+        const LocalServer server({.dataFolder = folder.Path(),
+                                  .trustedProxies = {"127.0.0.1"},
+                                  .publicUrl = named ? "https://vintaro.example.org" : "",
+                                  .freeDisk = [] { return std::uint64_t{1} << 40; },
+                                  .disposable = true});
+        EXPECT_EQ(log.Contains("without --public-url"), !named);
+    }
+}
+
 /// Brings up the loopback of a network of this thread's own, where nothing else listens. Only root may make one.
 bool OwnLoopbackNetwork() {
     if (unshare(CLONE_NEWNET) != 0) return false;

@@ -99,6 +99,7 @@ void TestServer::Start() {
                                                                .port = port_,
                                                                .clock = [this] { return Now(); },
                                                                .seed = ++starts_,
+                                                               .publicUrl = publicUrl_,
                                                                .maxStorage = maxStorage_,
                                                                .freeDisk = [this] { return freeDisk_.load(); },
                                                                .disposable = true});

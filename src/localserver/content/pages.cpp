@@ -12,6 +12,7 @@
 #include "base/language.h"
 #include "base/resources.h"
 #include "base/text.h"
+#include "localserver/router.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -182,12 +183,14 @@ Response AsPage(const Request& request, Response answer) {
     }
 }
 
-std::string OwnAddress(const Request& request, std::string_view address) {
-    return request.serverAddress.empty() ? std::string(address) : request.serverAddress;
+std::string LinkAddress(const Request& request, const Site& site) {
+    if (!site.publicAddress.empty()) return site.publicAddress;
+    return request.serverAddress.empty() ? site.address : request.serverAddress;
 }
 
-std::string ReaderAddress(const Request& request, std::string_view address) {
-    return request.forwardedOrigin.empty() ? OwnAddress(request, address) : request.forwardedOrigin;
+std::string PageAddress(const Request& request, const Site& site) {
+    if (site.publicAddress.empty() && !request.forwardedOrigin.empty()) return request.forwardedOrigin;
+    return LinkAddress(request, site);
 }
 
 std::string PageText(const Request& request, std::string_view name) {

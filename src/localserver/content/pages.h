@@ -10,6 +10,8 @@
 
 namespace vintaro::localserver {
 
+struct Site;
+
 /// Each pair fills the placeholder {{NAME}}, as plain text.
 using PageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
@@ -31,14 +33,14 @@ bool WantsPage(const Request& request);
 /// answer as it is. Never throws, so that the HTTP layer may ask it too.
 Response AsPage(const Request& request, Response answer);
 
-/// The server's own address that the request's connection reached, which a server listening on every address cannot
-/// name by itself, or `address` where that is unknown. Never the request's Host or what a proxy forwards, which anyone
-/// can write.
-std::string OwnAddress(const Request& request, std::string_view address);
+/// The server's address in a mail's link: its public address where its operator named one, else its own that the
+/// request's connection reached, which a server listening on every address cannot name by itself. Never the request's
+/// Host or what a proxy forwards, which anyone can write.
+std::string LinkAddress(const Request& request, const Site& site);
 
-/// Where the reader sent the request, as "SCHEME://HOST": where the trusted proxy that it came by says, or else the
-/// server's own address (OwnAddress).
-std::string ReaderAddress(const Request& request, std::string_view address);
+/// Where a page sends the reader, as "SCHEME://HOST": the public address where one was named, else where the trusted
+/// proxy that the request came by says the request was sent, or else the server's own address (LinkAddress).
+std::string PageAddress(const Request& request, const Site& site);
 
 /// A short text that a page or a mail is filled with, from texts_LANGUAGE.json.
 std::string PageText(const Request& request, std::string_view name);
