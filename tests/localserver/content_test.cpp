@@ -201,19 +201,20 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
     const struct {
         std::string_view path;
         bool holdsCode;
+        bool takesPasswords = false;
     } pages[] = {
         {"/vintaro", false},
         {"/vintaro/play/current?g=abc", false},
         {"/vintaro/legal/eula_{}.html", false},
         {"/vintaro/legal/privacy_{}.html", false},
-        {"/vintaro/reset-password", true},
+        {"/vintaro/reset-password", true, true},
         {"/vintaro/reset-password?code=spent", true},
         {"/vintaro/reset-password/done", true},
         {"/vintaro/nothing", false},
     };
     for (const std::string_view language : kLanguageCodes) {
         std::set<std::string> titles;
-        for (const auto& [path, holdsCode] : pages) {
+        for (const auto& [path, holdsCode, takesPasswords] : pages) {
             const std::string target = fmt::format(fmt::runtime(path), language);
             const ServerAnswer page =
                 server.SendText("GET", target, {}, fmt::format("Accept-Language: {}\r\n", language));
@@ -225,6 +226,13 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
             // The style sheet is the one thing that the page may use, allowed by its digest.
             const std::string style = Between(page.body, "<style>", "</style>");
             EXPECT_THAT(policy, HasSubstr(fmt::format("style-src 'sha256-{}'", EncodeBase64(Sha256(style))))) << target;
+            // Only a form of passwords runs a script, its own, which empties them before Back can show them again.
+            const std::string script = Between(page.body, "<script>", "</script>");
+            EXPECT_EQ(Contains(policy, "script-src"), takesPasswords) << target;
+            if (takesPasswords) {
+                EXPECT_THAT(policy, HasSubstr(fmt::format("script-src 'sha256-{}'", EncodeBase64(Sha256(script)))));
+                EXPECT_THAT(script, testing::AllOf(HasSubstr("pagehide"), HasSubstr("persisted")));
+            }
             EXPECT_EQ(Contains(page.head, "\r\nCache-Control: no-store\r\n"), holdsCode) << target;
 
             const std::string title = Between(page.body, "<title>", "</title>");

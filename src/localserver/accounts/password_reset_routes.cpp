@@ -31,9 +31,11 @@ Response Unstored(Response page) {
     return page;
 }
 
-/// Its post names its origin: under the server's usual policy of no referrer, a browser would name it "null".
+/// Its post names its origin: under the server's usual policy of no referrer, a browser would name it "null". Its
+/// script empties the password fields as the page is left, since no-store keeps no browser from restoring it on Back.
 Response Form(const Request& request, std::string_view code, std::string_view problem = {}) {
-    Response page = RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}});
+    Response page = WithScript(RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}}),
+                               "forget_passwords");
     if (!problem.empty()) page.status = Status::BadRequest;
     page.headers.emplace_back("Referrer-Policy", "strict-origin");
     return Unstored(std::move(page));

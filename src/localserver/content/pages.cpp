@@ -130,6 +130,17 @@ Response RenderPage(std::string_view name, std::string_view language, PageValues
                   values);
 }
 
+Response WithScript(Response page, std::string_view name) {
+    const std::string& script = LoadFile(fmt::format("Server/pages/{}.js", name));
+    page.body = ReplaceAll(page.body, "</body>", "<script>" + script + "</script>\n</body>");
+    for (auto& [header, value] : page.headers) {
+        if (header != "Content-Security-Policy") continue;
+        value = ReplaceAll(value, "default-src 'none'; ",
+                           fmt::format("default-src 'none'; script-src 'sha256-{}'; ", EncodeBase64(Sha256(script))));
+    }
+    return page;
+}
+
 std::string PageLanguage(std::string_view acceptLanguage) {
     std::string best = "en";
     int bestWeight = 0;

@@ -19,6 +19,9 @@ using PageValues = std::initializer_list<std::pair<std::string_view, std::string
 /// framed, load anything or send a form to another site.
 Response RenderPage(std::string_view name, std::string_view language, PageValues values = {});
 
+/// The page with the script NAME.js of the pages folder, run inline and allowed by its digest alone.
+Response WithScript(Response page, std::string_view name);
+
 /// The language of ours that an Accept-Language header weighs highest ("de-AT;q=0.9, en;q=0.5" gives "de"), and
 /// English when it names none of them.
 std::string PageLanguage(std::string_view acceptLanguage);
