@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
+#include "localserver/accounts/credentials.h"
 #include "localserver/accounts/live_tokens.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
@@ -130,6 +131,7 @@ public:
                 "that the proxy reached, such as {}, which players cannot open",
                 site_.address);
         }
+        FillNameLooks(db_);
         liveTokens_.LoadAll(db_, clock_());
         storage_.SetDatabaseBytes(db_.Bytes());
         // The bodies and answers that wait in the spool are bounded by the listener.

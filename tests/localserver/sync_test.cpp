@@ -257,6 +257,8 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
             db.Run(fmt::format("DROP TRIGGER {}", trigger).c_str());
         }
         for (const char* step : {
+                 "DROP INDEX accounts_by_name_look",
+                 "ALTER TABLE accounts DROP COLUMN name_look",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "ALTER TABLE accounts DROP COLUMN seen_ops",
                  R"(CREATE TABLE old_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,

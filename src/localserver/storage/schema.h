@@ -54,6 +54,15 @@ CREATE TABLE known_devices (
 CREATE INDEX known_devices_by_account ON known_devices (account_id);
 )sql"
 
+/// Shared by the schema and the migration that brought it.
+#define VINTARO_NAME_LOOKS \
+    R"sql(
+-- What readers see of a user name (LookOf), so that a new name cannot look like another. Not unique: two names that
+-- were stored before they were compared so both stay. The server fills in the look of each account without one when
+-- it starts, since SQL cannot compute it.
+CREATE INDEX accounts_by_name_look ON accounts (name_look);
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -82,8 +91,10 @@ CREATE TABLE accounts (
     newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
     sync_version INTEGER NOT NULL DEFAULT 0,
     library_bytes INTEGER NOT NULL DEFAULT 0,
-    seen_ops INTEGER NOT NULL DEFAULT 0
+    seen_ops INTEGER NOT NULL DEFAULT 0,
+    name_look TEXT
 );
+)sql" VINTARO_NAME_LOOKS R"sql(
 -- An account can have several live codes of one purpose, so that asking for another does not void the last.
 CREATE TABLE mailed_codes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -297,10 +308,12 @@ CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
 UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account_id = accounts.id);
 )sql" VINTARO_LIBRARY_SIZE_TRIGGERS),
     VINTARO_KNOWN_DEVICES,
+    ("ALTER TABLE accounts ADD COLUMN name_look TEXT;" VINTARO_NAME_LOOKS),
 };
 
 #undef VINTARO_LIBRARY_SIZE_TRIGGERS
 #undef VINTARO_KNOWN_DEVICES
+#undef VINTARO_NAME_LOOKS
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));
