@@ -55,7 +55,7 @@ TEST_F(MalformedRequests, NoBodyOrPathBringsAServerError) {
                     .Ok());
     ASSERT_TRUE(ann.Post("/tournaments/2/competitions", J(competition)).Ok());
     ASSERT_TRUE(ann.Post("/tournaments", J("{'name':'A','prize_name':'A','prize_collectible_id':1}")).Ok());
-    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body.substr(0, 24));
+    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body);
 
     // Each is accepted as it stands, so that its mutations reach past the first check.
     const Example examples[] = {

@@ -45,7 +45,7 @@ TEST_F(Turns, EachRouteSaysHowItIsCarriedOutAndHowLargeABodyItTakes) {
         {"PUT", "/api/v1/anonymous/me/score", Lane::Ordinary, 1024, kMiB},
         {"GET", "/api/v1/tournaments/7", Lane::Ordinary, 0, kMiB},
         {"POST", "/api/v1/users/me/sync", Lane::Bulk, 64 * kMiB, 64 * kMiB},
-        {"POST", "/api/v1/prize-images", Lane::Ordinary, 8 * kMiB / 3 * 4, 16 * kMiB},
+        {"POST", "/api/v1/prize-images", Lane::Bulk, 8 * kMiB / 3 * 4, 16 * kMiB},
         {"POST", "/api/v1/tournaments/7/competitions", Lane::Ordinary, 8 * kMiB, 16 * kMiB},
         {"POST", "/api/v1/url-shorts", Lane::Ordinary, kMiB, kMiB},
         {"POST", "/api/v1/nothing/here", Lane::Ordinary, 0, kMiB},
