@@ -54,8 +54,10 @@ bool IsJsonBody(const Request& request) {
     return EqualsIgnoreCase(Trim(type), "application/json");
 }
 
-}  // namespace
-
+/// Whether a browser sent the request from one of the server's own pages, or from none: its Origin is absent (an
+/// older browser, or a client that is no browser), the server's own or public address, behind a trusted proxy where
+/// the proxy says the request was sent, and otherwise "http://" and the request's Host, where a browser writes the
+/// place that it sent the request to and which no page of another site can make agree with its own origin.
 bool FromOwnSite(const Request& request, const Site& site) {
     const std::string& origin = request.origin;
     if (origin.empty() || EqualsIgnoreCase(origin, site.address)) return true;
@@ -63,6 +65,8 @@ bool FromOwnSite(const Request& request, const Site& site) {
     if (!request.forwardedOrigin.empty()) return EqualsIgnoreCase(origin, request.forwardedOrigin);
     return !request.host.empty() && EqualsIgnoreCase(origin, "http://" + request.host);
 }
+
+}  // namespace
 
 std::int64_t Call::Id(std::size_t index) const {
     const std::optional<std::int64_t> id = ParseInt64(arguments.at(index));
@@ -136,8 +140,9 @@ Response Router::Dispatch(const Request& request, const Site& site, Turns& turns
     if (guarded && !FromOwnSite(request, site)) {
         throw Refusal(Status::Forbidden, "Request sent from another site");
     }
-    if (route->readsJson && !IsJsonBody(request))
+    if (route->readsJson && !IsJsonBody(request)) {
         throw Refusal(Status::UnsupportedMediaType, "Unsupported body format");
+    }
     if (route->storesContent) RequireRoom(site);
     std::vector<std::string> arguments;
     Match(route->segments, request.path, &arguments);

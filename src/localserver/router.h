@@ -170,12 +170,6 @@ private:
     std::vector<Route> routes_;
 };
 
-/// Whether a browser sent the request from one of the server's own pages, or from none: its Origin is absent (an
-/// older browser, or a client that is no browser), the server's own or public address, behind a trusted proxy where
-/// the proxy says the request was sent, and otherwise "http://" and the request's Host, where a browser writes the
-/// place that it sent the request to and which no page of another site can make agree with its own origin.
-bool FromOwnSite(const Request& request, const Site& site);
-
 /// A stored time as answers carry it; null when absent.
 Json TimeJson(std::optional<UnixMs> time);
 

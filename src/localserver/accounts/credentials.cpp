@@ -56,8 +56,10 @@ void RequireFreeUsername(const Call& call, std::string_view username, PlayerId e
     const std::string look = LookOf(username);
     const bool sameLook = call.db.Exists("SELECT 1 FROM accounts WHERE id = ? AND name_look = ?", {except, look});
     const auto holders =
-        call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ? OR (name_look = ? AND ?)",
-                      {KeyOf(username), look, !sameLook});
+        sameLook
+            ? call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ?", {KeyOf(username)})
+            : call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ? OR name_look = ?",
+                            {KeyOf(username), look});
     bool taken = false;
     for (const Row& holder : holders) taken = Keeps(call, holder, except) || taken;
     if (taken) throw Refusal(Status::Conflict, "Username already taken");
