@@ -15,6 +15,8 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n"sv;
 constexpr std::size_t kHeaderBytes = 13;
+/// A chunk's length, type and checksum around its content.
+constexpr std::size_t kChunkFrameBytes = 12;
 constexpr std::uint32_t kMaxChunkBytes = 0x7fffffff;
 /// Of the filters that a row may start with: none, sub, up, average and Paeth.
 constexpr unsigned char kLastFilter = 4;
@@ -164,6 +166,21 @@ bool IsCritical(std::string_view type) {
     return type[0] >= 'A' && type[0] <= 'Z';
 }
 
+/// The header chunk's picture, where decoders take it and its sides are within `maxSide`.
+std::optional<Header> ReadHeader(std::string_view content, std::uint32_t maxSide) {
+    if (content.size() != kHeaderBytes) return std::nullopt;
+    const Header header{.width = BigEndian(content, 0),
+                        .height = BigEndian(content, 4),
+                        .depth = static_cast<unsigned char>(content[8]),
+                        .colour = static_cast<unsigned char>(content[9]),
+                        .interlaced = content[12] == 1};
+    const bool sidesFit = header.width > 0 && header.width <= maxSide && header.height > 0 && header.height <= maxSide;
+    // Compression and filtering have one method each, and interlacing none or Adam7.
+    const bool methodsKnown = content[10] == 0 && content[11] == 0 && static_cast<unsigned char>(content[12]) <= 1;
+    if (!sidesFit || !methodsKnown || BitsPerPixel(header) == 0) return std::nullopt;
+    return header;
+}
+
 }  // namespace
 
 bool IsWholePng(std::string_view bytes, std::uint32_t maxSide) {
@@ -174,34 +191,24 @@ bool IsWholePng(std::string_view bytes, std::uint32_t maxSide) {
     enum class Data { Before, Within, After } data = Data::Before;
 
     for (std::size_t at = kSignature.size();;) {
-        if (bytes.size() - at < 12) return false;
+        if (bytes.size() - at < kChunkFrameBytes) return false;
         const std::uint32_t length = BigEndian(bytes, at);
-        if (length > kMaxChunkBytes || bytes.size() - at - 12 < length) return false;
+        if (length > kMaxChunkBytes || bytes.size() - at - kChunkFrameBytes < length) return false;
         const std::string_view type = bytes.substr(at + 4, 4);
         const std::string_view content = bytes.substr(at + 8, length);
         const std::string_view checked = bytes.substr(at + 4, 4 + std::size_t{length});
         const auto sum = crc32(0, reinterpret_cast<const Bytef*>(checked.data()), static_cast<uInt>(checked.size()));
         if (sum != BigEndian(bytes, at + 8 + length)) return false;
         if (!std::all_of(type.begin(), type.end(), IsLetter)) return false;
-        at += 12 + std::size_t{length};
+        at += kChunkFrameBytes + length;
         if (data == Data::Within && type != "IDAT") data = Data::After;
+        if (header && type == "IHDR") return false;
 
         if (!header) {
-            if (type != "IHDR" || length != kHeaderBytes) return false;
-            header = Header{.width = BigEndian(content, 0),
-                            .height = BigEndian(content, 4),
-                            .depth = static_cast<unsigned char>(content[8]),
-                            .colour = static_cast<unsigned char>(content[9]),
-                            .interlaced = content[12] == 1};
-            const unsigned bits = BitsPerPixel(*header);
-            // Compression and filtering have one method each.
-            if (header->width == 0 || header->width > maxSide || header->height == 0 || header->height > maxSide ||
-                bits == 0 || content[10] != 0 || content[11] != 0 || static_cast<unsigned char>(content[12]) > 1) {
-                return false;
-            }
-            pixels.emplace(PassesOf(*header, bits));
-        } else if (type == "IHDR") {
-            return false;
+            if (type != "IHDR") return false;
+            header = ReadHeader(content, maxSide);
+            if (!header) return false;
+            pixels.emplace(PassesOf(*header, BitsPerPixel(*header)));
         } else if (type == "PLTE") {
             const std::size_t entries = length / kPaletteEntryBytes;
             const bool fits = header->colour != Palette || entries <= (std::size_t{1} << header->depth);
