@@ -240,6 +240,8 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "DROP TRIGGER sync_settings_added",
                  "DROP TRIGGER sync_settings_changed",
                  "DROP TRIGGER sync_settings_removed",
+                 "DROP INDEX accounts_by_name_look",
+                 "ALTER TABLE accounts DROP COLUMN name_look",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "ALTER TABLE accounts DROP COLUMN seen_ops",
                  "DROP TABLE sync_seen_ops",

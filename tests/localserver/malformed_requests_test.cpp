@@ -55,7 +55,7 @@ TEST_F(MalformedRequests, NoBodyOrPathBringsAServerError) {
                     .Ok());
     ASSERT_TRUE(ann.Post("/tournaments/2/competitions", J(competition)).Ok());
     ASSERT_TRUE(ann.Post("/tournaments", J("{'name':'A','prize_name':'A','prize_collectible_id':1}")).Ok());
-    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body.substr(0, 24));
+    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body);
 
     // Each is accepted as it stands, so that its mutations reach past the first check.
     const Example examples[] = {
@@ -223,7 +223,8 @@ TEST_F(MalformedRequests, AnUnreadableSyncOperationIsRefusedByItsPlace) {
 
 TEST_F(MalformedRequests, BrokenHttpIsRefused) {
     const std::string post = "POST /api/v1/url-shorts HTTP/1.1\r\n";
-    const auto withBody = [&](const std::string& body, std::string_view headers = "") {
+    const auto withBody = [&](const std::string& body,
+                              std::string_view headers = "Content-Type: application/json\r\n") {
         return fmt::format("{}{}Content-Length: {}\r\n\r\n{}", post, headers, body.size(), body);
     };
     const std::pair<std::string, int> cases[] = {

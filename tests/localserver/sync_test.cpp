@@ -245,6 +245,7 @@ TEST_F(ServerSync, ABatchIsAppliedInShortTurnsAndACutOneResumesWhereItStopped) {
     localserver::Request request{.method = "POST",
                                  .path = "/api/v1/users/me/sync",
                                  .authorization = "Bearer " + ann.login.accessToken,
+                                 .contentType = "application/json",
                                  .clientAddress = "10.0.0.1",
                                  .body = Body(ops).Dump(),
                                  .clientGone = [&] { return ++turns > 2; }};
@@ -336,6 +337,8 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
             db.Run(fmt::format("DROP TRIGGER {}", trigger).c_str());
         }
         for (const char* step : {
+                 "DROP INDEX accounts_by_name_look",
+                 "ALTER TABLE accounts DROP COLUMN name_look",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "ALTER TABLE accounts DROP COLUMN seen_ops",
                  R"(CREATE TABLE old_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,

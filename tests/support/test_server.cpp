@@ -108,6 +108,7 @@ void TestServer::Start() {
                                                                .port = port_,
                                                                .clock = [this] { return Now(); },
                                                                .seed = ++starts_,
+                                                               .publicUrl = publicUrl_,
                                                                .maxStorage = maxStorage_,
                                                                .freeDisk = [this] { return freeDisk_.load(); },
                                                                .disposable = true});
@@ -179,6 +180,7 @@ ServerAnswer TestServer::SendDirect(std::string_view method, std::string_view pa
                                     std::string_view clientAddress, std::function<bool()> clientGone) const {
     localserver::Request request{.method = std::string(method),
                                  .path = fmt::format("/api/v1{}", path),
+                                 .contentType = body.IsNull() ? "" : "application/json",
                                  .clientAddress = std::string(clientAddress),
                                  .body = body.IsNull() ? "" : body.Dump(),
                                  .clientGone = std::move(clientGone)};

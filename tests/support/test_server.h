@@ -87,6 +87,8 @@ public:
     void SetFreeDisk(std::uint64_t bytes) { freeDisk_ = bytes; }
     /// The server's bound on its data folder from its next start.
     void SetMaxStorage(std::optional<std::uint64_t> bytes) { maxStorage_ = bytes; }
+    /// Where players reach the server, as its operator names it, from its next start.
+    void SetPublicUrl(std::string url) { publicUrl_ = std::move(url); }
 
     /// Oldest first.
     std::vector<Mail> Outbox() const;
@@ -121,6 +123,7 @@ private:
     std::atomic<UnixMs> now_;
     std::atomic<std::uint64_t> freeDisk_ = std::uint64_t{1} << 40;
     std::optional<std::uint64_t> maxStorage_;
+    std::string publicUrl_;
     /// Bound but never listening, so that no other program is given the port while the server is stopped.
     int reservation_ = -1;
     int port_ = 0;

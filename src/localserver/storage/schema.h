@@ -67,6 +67,15 @@ CREATE TABLE sync_versions (
 ) WITHOUT ROWID;
 )sql"
 
+/// Shared by the schema and the migration that brought it.
+#define VINTARO_NAME_LOOKS \
+    R"sql(
+-- What readers see of a user name (LookOf), so that a new name cannot look like another. Not unique: two names that
+-- were stored before they were compared so both stay. The server fills in the look of each account without one when
+-- it starts, since SQL cannot compute it.
+CREATE INDEX accounts_by_name_look ON accounts (name_look);
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -95,8 +104,10 @@ CREATE TABLE accounts (
     newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
     sync_version INTEGER NOT NULL DEFAULT 0,
     library_bytes INTEGER NOT NULL DEFAULT 0,
-    seen_ops INTEGER NOT NULL DEFAULT 0
+    seen_ops INTEGER NOT NULL DEFAULT 0,
+    name_look TEXT
 );
+)sql" VINTARO_NAME_LOOKS R"sql(
 -- An account can have several live codes of one purpose, so that asking for another does not void the last.
 CREATE TABLE mailed_codes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -311,11 +322,13 @@ UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account
 )sql" VINTARO_LIBRARY_SIZE_TRIGGERS),
     VINTARO_KNOWN_DEVICES,
     VINTARO_SYNC_VERSIONS,
+    ("ALTER TABLE accounts ADD COLUMN name_look TEXT;" VINTARO_NAME_LOOKS),
 };
 
 #undef VINTARO_LIBRARY_SIZE_TRIGGERS
 #undef VINTARO_KNOWN_DEVICES
 #undef VINTARO_SYNC_VERSIONS
+#undef VINTARO_NAME_LOOKS
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));
