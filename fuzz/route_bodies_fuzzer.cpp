@@ -43,6 +43,7 @@ void Check(std::string_view input) {
     localserver::Request request{.method = std::string(route.method),
                                  .path = "/api/v1" + std::string(route.path),
                                  .authorization = route.asAccount ? "Bearer " + AccessToken() : std::string(),
+                                 .contentType = "application/json",
                                  .clientAddress = "10.0.0.1",
                                  .body = std::string(input.substr(1))};
     request.target = request.path;

@@ -46,6 +46,10 @@ bool MayBeTakenLater(const ApiAnswer<SolveResult>& answer) {
 
 }  // namespace
 
+CompetitionSessionController::CompetitionSessionController(CompetitionHost& host) : host_(host) {
+    CompetitionMailboxService::Changed().Listen(subscriptions_, [this] { CheckStillListed(); });
+}
+
 bool CompetitionSessionController::Awaited::IsFor(const UnsentSolve& other) const {
     return run.IsCurrent() && !outcome.expired() && solve.IsSameTask(other);
 }
@@ -243,6 +247,24 @@ Routine<> CompetitionSessionController::ReturnToOrdinaryPlayRoutine() {
 void CompetitionSessionController::PlayTask(Game task) {
     host_.StartCompetitionTask(std::move(task));
     noForeignGame_ = host_.NewGameTicket();
+}
+
+void CompetitionSessionController::CheckStillListed() {
+    // A solution under way decides by itself whether the run goes on.
+    if (!IsActive() || run_.solvePending || vanishCheck_.IsRunning()) return;
+    const auto& items = CompetitionMailboxService::ActiveItems();
+    if (std::ranges::any_of(items, [this](const auto& item) { return item.id == run_.competitionId; })) return;
+    vanishCheck_ = routines_.Start(CheckVanishedRoutine());
+}
+
+Routine<> CompetitionSessionController::CheckVanishedRoutine() {
+    const Ticket run = runs_.Current();
+    const int competitionId = run_.competitionId;
+    const auto [result, started] = co_await CompetitionApi::Start(competitionId);
+    if (!result.IsRefused() || !run.IsCurrent() || run_.solvePending) co_return;
+    Log::Info("Competition {} can no longer be played: {}", competitionId, TextOr(result.DetailText(), "no reason"));
+    host_.Tell(TournamentFormat::ApiErrorText(result));
+    co_await ReturnToOrdinaryPlayRoutine();
 }
 
 }  // namespace vintaro

@@ -8,6 +8,7 @@
 
 #include "base/routine.h"
 #include "base/ticket.h"
+#include "base/weak.h"
 #include "competitions/competition_api.h"
 #include "competitions/competition_host.h"
 #include "competitions/unsent_solves.h"
@@ -21,7 +22,7 @@ public:
     static bool IsCompetitionFinished(const CompetitionApi::SolveResult& solve, int currentSeq, int gamesTotal);
 
     /// Does not call the host yet, so the host may hold it as a member.
-    explicit CompetitionSessionController(CompetitionHost& host) : host_(host) {}
+    explicit CompetitionSessionController(CompetitionHost& host);
 
     /// Has the server start or resume a competition, and puts its first unsolved task on the board. A failure is only
     /// logged: the competition stays in the mailbox.
@@ -79,6 +80,10 @@ private:
     Routine<> FinishRoutine(CompetitionApi::SolveResult solve);
     Routine<> ReturnToOrdinaryPlayRoutine();
     void PlayTask(Game task);
+    /// A running competition that the mailbox no longer lists may have been ended by others, as when its tournament
+    /// was deactivated: the server is asked to resume it, and when it refuses, the player is told why and the run ends.
+    void CheckStillListed();
+    Routine<> CheckVanishedRoutine();
 
     CompetitionHost& host_;
     Run run_;
@@ -89,6 +94,8 @@ private:
     Ticket noForeignGame_;
     std::optional<Awaited> awaited_;
     RoutineHandle sender_;
+    RoutineHandle vanishCheck_;
+    Trackable subscriptions_;
     RoutineHost routines_;
 };
 

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
+#include "localserver/accounts/credentials.h"
 #include "localserver/accounts/live_tokens.h"
 #include "localserver/accounts/mail.h"
 #include "localserver/accounts/sessions.h"
@@ -72,6 +73,11 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
     return file;
 }
 
+/// As a browser writes it in Origin.
+std::string PublicOriginOf(std::string_view url) {
+    return ToLower(url.ends_with('/') ? url.substr(0, url.size() - 1) : url);
+}
+
 std::string AddressOf(const std::string& host, int port) {
     const bool isIpv6 = Contains(host, ":");
     return fmt::format("http://{}:{}", isIpv6 ? "[" + host + "]" : host, port);
@@ -81,6 +87,23 @@ std::string AddressOf(const std::string& host, int port) {
 
 std::string DatabaseFileOf(const std::string& dataFolder) {
     return JoinPath(dataFolder, "server.db");
+}
+
+std::string PublicUrlProblem(std::string_view url) {
+    std::string_view rest = url;
+    if (StartsWithIgnoreCase(rest, "https://")) {
+        rest.remove_prefix(8);
+    } else if (StartsWithIgnoreCase(rest, "http://")) {
+        rest.remove_prefix(7);
+    } else {
+        return "must start with http:// or https://";
+    }
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    if (rest.empty()) return "names no host";
+    // Links are made by appending a path, and a browser names its origin without user, path or query.
+    constexpr std::string_view kNotInAnOrigin = "/?#@\\ \t\r\n\"'<>";
+    if (rest.find_first_of(kNotInAnOrigin) != std::string_view::npos) return "must be a scheme and a host alone";
+    return {};
 }
 
 class LocalServer::Instance : public Service, public Turns {
@@ -94,10 +117,21 @@ public:
           storage_(options.dataFolder, DatabaseFileOf(options.dataFolder),
                    {.minFreeDisk = options.minFreeDisk, .maxStorage = options.maxStorage}, options.freeDisk),
           listener_(options.host, options.port, ListenerOptionsFor(options, limitLog_)) {
-        site_ = {options.dataFolder, AddressOf(options.host, listener_.Port()),
-                 &limitLog_,         &allowances_,
-                 &storage_,          &damage_,
-                 &liveTokens_};
+        site_ = {.dataFolder = options.dataFolder,
+                 .address = AddressOf(options.host, listener_.Port()),
+                 .publicAddress = PublicOriginOf(options.publicUrl),
+                 .limitLog = &limitLog_,
+                 .allowances = &allowances_,
+                 .storage = &storage_,
+                 .damage = &damage_,
+                 .liveTokens = &liveTokens_};
+        if (!options.trustedProxies.empty() && options.publicUrl.empty()) {
+            Log::Warning(
+                "Server: behind a proxy but without --public-url, the links of reset mails name the address "
+                "that the proxy reached, such as {}, which players cannot open",
+                site_.address);
+        }
+        FillNameLooks(db_);
         liveTokens_.LoadAll(db_, clock_());
         storage_.SetDatabaseBytes(db_.Bytes());
         // The bodies and answers that wait in the spool are bounded by the listener.

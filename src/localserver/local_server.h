@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.h"
@@ -30,6 +31,9 @@ struct LocalServerOptions {
     uint64_t seed = Random::FreshSeed();
     /// Proxies ("ADDRESS" or "ADDRESS/BITS") whose forwarded header names the client.
     std::vector<std::string> trustedProxies;
+    /// "SCHEME://HOST[:PORT]" where players reach the server, such as a proxy's address, which the reset mail's link
+    /// and the share page name; empty for the server's own address.
+    std::string publicUrl;
     /// Free disk under the data folder, in bytes, below which nothing new is stored (507): room for what is on its
     /// way, the database's journal and the rest of the machine.
     std::uint64_t minFreeDisk = std::uint64_t{512} << 20;
@@ -48,6 +52,10 @@ struct LocalServerOptions {
 
 /// The database below the data folder.
 std::string DatabaseFileOf(const std::string& dataFolder);
+
+/// Empty for an address that can name the server where players reach it, "http://" or "https://" and a host with an
+/// optional port and nothing after it, else why not.
+std::string PublicUrlProblem(std::string_view url);
 
 /// Answers requests on threads of its own from construction to destruction.
 class LocalServer {

@@ -159,6 +159,11 @@ int Run(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(ProxyEntry);
+    app.add_option("--public-url", options.publicUrl,
+                   "Where players reach the server, such as https://vintaro.example.org behind a proxy, which the "
+                   "links of reset mails and the share page name; the server's own address when not given")
+        ->type_name("URL")
+        ->check(PublicUrlProblem);
     app.add_option("--min-free-disk", options.minFreeDisk,
                    "Free disk below which the server stores nothing new, such as 512M or 2G")
         ->transform(CLI::AsSizeValue(false))

@@ -41,6 +41,31 @@ bool Match(const std::vector<std::string>& pattern, std::string_view path,
     return !cursor.Next();
 }
 
+/// An API request that may carry a body. The API's bodies are JSON, and nothing else is read as one.
+bool ReadsJson(std::string_view method, std::string_view pattern) {
+    return pattern.starts_with("/api/") && method != "GET";
+}
+
+/// A body in JSON says so. A form or text body, which a page of any site may post without asking first, is refused
+/// before it is read as JSON; a request without a body needs no type.
+bool IsJsonBody(const Request& request) {
+    if (request.contentType.empty()) return request.body.empty();
+    const std::string_view type = std::string_view(request.contentType).substr(0, request.contentType.find(';'));
+    return EqualsIgnoreCase(Trim(type), "application/json");
+}
+
+/// Whether a browser sent the request from one of the server's own pages, or from none: its Origin is absent (an
+/// older browser, or a client that is no browser), the server's own or public address, behind a trusted proxy where
+/// the proxy says the request was sent, and otherwise "http://" and the request's Host, where a browser writes the
+/// place that it sent the request to and which no page of another site can make agree with its own origin.
+bool FromOwnSite(const Request& request, const Site& site) {
+    const std::string& origin = request.origin;
+    if (origin.empty() || EqualsIgnoreCase(origin, site.address)) return true;
+    if (!site.publicAddress.empty() && EqualsIgnoreCase(origin, site.publicAddress)) return true;
+    if (!request.forwardedOrigin.empty()) return EqualsIgnoreCase(origin, request.forwardedOrigin);
+    return !request.host.empty() && EqualsIgnoreCase(origin, "http://" + request.host);
+}
+
 }  // namespace
 
 std::int64_t Call::Id(std::size_t index) const {
@@ -63,7 +88,8 @@ Router::Added Router::Add(std::string_view method, std::string_view pattern, Han
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = Lane::Ordinary, .maxBodyBytes = maxBodyBytes},
-                       .handler = std::move(handler)});
+                       .handler = std::move(handler),
+                       .readsJson = ReadsJson(method, pattern)});
     return {*this, routes_.size() - 1};
 }
 
@@ -72,7 +98,8 @@ Router::Added Router::Add(std::string_view method, std::string_view pattern, Out
     routes_.push_back({.method = std::string(method),
                        .segments = Split(pattern, "/", EmptyPieces::Drop),
                        .traits = {.lane = lane, .maxBodyBytes = maxBodyBytes},
-                       .outsideHandler = std::move(handler)});
+                       .outsideHandler = std::move(handler),
+                       .readsJson = ReadsJson(method, pattern)});
     return {*this, routes_.size() - 1};
 }
 
@@ -107,6 +134,15 @@ Response Router::Dispatch(const Request& request, const Site& site, Turns& turns
         throw Refusal(Status::NotFound, "Not found");
     }
 
+    // Before anything is counted or stored: a page of another site may send a request to the server from a player's
+    // browser without asking, and so from the player's address.
+    const bool guarded = request.method != "GET" || request.path.starts_with("/api/");
+    if (guarded && !FromOwnSite(request, site)) {
+        throw Refusal(Status::Forbidden, "Request sent from another site");
+    }
+    if (route->readsJson && !IsJsonBody(request)) {
+        throw Refusal(Status::UnsupportedMediaType, "Unsupported body format");
+    }
     if (route->storesContent) RequireRoom(site);
     std::vector<std::string> arguments;
     Match(route->segments, request.path, &arguments);

@@ -31,6 +31,9 @@ struct Site {
     std::string dataFolder;
     /// "http://HOST:PORT". It can differ from run to run, so it is never stored.
     std::string address;
+    /// "SCHEME://HOST[:PORT]" where players reach the server, as its operator names it, for the links that mail and
+    /// pages show; empty where none was named.
+    std::string publicAddress;
     /// Where a route notes that one of its limits refused a request.
     LimitLog* limitLog = nullptr;
     /// What each client address may still store without an account.
@@ -158,6 +161,8 @@ private:
         Handler handler = nullptr;
         OutsideHandler outsideHandler = nullptr;
         bool storesContent = false;
+        /// Its body, if any, is JSON.
+        bool readsJson = false;
     };
 
     const Route* Find(std::string_view method, std::string_view path) const noexcept;

@@ -37,6 +37,15 @@ bool ApiResult::IsSessionTakenOver() const {
     return RefusedWith(HttpStatus::kUnauthorized) && ErrorDetail == kSessionTakenOverDetail;
 }
 
+bool ApiResult::AsksToWait() const {
+    return !IsPage() &&
+           (StatusCode == HttpStatus::kTooManyRequests || StatusCode == HttpStatus::kInsufficientStorage);
+}
+
+bool ApiResult::IsOutOfRoom() const {
+    return !IsPage() && StatusCode == HttpStatus::kInsufficientStorage;
+}
+
 std::string ApiResult::DetailText() const {
     if (!ErrorDetail) return {};
     const std::string start = TruncateUtf16(*ErrorDetail, kMaxDetailLength);

@@ -44,6 +44,11 @@ struct ApiResult {
     bool IsSessionTakenOver() const;
     /// Whether what drew this answer is to be kept and sent again.
     bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
+    /// One to try later that the server itself gave, asking to be asked less often (429) or having no room for what
+    /// it was sent (507): what is kept for it waits longer than after a failure that may pass at once.
+    bool AsksToWait() const;
+    /// The server has no room to store what it was sent (507).
+    bool IsOutOfRoom() const;
     /// The detail as a status line or the log can take it: empty when there is none, and cut when it is a whole page.
     std::string DetailText() const;
     /// The parsed body of a success; null for a failure and for a body that is not JSON.

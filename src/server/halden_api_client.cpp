@@ -52,17 +52,6 @@ Routine<ApiResult> Transfer(Request request, std::string accessToken) {
     co_return BuildResult(co_await Fetch(std::move(http)));
 }
 
-/// The account's files stay, so that what is queued goes out after the next login.
-void SignOutAfterRejectedRefresh() {
-    UserSyncService::CloseSession(SyncData::Keep);
-    AuthSession::Instance().Clear();
-    AuthRuntime::Host().ReloadLocalStateAndApplyLanguage();
-    if (AnonymousUserService::IsAnonymousActive()) {
-        AuthRuntime::RoutineHost().Start(AnonymousPlayer::RefreshProfileRoutine());
-    }
-    AuthSession::Instance().Expired.Fire();
-}
-
 /// Renews the refused token, or finds it renewed already. Without a renewal, the answer that the caller is to see in
 /// place of the refusal, if any.
 struct Renewal {
@@ -140,6 +129,16 @@ Routine<ApiResult> PatchJson(std::string path, std::string jsonBody, UseAuth use
 
 Routine<ApiResult> Delete(std::string path, UseAuth useAuth) {
     return SendRequest({HttpMethod::Delete, std::move(path), {}}, useAuth);
+}
+
+void SignOutAfterRejectedRefresh() {
+    UserSyncService::CloseSession(SyncData::Keep);
+    AuthSession::Instance().Clear();
+    AuthRuntime::Host().ReloadLocalStateAndApplyLanguage();
+    if (AnonymousUserService::IsAnonymousActive()) {
+        AuthRuntime::RoutineHost().Start(AnonymousPlayer::RefreshProfileRoutine());
+    }
+    AuthSession::Instance().Expired.Fire();
 }
 
 bool IsSessionTakenOver(const ApiResult& result) {

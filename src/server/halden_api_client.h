@@ -26,6 +26,10 @@ Routine<ApiResult> PutJson(std::string path, std::string jsonBody, UseAuth useAu
 Routine<ApiResult> PatchJson(std::string path, std::string jsonBody, UseAuth useAuth);
 Routine<ApiResult> Delete(std::string path, UseAuth useAuth);
 
+/// Ends the session on this device after the server has refused its refresh token, keeping the account's files so that
+/// what is queued goes out after the next login, and tells the shell through `AuthSession::Expired`.
+void SignOutAfterRejectedRefresh();
+
 /// The server refused because another device has logged in to the account.
 bool IsSessionTakenOver(const ApiResult& result);
 

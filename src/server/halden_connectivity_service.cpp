@@ -44,6 +44,15 @@ Routine<> Monitor() {
 
 }  // namespace
 
+Routine<> WaitUntilOnline() {
+    if (!Runtime::Service<State>().monitor.IsRunning()) StartMonitoring();
+    while (!IsOnline()) {
+        co_await Probe();
+        const double next = Now::Seconds() + WaitingProbeIntervalSeconds;
+        co_await WaitUntil([next] { return IsOnline() || Now::Seconds() >= next; });
+    }
+}
+
 void MarkUnreachable() {
     Runtime::Service<State>().consecutiveFailures = FailuresBeforeOffline - 1;
     RecordProbe(false);

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "base/event.h"
+#include "base/routine.h"
 
 namespace vintaro::HaldenConnectivityService {
 
 inline constexpr double ProbeTimeoutSeconds = 5;
 inline constexpr double PollIntervalSeconds = 30;
 inline constexpr int FailuresBeforeOffline = 2;
+/// Between the probes of `WaitUntilOnline`, for a player who can do nothing until the server answers.
+inline constexpr double WaitingProbeIntervalSeconds = 2;
 
 /// False until the first successful probe.
 bool IsOnline();
@@ -23,6 +26,9 @@ void StartMonitoring();
 void StopMonitoring();
 /// One extra probe; nothing while not monitoring.
 void ProbeNow();
+/// Starts the monitoring unless it runs, and probes again a short pause after every probe that fails, until the server
+/// is reached.
+Routine<> WaitUntilOnline();
 /// Offline at once, as when the server is known to have gone; the next probe that reaches it brings the game back.
 void MarkUnreachable();
 

@@ -28,6 +28,7 @@ constexpr std::array kKnownDetails{
     KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
     KnownDetail{"email is not a valid address", "server.email_invalid"},
     KnownDetail{"username must not contain @ or #", "server.username_characters"},
+    KnownDetail{"username must not contain invisible characters", "server.username_invisible"},
     // The length checks that the account form leaves to the server, found by their member and kind.
     KnownDetail{ApiErrorDetailParser::EmailMissingMessage, "server.email_missing"},
     KnownDetail{ApiErrorDetailParser::EmailTooLongMessage, "server.email_too_long"},

@@ -7,6 +7,7 @@
 #include "server/anonymous_user_service.h"
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
+#include "server/halden_api_client.h"
 #include "server/halden_connectivity_service.h"
 #include "server/retry_pause.h"
 #include "server/stay_logged_in_storage.h"
@@ -94,6 +95,7 @@ Routine<Outcome> RestoreOnline() {
     const Outcome outcome = (co_await TokenRefresh::Run()).outcome;
     if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
     if (outcome == Outcome::TakenOver) ReportTakeover();
+    if (outcome == Outcome::Rejected) HaldenAPIClient::SignOutAfterRejectedRefresh();
     co_return outcome;
 }
 
@@ -142,6 +144,7 @@ Routine<> SilentRefreshRestoreRoutine() {
             break;
         case Outcome::Rejected:
             AuthSession::Instance().Clear();
+            AuthSession::Instance().Expired.Fire();
             break;
         case Outcome::Dropped:
             break;

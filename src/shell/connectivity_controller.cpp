@@ -16,6 +16,7 @@ ConnectivityController::ConnectivityController(DispatcherScript& dispatcher) : d
     });
     UserSyncService::ViewApplied().Listen(*this, [this] { dispatcher_.ShowReplacedUserState(); });
     UserSyncService::SessionTakenOver().Listen(*this, [this] { routines_.Start(HandleSessionTakenOverRoutine()); });
+    AuthSession::Instance().Expired.Listen(*this, [this] { routines_.Start(ShowSessionEndedRoutine()); });
 }
 
 ConnectivityController::~ConnectivityController() {
@@ -42,9 +43,20 @@ Routine<> ConnectivityController::HandleSessionTakenOverRoutine() {
     if (takeoverHandling_) co_return;
     const FlagGuard handling(takeoverHandling_);
     co_await UserSyncService::CloseAfterTakeoverRoutine();
-    // The panel would cover the news, and a question of its own would go on to act on the device's library.
+    // The panel or the mailbox would cover the news, and a question of the panel's would go on to act on the device's
+    // library.
     dispatcher_.Library().ClosePanel();
+    dispatcher_.Competitions().CloseCompetitionMailbox();
     co_await dispatcher_.AccountScreen().SignOutAfterTakeoverRoutine();
+}
+
+/// Wherever the player is, as for a take-over; one that comes during start-up waits for the first screen.
+Routine<> ConnectivityController::ShowSessionEndedRoutine() {
+    co_await WaitUntil([this] { return dispatcher_.IsStartupComplete(); });
+    if (AuthSession::Instance().IsLoggedIn()) co_return;
+    dispatcher_.Library().ClosePanel();
+    dispatcher_.Competitions().CloseCompetitionMailbox();
+    dispatcher_.AccountScreen().ShowSessionEnded();
 }
 
 }  // namespace vintaro

@@ -19,6 +19,7 @@ public:
 private:
     Routine<> HandleReconnectRoutine();
     Routine<> HandleSessionTakenOverRoutine();
+    Routine<> ShowSessionEndedRoutine();
 
     DispatcherScript& dispatcher_;
     bool reconnectHandling_ = false;

@@ -45,6 +45,19 @@ TEST_F(Mailbox, CountsDownInTheTwoLargestUnits) {
     }
 }
 
+TEST_F(Mailbox, TheTimeLeftRunsOnWhileTheMailboxIsOpen) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":3,"period_key":"P","ends_at":"2030-01-15T13:18:30Z"}])");
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 h 18 min left");
+
+    platform.clock.Advance(6 * 60);
+    Step();
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 h 12 min left");
+    platform.clock.Advance(2 * 60 * 60);
+    Step();
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
+}
+
 TEST_F(Mailbox, TheGearOpensTheTournamentAndTheRowStartsTheCompetition) {
     mailbox.Show();
     Step();

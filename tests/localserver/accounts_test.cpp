@@ -233,12 +233,15 @@ TEST_F(Accounts, AStoredDatabaseOfTheFormerSchemaKeepsItsCodes) {
                  "ALTER TABLE old_codes RENAME TO mailed_codes",
                  "DROP TABLE mail_sent",
                  "DROP TABLE known_devices",
+                 "DROP TABLE sync_versions",
                  "DROP TRIGGER sync_nodes_added",
                  "DROP TRIGGER sync_nodes_changed",
                  "DROP TRIGGER sync_nodes_removed",
                  "DROP TRIGGER sync_settings_added",
                  "DROP TRIGGER sync_settings_changed",
                  "DROP TRIGGER sync_settings_removed",
+                 "DROP INDEX accounts_by_name_look",
+                 "ALTER TABLE accounts DROP COLUMN name_look",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "ALTER TABLE accounts DROP COLUMN seen_ops",
                  "DROP TABLE sync_seen_ops",
@@ -434,7 +437,8 @@ TEST_F(Accounts, ADisplacedDeviceMayOnlyHandInItsChanges) {
 
     EXPECT_THAT(phone.Get("/users/me"), IsRefused(401, "SESSION_TAKEN_OVER"));
     EXPECT_THAT(Refresh(phone.login.refreshToken), IsRefused(401, "SESSION_TAKEN_OVER"));
-    EXPECT_EQ(phone.Post("/users/me/sync", lastChange).json, J("{'applied':1,'session_taken_over':true}"));
+    EXPECT_EQ(phone.Post("/users/me/sync", lastChange).json,
+              J("{'applied':1,'session_taken_over':true,'since_version':0}"));
     EXPECT_EQ(laptop.Post("/users/me/sync", J("{'since_version':0,'ops':[]}")).json["total_score"], 9);
 
     server.Advance(60 * kMsPerDay);

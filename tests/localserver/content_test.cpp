@@ -201,19 +201,20 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
     const struct {
         std::string_view path;
         bool holdsCode;
+        bool takesPasswords = false;
     } pages[] = {
         {"/vintaro", false},
         {"/vintaro/play/current?g=abc", false},
         {"/vintaro/legal/eula_{}.html", false},
         {"/vintaro/legal/privacy_{}.html", false},
-        {"/vintaro/reset-password", true},
+        {"/vintaro/reset-password", true, true},
         {"/vintaro/reset-password?code=spent", true},
         {"/vintaro/reset-password/done", true},
         {"/vintaro/nothing", false},
     };
     for (const std::string_view language : kLanguageCodes) {
         std::set<std::string> titles;
-        for (const auto& [path, holdsCode] : pages) {
+        for (const auto& [path, holdsCode, takesPasswords] : pages) {
             const std::string target = fmt::format(fmt::runtime(path), language);
             const ServerAnswer page =
                 server.SendText("GET", target, {}, fmt::format("Accept-Language: {}\r\n", language));
@@ -225,6 +226,13 @@ TEST_F(ServerContent, EveryPageHasATitleOfItsOwnAndMayNotBeFramedOrPostedFromEls
             // The style sheet is the one thing that the page may use, allowed by its digest.
             const std::string style = Between(page.body, "<style>", "</style>");
             EXPECT_THAT(policy, HasSubstr(fmt::format("style-src 'sha256-{}'", EncodeBase64(Sha256(style))))) << target;
+            // Only a form of passwords runs a script, its own, which empties them before Back can show them again.
+            const std::string script = Between(page.body, "<script>", "</script>");
+            EXPECT_EQ(Contains(policy, "script-src"), takesPasswords) << target;
+            if (takesPasswords) {
+                EXPECT_THAT(policy, HasSubstr(fmt::format("script-src 'sha256-{}'", EncodeBase64(Sha256(script)))));
+                EXPECT_THAT(script, testing::AllOf(HasSubstr("pagehide"), HasSubstr("persisted")));
+            }
             EXPECT_EQ(Contains(page.head, "\r\nCache-Control: no-store\r\n"), holdsCode) << target;
 
             const std::string title = Between(page.body, "<title>", "</title>");
@@ -297,6 +305,53 @@ TEST_F(ServerContent, TheSharePageNamesTheServersOwnAddressWhateverHostIsSent) {
         "X-Forwarded-Proto: https\r\nX-Forwarded-Host: evil.example\r\n\r\n");
     EXPECT_THAT(page.body, HasSubstr("./run.sh '" + server.Url() + "/vintaro/play/current?g=abc'"));
     EXPECT_THAT(page.body, Not(HasSubstr("evil")));
+}
+
+TEST_F(ServerContent, APublicUrlIsWhatMailAndPagesNameWhateverTheRequestSays) {
+    server.SetPublicUrl("https://Vintaro.example.org/");
+    server.Stop();
+    server.Start();
+    const ServerAnswer page = server.SendBytes(
+        "GET /vintaro/play/current?g=abc HTTP/1.1\r\nHost: evil.example\r\n"
+        "X-Forwarded-Proto: http\r\nX-Forwarded-Host: evil.example\r\n\r\n");
+    EXPECT_THAT(page.body, HasSubstr("./run.sh 'https://vintaro.example.org/vintaro/play/current?g=abc'"));
+
+    server.CreateAccount("ann");
+    ASSERT_TRUE(nobody.Post("/auth/forgot-password", J("{'email':'ann@example.org'}")).Ok());
+    EXPECT_THAT(server.Outbox().back().text, HasSubstr("https://vintaro.example.org/vintaro/reset-password?code="));
+    // The form on the page that the mail opens is the server's own.
+    const std::string form = "code=1&password=short&confirmation=short";
+    const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
+    EXPECT_EQ(server.SendText("POST", "/vintaro/reset-password", form, type + "Origin: https://vintaro.example.org\r\n")
+                  .status,
+              400);
+    EXPECT_EQ(server.SendText("POST", "/vintaro/reset-password", form, type + "Origin: http://vintaro.example.org\r\n")
+                  .status,
+              403);
+}
+
+TEST(PublicUrl, IsASchemeAndAHostAlone) {
+    for (const std::string_view good : {"https://vintaro.example.org", "http://[fd00::1]:8080/", "HTTPS://a.b:443"}) {
+        EXPECT_EQ(PublicUrlProblem(good), "") << good;
+    }
+    for (const std::string_view bad :
+         {"vintaro.example.org", "ftp://a.b", "https://", "https://a.b/vintaro", "https://a.b?x", "https://u@a.b"}) {
+        EXPECT_NE(PublicUrlProblem(bad), "") << bad;
+    }
+}
+
+/// Behind a proxy, the server's own address is one that players cannot reach.
+TEST(PublicUrl, WhoTrustsAProxyWithoutOneIsToldThatMailNamesTheInnerAddress) {
+    for (const bool named : {false, true}) {
+        const LogCapture log;
+        const TempDir folder;
+        const LocalServer server({.dataFolder = folder.Path(),
+                                  .trustedProxies = {"127.0.0.1"},
+                                  .publicUrl = named ? "https://vintaro.example.org" : "",
+                                  .freeDisk = [] { return std::uint64_t{1} << 40; },
+                                  .disposable = true});
+        EXPECT_EQ(log.Contains("without --public-url"), !named);
+    }
 }
 
 /// Brings up the loopback of a network of this thread's own, where nothing else listens. Only root may make one.

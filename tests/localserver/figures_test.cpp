@@ -397,6 +397,7 @@ TEST(ShippedFigures, ASyncGathersItsAnswerInTurnsOfTheManualsNodes) {
         Request request{.method = "POST",
                         .path = "/api/v1/users/me/sync",
                         .authorization = "Bearer " + token,
+                        .contentType = "application/json",
                         .clientAddress = "10.0.0.1",
                         .body = R"({"since_version":0,"ops":[]})",
                         .clientGone = [&] { return ++turns < 0; }};

@@ -238,7 +238,8 @@ TEST_F(SlowClients, ALargeSyncWaitsOnDiskAndIsCarriedOutWhole) {
     Connection connection(server.Port());
     connection.Send(
         Post("/api/v1/users/me/sync",
-             fmt::format("Authorization: Bearer {}\r\nContent-Length: {}\r\n", ann.login.accessToken, body.size()),
+             fmt::format("Authorization: Bearer {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n",
+                         ann.login.accessToken, body.size()),
              std::string_view(body).substr(0, body.size() / 2)));
     for (int i = 0; i < 100 && files() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(files(), 1);

@@ -55,7 +55,7 @@ TEST_F(MalformedRequests, NoBodyOrPathBringsAServerError) {
                     .Ok());
     ASSERT_TRUE(ann.Post("/tournaments/2/competitions", J(competition)).Ok());
     ASSERT_TRUE(ann.Post("/tournaments", J("{'name':'A','prize_name':'A','prize_collectible_id':1}")).Ok());
-    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body.substr(0, 24));
+    const std::string picture = EncodeBase64(server.SendText("GET", "/static/collectibles/sun.png").body);
 
     // Each is accepted as it stands, so that its mutations reach past the first check.
     const Example examples[] = {
@@ -199,25 +199,32 @@ TEST_F(MalformedRequests, NoSolutionOrGeneratorSettingFailsACompetition) {
     EXPECT_GT(started, 0);
 }
 
-TEST_F(MalformedRequests, NoSyncOperationRejectsItsBatch) {
+/// An operation that cannot be read refuses its batch by its place in it, so that the game can tell which it is.
+TEST_F(MalformedRequests, AnUnreadableSyncOperationIsRefusedByItsPlace) {
     const Caller ann = Account("ann");
-    Json operations = Json::Array();
+    int opId = 0;
     for (const char* kind : {"upsert_node", "delete_node", "set_setting", "add_score"}) {
         for (Json& operation : Mutations(J("{{'kind':'{}','changed_at':1,'node_id':'n','parent_id':'','name':'n',"
                                            "'is_folder':false,'content':'c','key':'k','value':1,'delta':1}}",
                                            kind))) {
-            if (operation.IsObject()) operation.Set("op_id", std::to_string(operations.Items().size()));
-            operations.Push(std::move(operation));
+            if (operation.IsObject()) operation.Set("op_id", std::to_string(++opId));
+            const Json before = J("{{'op_id':'{}','kind':'add_score','delta':1}}", ++opId);
+            const Json body = Json::Object({{"since_version", 0}, {"ops", Json::Array({before, operation})}});
+            const ServerAnswer answer = ann.Post("/users/me/sync", body);
+            ExpectNoServerError(answer, operation.Dump());
+            if (answer.status == 422) {
+                EXPECT_EQ(answer.json["detail"].Items().at(0)["loc"].Items().at(2), 1) << operation.Dump();
+            } else {
+                EXPECT_EQ(answer.status, 200) << operation.Dump() << ' ' << answer.body;
+            }
         }
     }
-    const ServerAnswer answer = ann.Post("/users/me/sync", Json::Object({{"since_version", 0}, {"ops", operations}}));
-    EXPECT_EQ(answer.status, 200);
-    EXPECT_TRUE(answer.json.IsObject());
 }
 
 TEST_F(MalformedRequests, BrokenHttpIsRefused) {
     const std::string post = "POST /api/v1/url-shorts HTTP/1.1\r\n";
-    const auto withBody = [&](const std::string& body, std::string_view headers = "") {
+    const auto withBody = [&](const std::string& body,
+                              std::string_view headers = "Content-Type: application/json\r\n") {
         return fmt::format("{}{}Content-Length: {}\r\n\r\n{}", post, headers, body.size(), body);
     };
     const std::pair<std::string, int> cases[] = {

@@ -68,7 +68,10 @@ std::string DocumentedSite(int port, const TempDir& folder, int serverPort) {
         const std::string directive = Trim(line);
         if (directive.starts_with("```") || directive.starts_with("listen [::]")) continue;
         if (directive.starts_with("listen ")) {
-            site += fmt::format("listen 127.0.0.1:{} ssl;\n", port);
+            site += fmt::format("listen 127.0.0.1:{} ssl{};\n", port,
+                                Contains(directive, "default_server") ? " default_server" : "");
+        } else if (directive.starts_with("server_name ")) {
+            site += "server_name 127.0.0.1;\n";
         } else if (directive.starts_with("ssl_certificate ")) {
             site += fmt::format("ssl_certificate {};\n", folder.PathOf("site.crt"));
         } else if (directive.starts_with("ssl_certificate_key ")) {
@@ -81,7 +84,8 @@ std::string DocumentedSite(int port, const TempDir& folder, int serverPort) {
         }
         ++replaced;
     }
-    return replaced == 4 ? site : std::string();
+    // Two servers: one for other names, with a listen line and a certificate, and the site with its name too.
+    return replaced == 8 ? site : std::string();
 }
 
 /// nginx as the current user, with all that it writes in `folder`.
@@ -173,14 +177,15 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaimAndT
                 testing::EndsWith("exit 0\n"));
 
     // As docs/server.md starts it.
+    const int port = FreePort();
+    const std::string origin = fmt::format("https://127.0.0.1:{}", port);
     ChildProcess server(Launch({JoinPath(ProgramFolder(), "vintaro-server"), "--data-dir", folder.PathOf("data"),
-                                "--port", "0", "--trusted-proxy", "127.0.0.1"},
+                                "--port", "0", "--trusted-proxy", "127.0.0.1", "--public-url", origin},
                                ErrorOutput::Passed));
     const std::string listening = server.ReadLine(kPatienceMs).value_or("");
     ASSERT_TRUE(listening.starts_with("listening on ")) << listening;
     const int serverPort = ParseInt(listening.substr(listening.rfind(':') + 1)).value_or(0);
 
-    const int port = FreePort();
     const std::string site = DocumentedSite(port, folder, serverPort);
     ASSERT_FALSE(site.empty()) << "docs/server.md has no nginx server block of the expected shape";
     ASSERT_TRUE(TryWriteFile(folder.PathOf("site.conf"), site));
@@ -220,14 +225,20 @@ TEST(BehindAProxy, TheLoginThrottleTellsClientsApartWhateverAddressTheyClaimAndT
         return start + std::string(length - start.size(), 'a');
     };
     EXPECT_EQ(b.Get(shareLink(8190)).status, 200);
-    const Answer tooLong = b.Get(shareLink(9000));
-    EXPECT_EQ(tooLong.status, 414);
-    EXPECT_THAT(tooLong.body, testing::HasSubstr("paste it into the game’s library"));
+    for (const std::size_t length : {9000, 20000}) {
+        const Answer tooLong = b.Get(shareLink(length), "Accept-Language: en");
+        EXPECT_EQ(tooLong.status, 414) << length;
+        EXPECT_THAT(tooLong.body, testing::HasSubstr("paste it into the game’s library")) << length;
+    }
 
-    // Pages name the place where the player's browser sent the request, as nginx tells it, whatever the client claims.
-    const std::string origin = fmt::format("https://127.0.0.1:{}", port);
+    // Pages and mail name the place where players reach the server, whatever the client claims.
     EXPECT_THAT(b.Get("/vintaro/play/current?g=abc", "X-Forwarded-Proto: http").body,
                 testing::HasSubstr("./run.sh '" + origin + "/vintaro/play/current?g=abc'"));
+    ASSERT_EQ(
+        b.Post("/auth/forgot-password", Json::Object({{"email", "ada@example.org"}}), "Host: evil.example").status, 0);
+    ASSERT_EQ(b.Post("/auth/forgot-password", Json::Object({{"email", "ada@example.org"}})).status, 200);
+    EXPECT_THAT(OutboxIn(folder.PathOf("data/outbox")).back().text,
+                testing::HasSubstr(origin + "/vintaro/reset-password?code="));
     // So the reset form posted from that page is the server's own, and one from another site is not.
     const std::string form = "code=1&password=short&confirmation=short";
     EXPECT_EQ(b.PostForm("/vintaro/reset-password", form, "Origin: " + origin).status, 400);

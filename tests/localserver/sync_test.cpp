@@ -104,19 +104,99 @@ TEST_F(ServerSync, ADeviceAheadOfTheServerGetsTheWholeViewWithItsOwnChanges) {
     }
 }
 
-TEST_F(ServerSync, AnOperationCountsOnceAndABadOneSpoilsNothing) {
+TEST_F(ServerSync, AnOperationCountsOnce) {
     const Json gain = Score(7);
     const Json file = File("a", "", 1, "old");
     Sync({gain, gain, file, File("a", "", 1, "new")});
 
-    const Json answer = Sync({gain, file, 42, J("{}"), Op(J("{'kind':'explode'}")), Op(J("{'kind':'add_score'}")),
-                              File("a", "", 2).Set("content", 3), Delete("a", 2).Set("changed_at", "now"), Score(1)});
+    const Json answer = Sync({gain, file, Score(1)});
     EXPECT_EQ(answer["applied"], 1);
     EXPECT_EQ(answer["total_score"], 8);
     EXPECT_THAT(Nodes(answer), ElementsAre("a=new"));
 
     EXPECT_EQ(Sync({Score(INT64_MIN), Score(3)})["total_score"], 3);
     EXPECT_EQ(Sync({Score(INT64_MAX)})["total_score"], INT64_MAX);
+}
+
+// An operation that the server cannot read was once skipped, and the game then took the answer for its confirmation.
+TEST_F(ServerSync, AnOperationThatCannotBeReadRefusesTheRequestByItsMemberAndStoresNothing) {
+    struct Case {
+        Json operation;
+        Json loc;
+    };
+    const Case cases[]{
+        {42, J("['body','ops',1]")},
+        {J("{}"), J("['body','ops',1,'op_id']")},
+        {Op(J("{'kind':'explode'}")), J("['body','ops',1,'kind']")},
+        {Op(J("{'kind':'add_score'}")), J("['body','ops',1,'delta']")},
+        {File("a", "", 2).Set("content", 3), J("['body','ops',1,'content']")},
+        {Delete("a", 2).Set("changed_at", "now"), J("['body','ops',1,'changed_at']")},
+        {Delete("a", 2).Set("changed_at", "2030-01-31T12:30:05"), J("['body','ops',1,'changed_at']")},
+        {Setting("1", 2).Set("changed_at", true), J("['body','ops',1,'changed_at']")},
+        {Op(J("{'kind':'delete_node','node_id':'a'}")), J("['body','ops',1,'changed_at']")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.operation.Dump());
+        const ServerAnswer answer = Send({Score(1), test.operation});
+        ASSERT_EQ(answer.status, 422) << answer.body;
+        EXPECT_EQ(answer.json["detail"].Items().at(0)["loc"], test.loc);
+    }
+    EXPECT_EQ(Sync({})["total_score"], 0);
+}
+
+TEST_F(ServerSync, AChangeTimeIsReadInUtcWithZAsTheApiWritesItsTimes) {
+    const UnixMs time = FromCivilTime({.year = 2030, .month = 1, .day = 31, .hour = 12, .minute = 30, .second = 5});
+    const Json answer = Sync({File("a", "", 0, "one").Set("changed_at", "2030-01-31T12:30:05Z"),
+                              File("b", "", 0, "two").Set("changed_at", "2030-01-31T13:30:05+01:00"),
+                              Setting("1", 0).Set("changed_at", "2030-01-31T12:30:05.250Z")});
+    EXPECT_EQ(answer["applied"], 3);
+    ASSERT_THAT(Nodes(answer), ElementsAre("a=one", "b=two"));
+    EXPECT_EQ(answer["nodes"].Items()[0]["changed_at"], time);
+    EXPECT_EQ(answer["nodes"].Items()[1]["changed_at"], time);
+    EXPECT_EQ(answer["settings"].Items().at(0)["changed_at"], time + 250);
+    // Later than that time as milliseconds, a delete wins.
+    EXPECT_THAT(Nodes(Sync({Delete("a", 0).Set("changed_at", time + 1)}, answer["version"])), ElementsAre("-a"));
+}
+
+/// A device that names the version it last saw learns whether the server's history since is still the one it saw, also
+/// when others have synced past that version after a restore.
+TEST_F(ServerSync, ADeviceWhoseVersionTheServerMadeOtherwiseGetsTheWholeView) {
+    TempDir backup;
+    const Json before = Sync({File("a", "", 1, "one")});
+    server.Stop();
+    CopyDatabase(server.DataFolder(), backup.Path());
+    server.Start();
+    const Json seen = Sync({File("b", "", 2, "two")}, before["version"]);
+    ASSERT_TRUE(seen["version_tag"].IsString());
+    const auto since = [&](const Json& answer) {
+        return Body({}, answer["version"]).Set("since_version_tag", answer["version_tag"]);
+    };
+    // Its history holds, whatever comes after.
+    const Json later = Sync({File("c", "", 3, "three")}, seen["version"]);
+    EXPECT_EQ(ann.Post("/users/me/sync?app=vintaro", since(seen)).json["since_version"], seen["version"]);
+    EXPECT_EQ(later["version_tag"], Sync({}, later["version"])["version_tag"]);
+
+    server.Stop();
+    CopyDatabase(backup.Path(), server.DataFolder());
+    server.Start();
+    ann = Device("ann", "tablet");
+    Sync({File("d", "", 4, "four")}, before["version"]);
+    const Json past = Sync({File("e", "", 5, "five")}, before["version"]);
+    ASSERT_GE(past["version"].AsInt64(), seen["version"].AsInt64());
+
+    const Json whole = ann.Post("/users/me/sync?app=vintaro", since(seen)).json;
+    EXPECT_EQ(whole["since_version"], 0);
+    EXPECT_THAT(Nodes(whole), ElementsAre("a=one", "d=four", "e=five"));
+    // A version of the history that the copy kept still holds, and a device that names none is answered as before.
+    EXPECT_EQ(ann.Post("/users/me/sync?app=vintaro", since(before)).json["since_version"], before["version"]);
+    EXPECT_EQ(Sync({}, seen["version"])["since_version"], seen["version"]);
+
+    // A displaced device learns only that much.
+    Device("ann", "phone");
+    const Json displaced = ann.Post("/users/me/sync?app=vintaro", since(seen)).json;
+    EXPECT_EQ(displaced["session_taken_over"], true);
+    EXPECT_EQ(displaced["since_version"], 0);
+    EXPECT_FALSE(displaced.Has("nodes"));
 }
 
 TEST_F(ServerSync, TheLastWriterWinsAndATieGoesToTheLaterOperation) {
@@ -165,6 +245,7 @@ TEST_F(ServerSync, ABatchIsAppliedInShortTurnsAndACutOneResumesWhereItStopped) {
     localserver::Request request{.method = "POST",
                                  .path = "/api/v1/users/me/sync",
                                  .authorization = "Bearer " + ann.login.accessToken,
+                                 .contentType = "application/json",
                                  .clientAddress = "10.0.0.1",
                                  .body = Body(ops).Dump(),
                                  .clientGone = [&] { return ++turns > 2; }};
@@ -256,6 +337,8 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
             db.Run(fmt::format("DROP TRIGGER {}", trigger).c_str());
         }
         for (const char* step : {
+                 "DROP INDEX accounts_by_name_look",
+                 "ALTER TABLE accounts DROP COLUMN name_look",
                  "ALTER TABLE accounts DROP COLUMN library_bytes",
                  "ALTER TABLE accounts DROP COLUMN seen_ops",
                  R"(CREATE TABLE old_seen_ops (account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -264,6 +347,7 @@ TEST_F(ServerSync, AStoredDatabaseOfTheFormerSchemaCountsEachLibrary) {
                  "DROP TABLE sync_seen_ops",
                  "ALTER TABLE old_seen_ops RENAME TO sync_seen_ops",
                  "DROP TABLE known_devices",
+                 "DROP TABLE sync_versions",
                  "PRAGMA user_version = 2",
              }) {
             db.Run(step);

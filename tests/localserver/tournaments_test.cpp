@@ -351,6 +351,9 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
     const std::string png = server.SendText("GET", builtIn[0]).body;
     EXPECT_EQ(upload("GIF89a").status, 422);
     EXPECT_EQ(upload(std::string(png).replace(18, 1, "\x11")).status, 422) << "4352 pixels wide";
+    // A picture that no game could draw is read whole and refused, and nothing of it is stored.
+    EXPECT_EQ(upload(png.substr(0, png.size() / 2)).status, 422);
+    EXPECT_EQ(owner.Get("/prize-images").json["items"].Items().size(), builtIn.size());
     const Json image = upload(png).json;
     const std::string path = "/prize-images/" + image["id"].Dump();
     const std::string asPrize = "'prize_collectible_id':" + image["id"].Dump();
@@ -389,7 +392,7 @@ TEST_F(ServerTournaments, PrizePicturesAreServedAndUploadsBelongToTheirOwner) {
 TEST_F(ServerTournaments, WhatAnAccountKeepsOfUploadedPicturesIsBounded) {
     const Caller owner = Account("owner");
     const std::string builtIn = owner.Get("/prize-images").json["items"].Items().front()["image_url"].Text();
-    // A picture of the largest size, which the server checks only by its head.
+    // A picture of the largest size: a built-in one, and after its end what no decoder reads.
     std::string large = server.SendText("GET", builtIn).body;
     large.resize(std::size_t{8} << 20, 'x');
     const auto upload = [&] {

@@ -45,7 +45,7 @@ TEST_F(Turns, EachRouteSaysHowItIsCarriedOutAndHowLargeABodyItTakes) {
         {"PUT", "/api/v1/anonymous/me/score", Lane::Ordinary, 1024, kMiB},
         {"GET", "/api/v1/tournaments/7", Lane::Ordinary, 0, kMiB},
         {"POST", "/api/v1/users/me/sync", Lane::Bulk, 64 * kMiB, 64 * kMiB},
-        {"POST", "/api/v1/prize-images", Lane::Ordinary, 8 * kMiB / 3 * 4, 16 * kMiB},
+        {"POST", "/api/v1/prize-images", Lane::Bulk, 8 * kMiB / 3 * 4, 16 * kMiB},
         {"POST", "/api/v1/tournaments/7/competitions", Lane::Ordinary, 8 * kMiB, 16 * kMiB},
         {"POST", "/api/v1/url-shorts", Lane::Ordinary, kMiB, kMiB},
         {"POST", "/api/v1/nothing/here", Lane::Ordinary, 0, kMiB},
@@ -109,7 +109,8 @@ TEST(TurnsAtFullCost, AnOrdinaryRequestIsAnsweredWhileLoginsAreHashing) {
     LocalServer server(LocalServerOptions{.dataFolder = folder.Path(), .clock = [clock] { return (*clock)(); }});
     localserver::Service& service = server.Direct();
     const auto request = [](std::string path, std::string body) {
-        return localserver::Request{.method = "POST", .path = std::move(path), .body = std::move(body)};
+        return localserver::Request{
+            .method = "POST", .path = std::move(path), .contentType = "application/json", .body = std::move(body)};
     };
 
     std::atomic<int> loginsDone = 0;
@@ -202,6 +203,7 @@ protected:
         localserver::Request request{.method = "POST",
                                      .path = "/api/v1" + std::move(path),
                                      .authorization = token.empty() ? "" : fmt::format("Bearer {}", token),
+                                     .contentType = "application/json",
                                      .clientAddress = std::string(address),
                                      .body = body.Dump()};
         request.target = request.path;
@@ -354,6 +356,7 @@ TEST(RealHashing, MemoryThatTheHashCannotHaveAnswers503) {
             localserver::Request request{
                 .method = "POST",
                 .path = "/api/v1/auth/register",
+                .contentType = "application/json",
                 .clientAddress = "10.0.0.1",
                 .body = fmt::format(R"({{"username":"{0}","email":"{0}@example.org","password":"12345678"}})", name)};
             request.target = request.path;

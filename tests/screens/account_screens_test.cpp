@@ -3,6 +3,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "scene/label.h"
 #include "server/account/anonymous_name_overlay_presenter.h"
 #include "server/account/device_agreement_overlay_presenter.h"
 #include "server/account/login_profile_controller_script.h"
@@ -105,6 +106,7 @@ TEST_F(AccountScreens, SignedOut) {
     scene.Shoot("account-verify");
 
     Press("auth_back_to_login");
+    scene.Shoot("account-login-after-code-form");
     Press("auth_forgot_password");
     Press("auth_forgot_password_send");
     scene.Shoot("account-forgot");
@@ -166,6 +168,29 @@ TEST_F(AccountScreens, SyncRefused) {
     scene.Enter("auth_field_password", TestServer::kPassword);
     Press("auth_login");
     scene.Shoot("account-sync-refused");
+    // However long the reason, it reads at the size of the profile's lines.
+    EXPECT_FLOAT_EQ(scene.Get<Label>("Status").ShownFontSize(), scene.Get<Label>("ProfileUsername").ShownFontSize());
+}
+
+/// Where a refused refresh leaves the player, as after a restore from a copy older than the login, and the question of
+/// a logout that the server could not confirm.
+TEST_F(AccountScreens, SessionEndedAndUncheckedLogout) {
+    server.CreateAccount("ada");
+    HaldenConnectivityService::StartMonitoring();
+    scene.Await(AnonymousPlayer::RegisterRoutine("Ada"));
+    LoginProfileControllerScript::Create(scene.Root(), shell).ShowSessionEnded();
+    scene.RunFor(1);
+    scene.Shoot("account-session-ended");
+
+    scene.Enter("auth_field_login", "ada");
+    scene.Enter("auth_field_password", TestServer::kPassword);
+    Press("auth_login");
+    scene.platform.http.script = [](const HttpRequest& request) {
+        if (Contains(request.url, "/sync")) return HttpFate::Answer(503, R"({"detail":"Server busy"})");
+        return HttpFate::Forward();
+    };
+    Press("auth_logout");
+    scene.Shoot("account-logout-unchecked");
 }
 
 }  // namespace

@@ -104,5 +104,14 @@ TEST(BarsScreens, Editor) {
     game.Shoot("bars-editor-remove");
 }
 
+TEST(BarsScreens, EditorNumberSetThatTheBoardDoesNotFit) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Hex, InScreensLanguage());
+    game.Enter({4, 4}, "7");
+    game.Tap("EditorRoot/AllowedNumbersHost");
+    game.Choose("KindDropdown", 1);
+    game.Tap("NumberSetConfigurator_v3/Apply");
+    game.Shoot("bars-editor-number-set-refused");
+}
+
 }  // namespace
 }  // namespace vintaro::test

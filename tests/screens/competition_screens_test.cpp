@@ -79,6 +79,22 @@ TEST(CompetitionScreens, ASolutionThatWaitsAndOneThatIsRefused) {
     game.Shoot("competition-solve-refused");
 }
 
+TEST(CompetitionScreens, ACompetitionCancelledWhileItIsPlayed) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    OpenMailbox(game);
+    StartCompetition(game, "Vintaro Daily");
+    game.platform.http.script = [](const HttpRequest& request) {
+        if (Contains(request.url, "/competitions/active")) return HttpFate::Answer(200, R"({"items":[]})");
+        if (Contains(request.url, "/start")) {
+            return HttpFate::Answer(409, R"({"detail":"The competition was cancelled"})");
+        }
+        return HttpFate::Forward();
+    };
+    OpenMailbox(game);
+    game.WaitUntilShown("CompetitionRefusal");
+    game.Shoot("competition-cancelled");
+}
+
 TEST(CompetitionScreens, GalleryAndListMessage) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     GameDriver::Settings().TotalScore = 1480;

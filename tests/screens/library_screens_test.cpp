@@ -60,6 +60,9 @@ TEST_F(LibraryScreens, Forms) {
     ui.host.listPlay.Begin(ChainList({1, 2}), std::nullopt);
     ui.Drop("FieldZone", "TreeRow_Vintaro");
     ui.Shoot("library-save");
+    ui.Enter("NameField", "Round 1/2");
+    ui.Tap("ContextBox/Ok");
+    ui.Shoot("library-save-refused");
 }
 
 TEST_F(LibraryScreens, QrCode) {

@@ -45,6 +45,9 @@ TEST(TournamentScreens, EveryDialog) {
     TapCaption(game, "TournamentDetailRoot", "tournament.cancel_current");
     game.Wheel("TournamentDetailRootScroll", -100);
     game.Shoot("tournament-detail-skipped");
+    TapCaption(game, "TournamentDetailRoot", "tournament.deactivate");
+    game.Shoot("tournament-deactivate-question");
+    game.Tap("DeactivateQuestion/No");
     game.PressKey(Key::Escape);
     game.Shoot("tournament-list");
 

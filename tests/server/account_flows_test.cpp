@@ -362,7 +362,7 @@ TEST_F(Account, ADeletionThatAProxyAnswersWithAPageDeletesNothingAndSaysTheServe
 TEST_F(Account, ASessionThatEndsInTheMiddleOfAFlowHasTheLastWord) {
     StartLoggedIn();
     game.fates = {{"/users/me", HttpFate::Answer(401)}, {"/auth/refresh", HttpFate::Answer(401)}};
-    EXPECT_EQ(SaveProfile({{Field::Username, "anna"}}), "auth.status_logged_out");
+    EXPECT_EQ(SaveProfile({{Field::Username, "anna"}}), "auth.status_login_unknown");
     EXPECT_EQ(state.VisiblePanel(), AccountPanel::Login);
 
     game.fates.clear();

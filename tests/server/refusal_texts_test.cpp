@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 /// Details that no request of the game draws: it always sends well-formed JSON objects to the paths it knows, a
 /// client that has gone reads no answer, and the tutorial's refusal only reaches the log. The scan sees literal
 /// details only; the length checks that build theirs as they run are drawn from the server below. The reset form is
-/// posted by browsers alone.
+/// posted by browsers alone, and the game names no site that sent its requests.
 const std::set<std::string> kNeverShown{
     "Client gone",
     "Expected a JSON object",
-    "Form sent from another site",
     "Header lines too large",
     "Incomplete body",
     "Malformed request",
     "Method not allowed",
     "Path too long",
+    "Request sent from another site",
     "The body is not valid JSON",
     "Tutorial not found",
     "Unknown filter",

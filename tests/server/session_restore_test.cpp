@@ -45,7 +45,7 @@ TEST_F(SessionRestore, GoesOnOfflineUntilTheReconnect) {
     EXPECT_EQ(game.Requests(""), 0);
     EXPECT_EQ(Library().Load("game"), "offline");
 
-    game.fates["/auth/refresh"] = HttpFate::Answer(401);
+    game.fates["/auth/refresh"] = HttpFate::Answer(503, R"({"detail":"Server busy"})");
     game.Await(UserPrefsSyncService::ReconnectRoutine());
     EXPECT_TRUE(Session().IsOfflineSession());
 
@@ -53,6 +53,29 @@ TEST_F(SessionRestore, GoesOnOfflineUntilTheReconnect) {
     game.Await(UserPrefsSyncService::ReconnectRoutine());
     EXPECT_FALSE(Session().IsOfflineSession());
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
+}
+
+// As a server put back from a copy older than the login does. The offline session stayed, and its saves waited, for
+// good.
+TEST_F(SessionRestore, AnOfflineSessionWhoseTokenTheServerNoLongerKnowsEndsWithWordAndKeepsItsChanges) {
+    server.Stop();
+    game.Relaunch();
+    ASSERT_TRUE(Session().IsOfflineSession());
+    SaveFile("game", "offline");
+    server.Start();
+    int expiries = 0;
+    Session().Expired.Listen([&] { ++expiries; });
+
+    game.fates["/auth/refresh"] = HttpFate::Answer(401, R"({"detail":"Invalid refresh token"})");
+    game.Await(UserPrefsSyncService::ReconnectRoutine());
+    EXPECT_FALSE(Session().IsLoggedIn());
+    EXPECT_FALSE(Session().IsOfflineSession());
+    EXPECT_EQ(expiries, 1);
+
+    game.fates.clear();
+    game.LogIn("ann");
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+    EXPECT_EQ(Library().Load("game"), "offline");
 }
 
 TEST_F(SessionRestore, ARejectedTokenSignsOut) {

@@ -355,6 +355,24 @@ TEST_F(SyncWithServer, ClosingInTheMiddleOfAPeriodicPassDoesNotBlockTheNextSessi
     EXPECT_TRUE(game->Sync());
 }
 
+// Written by a damaged or a newer copy of the game, it would otherwise hold up every change queued after it.
+TEST_F(SyncWithServer, AnOperationThatTheServerCannotReadIsDroppedAndTheRestGoes) {
+    const std::string queue = JoinPath(UserSyncSession::Current()->Store().Folder(), "pending_ops.json");
+    game->fates["/sync"] = HttpFate::Fail();
+    SaveFile("kept", "1");
+    Json ops = Json::Parse(R"([{"op_id":"0a1b","kind":"rename_node","node_id":"n"}])");
+    const Json queued = Json::Parse(ReadFile(queue));
+    for (const Json& op : queued.Items()) ops.Push(op);
+    WriteFileAtomically(queue, ops.Dump());
+    game->fates.clear();
+
+    game->Relaunch();
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
+    EXPECT_TRUE(game->log.Contains("cannot read operation 0a1b"));
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("kept"), "1");
+}
+
 TEST_F(SyncWithServer, ABatchRefusedForTheLibraryWaitsForAChangeAndSaysWhy) {
     game->GoOnline();
     game->fates["/sync"] = HttpFate::Answer(413, R"({"detail":"Library full"})");

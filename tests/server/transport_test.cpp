@@ -1,4 +1,6 @@
 // The transport, reachability and the small endpoint wrappers, against scripted answers.
+#include <map>
+
 #include "client_fixture.h"
 #include "exchange/game_payload.h"
 #include "server/anonymous_user_api.h"
@@ -100,6 +102,28 @@ TEST(ApiErrorDetail, FindsTheTextForThePlayer) {
         {"<html>Bad gateway</html>", std::nullopt},
     };
     for (const auto& [body, detail] : cases) EXPECT_EQ(ApiErrorDetailParser::Parse(body), detail) << body;
+}
+
+/// The server refuses a body of another type, and a request that names another site as the page that sent it.
+TEST(Transport, SaysThatItsBodyIsJsonAndNamesNoSite) {
+    Installation game;
+    game.fates["/things"] = HttpFate::Answer(200, "{}");
+    const auto headersOf = [&](Routine<ApiResult> request) {
+        game.Await(std::move(request));
+        std::map<std::string, std::string> headers;
+        for (const auto& [name, value] : game.platform.http.requests.back().headers) headers[ToLower(name)] = value;
+        return headers;
+    };
+    for (auto headers : {headersOf(HaldenAPIClient::PostJson("/things", "{}", UseAuth::No)),
+                         headersOf(HaldenAPIClient::PatchJson("/things", "{}", UseAuth::No))}) {
+        EXPECT_EQ(headers["content-type"], "application/json");
+        EXPECT_FALSE(headers.contains("origin"));
+    }
+    for (auto headers : {headersOf(HaldenAPIClient::PostJson("/things", "", UseAuth::No)),
+                         headersOf(HaldenAPIClient::Delete("/things", UseAuth::No))}) {
+        EXPECT_FALSE(headers.contains("content-type"));
+        EXPECT_FALSE(headers.contains("origin"));
+    }
 }
 
 TEST(Transport, ReportsEveryKindOfFailure) {

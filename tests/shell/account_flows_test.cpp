@@ -1,5 +1,5 @@
 // The life of an account in the whole game, against the bundled server.
-#include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,31 @@ TEST(AccountLife, FromRegistrationToDeletion) {
     LogIn(game, "anna", "second secret");
     EXPECT_FALSE(AuthSession::Instance().IsLoggedIn());
     EXPECT_FALSE(game.log.Contains("secret"));
+}
+
+TEST(AccountLife, WordOfTheCodeStaysOnItsFormAndTheNewNameIsNotAskedForAgain) {
+    GameDriver game;
+    StartAsAnonymousPlayer(game);
+    OpenAccountScreen(game);
+    game.Tap("auth_show_register");
+    game.Tap("AgeConfirmToggle");
+    ASSERT_EQ(Submit(game,
+                     {{"auth_field_username", "ann"},
+                      {"auth_field_email", "ann@example.org"},
+                      {"auth_field_password", "first secret"},
+                      {"auth_field_confirm_password", "first secret"}},
+                     "auth_register"),
+              Get("auth.status_register_success"));
+    game.Tap("VerifyForm/auth_back_to_login");
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), "");
+    EXPECT_EQ(game.TextOf("LoginForm/auth_field_login"), "ann");
+
+    game.Tap("auth_show_verify");
+    EXPECT_EQ(Submit(game, {{"auth_field_verify_token", game.server->LastCodeFor("ann@example.org")}}, "auth_verify"),
+              Get("auth.status_verify_success"));
+    EXPECT_EQ(game.TextOf("LoginForm/auth_field_login"), "ann");
+    EXPECT_EQ(Submit(game, {{"auth_field_password", "first secret"}}, "LoginForm/auth_login"),
+              Get("auth.status_logged_in"));
 }
 
 TEST(AccountLife, AForgottenPasswordIsReplacedThroughTheMailedPage) {
@@ -335,16 +360,6 @@ TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount
     EXPECT_FALSE(FileExists(folder));
 }
 
-/// The server's database files, as a backup holds them: copied while the server is stopped.
-void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
-    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
-        RemovePath(JoinPath(toFolder, file));
-        if (FileExists(JoinPath(fromFolder, file))) {
-            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
-        }
-    }
-}
-
 /// As for a server whose database is restored from a backup, as docs/server.md advises for a damaged one, and for a
 /// device whose copy of the account is damaged.
 TEST(AccountLife, ADeviceAheadOfItsServerGetsTheWholeLibraryAndSendsWhatWasUnsentOnce) {
@@ -427,12 +442,118 @@ TEST(AccountLife, APlayerSignedOutByARestoredServerFindsTheirWholeLibraryAtTheNe
 
     game.StartPlaying();
     ASSERT_FALSE(AuthSession::Instance().IsLoggedIn());
+    game.RunFor(1);
+    EXPECT_TRUE(game.CanReach("LoginForm/auth_login"));
+    EXPECT_EQ(game.TextOf("LoginProfileController/Status"), Get("auth.status_login_unknown"));
     LogInByTaps(game, "ann");
     ASSERT_TRUE(sent());
     EXPECT_TRUE(HasGame("one"));
     EXPECT_TRUE(HasGame("after the backup"));
     game.Restart();
     EXPECT_TRUE(HasGame("after the backup"));
+}
+
+void DeleteGame(std::string_view path) {
+    std::erase_if(UserConf::Instance().MyUserGames.Root.Children, [&](const auto& node) { return node->Name == path; });
+    UserConf::Instance().SaveUserGames();
+}
+
+/// How many times each named game went out in the sync requests that the game sent.
+std::map<std::string, int> TimesSent(const GameDriver& game) {
+    std::map<std::string, int> sent;
+    for (const HttpRequest& request : game.platform.http.requests) {
+        if (!Contains(request.url, "/users/me/sync")) continue;
+        const Json body = Json::Parse(request.body);
+        for (const Json& op : body["ops"].Items()) {
+            if (op["kind"].Text() == "upsert_node") ++sent[op["name"].Text()];
+        }
+    }
+    return sent;
+}
+
+// The server's version numbers after a restore are made again by whoever syncs first, so the device that synced after
+// the copy was made could not tell by the number that what it had sent was gone.
+TEST(AccountLife, AServerRestoredAndReachedFirstByAnotherDeviceGetsBackAllThatThisOneHad) {
+    GameDriver a;
+    TempDir backup;
+    a.server->CreateAccount("ann");
+    const auto sent = [](GameDriver& game) {
+        return game.RunUntil([] { return UserSyncService::PendingCount() == 0; });
+    };
+    StartAsAnonymousPlayer(a);
+    LogInByTaps(a, "ann");
+    SaveGame("before");
+    SaveGame("deleted later");
+    ASSERT_TRUE(sent(a));
+    a.server->Stop();
+    CopyDatabase(a.server->DataFolder(), backup.Path());
+    a.server->Start();
+    for (const char* path : {"A1", "A2", "A3"}) {
+        SaveGame(path);
+        ASSERT_TRUE(sent(a));
+    }
+    DeleteGame("deleted later");
+    ASSERT_TRUE(sent(a));
+    a.Quit();
+    a.server->Stop();
+    CopyDatabase(backup.Path(), a.server->DataFolder());
+    a.server->Start();
+
+    GameDriver b({.seed = 2, .server = a.server});
+    StartAsAnonymousPlayer(b);
+    LogInByTaps(b, "ann");
+    for (const char* path : {"B1", "B2", "B3", "B4", "B5"}) {
+        SaveGame(path);
+        ASSERT_TRUE(sent(b));
+    }
+    b.Quit();
+
+    // Its session was taken over by that login, which must not cost it what the server lacks.
+    a.platform.http.requests.clear();
+    a.StartPlaying();
+    a.RunFor(1);
+    LogInByTaps(a, "ann");
+    ASSERT_TRUE(sent(a));
+    const std::vector<std::string> all{"before", "A1", "A2", "A3", "B1", "B2", "B3", "B4", "B5"};
+    for (const std::string& path : all) EXPECT_TRUE(HasGame(path)) << path;
+    EXPECT_FALSE(HasGame("deleted later"));
+    const std::map<std::string, int> times = TimesSent(a);
+    for (const char* path : {"A1", "A2", "A3"}) EXPECT_EQ(times.contains(path) ? times.at(path) : 0, 1) << path;
+
+    // The server holds each once, as a third device sees it.
+    const TestLogin third = a.server->LogIn("ann", "third");
+    const ServerAnswer view = a.server->Send("POST", "/users/me/sync?app=vintaro",
+                                             Json::Parse(R"({"since_version":0,"ops":[]})"), third.accessToken);
+    std::map<std::string, int> held;
+    for (const Json& node : view.json["nodes"].Items()) {
+        if (node["deleted"] != true && node["is_folder"] != true) ++held[node["name"].Text()];
+    }
+    std::map<std::string, int> once;
+    for (const std::string& path : all) once[path] = 1;
+    EXPECT_EQ(held, once);
+}
+
+TEST(AccountLife, LoggingOutAsksWhenTheServerCannotConfirmThatItHoldsTheLibrary) {
+    GameDriver game;
+    game.server->CreateAccount("ann");
+    StartAsAnn(game);
+    SaveGame("sent");
+    ASSERT_TRUE(game.RunUntil([] { return UserSyncService::PendingCount() == 0; }));
+    game.platform.http.script = [](const HttpRequest& request) {
+        if (Contains(request.url, "/users/me/sync")) return HttpFate::Answer(503, R"({"detail":"Server busy"})");
+        return HttpFate::Forward();
+    };
+
+    Submit(game, {}, "auth_logout");
+    EXPECT_EQ(game.TextOf("LoginProfileController/ConfirmText"), Get("auth.confirm_logout_unchecked"));
+    game.Tap("LoginProfileController/No");
+    EXPECT_TRUE(AuthSession::Instance().IsLoggedIn());
+    const std::string folder = UserSyncSession::Current()->Store().Folder();
+    EXPECT_TRUE(FileExists(JoinPath(folder, "cache.json")));
+
+    game.platform.http.script = nullptr;
+    EXPECT_EQ(Submit(game, {}, "auth_logout"), Get("auth.status_logged_out"));
+    EXPECT_FALSE(FileExists(JoinPath(folder, "cache.json")));
 }
 
 TEST(AccountLife, ATakeoverIsShownWhereverThePlayerIs) {

@@ -5,6 +5,7 @@
 #include "exchange/game_share_codec.h"
 #include "library/operations/library_storage.h"
 #include "library/operations/user_games_tap_drag_classifier.h"
+#include "localization/hex_localization.h"
 #include "scene/image.h"
 #include "scene/toggle.h"
 #include "support/game_driver.h"
@@ -55,6 +56,33 @@ GameList StoredList(std::string_view path) {
 /// Waits until the game with these given cells is on the board.
 bool Shows(GameDriver& game, const CellList& givens) {
     return game.RunUntil([&] { return game.Logic().CurrentGame().s == givens; }, 10);
+}
+
+TEST(LibraryFlows, ANameWithASlashIsRefusedInsideItsFormWhichKeepsWhatWasTyped) {
+    GameDriver game = GameDriver::Playing(ChainGame().ToJson());
+    OpenLibrary(game);
+    DragOnto(game, "FieldZone", "TreeRow_Vintaro");
+    game.Enter("NameField", "a/b");
+    game.Enter("MsgField", "Try this");
+    game.Tap("ContextBox/Ok");
+    EXPECT_EQ(game.TextOf("ContextBox/Refusal"), HexLocalization::Get("msg.names_no_slash"));
+    EXPECT_EQ(game.TextOf("NameField"), "a/b");
+    EXPECT_EQ(game.TextOf("MsgField"), "Try this");
+
+    game.Enter("NameField", "a-b");
+    EXPECT_EQ(game.TextOf("ContextBox/Refusal"), "");
+    game.Tap("ContextBox/Ok");
+    EXPECT_FALSE(game.IsShown("ContextBox"));
+    EXPECT_EQ(GameRecordIo::TryDeserialize(LibraryStorage::TextAt("Vintaro/a-b"))->msg, "Try this");
+
+    for (const char* item : {"panel_rename", "panel_create_folder"}) {
+        SCOPED_TRACE(item);
+        AnswerMenu(game, item == std::string("panel_rename") ? "TreeRow_a-b" : "TreeRow_Vintaro", item, "c/d");
+        EXPECT_NE(game.TextOf("ContextBox/Refusal"), "");
+        EXPECT_EQ(game.TextOf("NameField"), "c/d");
+        game.Tap("ContextBox/Cancel");
+    }
+    EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/a-b"));
 }
 
 TEST(LibraryFlows, GamesSavedInEachKindOpenAsTheyWereAfterARestart) {

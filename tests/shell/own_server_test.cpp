@@ -60,8 +60,9 @@ std::string FolderText(const GameDriver& game) {
 
 /// What the game says of its server's damaged database.
 std::string DamagedText(const std::string& file) {
-    return "The game server’s database is damaged, so it can’t start. It has been left as it was, in " + file +
-           ". Put back a copy of it if you have one, or move it elsewhere to start with a new one, then try again.";
+    return "The game server can’t start because its database is damaged. The file has been left as it was, in " + file +
+           ". Put back a copy of it if you have one, or move the file elsewhere to start with a new one, " +
+           "then try again.";
 }
 
 /// Frames pass far faster than a program starts, so the test gives the server its real time to come up.

@@ -151,6 +151,19 @@ TEST(FirstStart, ANewPlayerWaitsForTheServerCanLeaveAndGoesOnByRetry) {
     EXPECT_TRUE(game.RunUntil([&] { return IsInTutorial(game); }));
 }
 
+TEST(FirstStart, ANewPlayerWhoWaitsForTheServerGoesOnByItselfOnceItAnswers) {
+    GameDriver game;
+    game.server->Stop();
+    StartUpToTheAgreement(game);
+    game.Tap("device_agreement_agree");
+    game.WaitUntilShown("RetryOnline");
+    game.RunFor(HaldenConnectivityService::WaitingProbeIntervalSeconds);
+
+    game.server->Start();
+    EXPECT_TRUE(game.RunUntil([&] { return game.IsShown("AnonymousNameRoot"); },
+                              2 * HaldenConnectivityService::WaitingProbeIntervalSeconds));
+}
+
 /// The error under the name, of one line or two, leaves Confirm where the player pressed it, so a second tap there
 /// presses it again.
 TEST(FirstStart, ARefusedNameMovesNoControlUnderThePlayersFinger) {

@@ -126,6 +126,43 @@ TEST_F(Tournaments, APrivateOneIsMadeJoinedByLinkPlayedAndManaged) {
     EXPECT_FALSE(owner.ShowsText("1/1 completed"));
 }
 
+TEST_F(Tournaments, ItsOwnerIsAskedBeforeADeactivationThatTellsAMemberOnTheirPuzzleOfTheCancellation) {
+    PutInLibrary("Vintaro/hex", GameRecordIo::Serialize(ChainGame(), GameSaveKind::TaskOnly, {}, {}, {}));
+    Create("Family Cup");
+    TapCaption(owner, kDetail, "tournament.add_competition");
+    FillField(owner, kManual, 0, "Round one");
+    TapText(owner, kManual, "hex");
+    TapCaption(owner, kManual, "tournament.manual.create");
+    TapCaption(owner, kDetail, "tournament.invite_copy");
+    TapCaption(owner, kDetail, "tournament.deactivate");
+    EXPECT_EQ(owner.TextOf("DeactivateQuestion/ConfirmText"),
+              HexLocalization::Format("tournament.confirm_deactivate", {{"name", "Family Cup"}}));
+    owner.Tap("DeactivateQuestion/No");
+    owner.RunFor(0.5);
+    EXPECT_TRUE(owner.ShowsText(Get("tournament.deactivate")));
+    owner.Quit();
+
+    GameDriver member({.seed = 2, .server = owner.server});
+    member.platform.launchLink = owner.platform.clipboard;
+    member.Start();
+    member.PassFirstRunScreens("English");
+    member.WaitUntilShown(kJoin);
+    member.RunFor(1);
+    TapCaption(member, kJoin, "tournament.join.submit");
+    TapCaption(member, kDetail, "dialog.close");
+    OpenMailbox(member);
+    StartCompetition(member, "Round one");
+
+    const TestLogin ann = owner.server->LogIn("ann", "ann's other device");
+    ASSERT_TRUE(owner.server->Send("DELETE", "/tournaments/" + std::to_string(kCupId), {}, ann.accessToken).Ok());
+    OpenMailbox(member);
+    member.RunFor(1);
+    EXPECT_EQ(member.TextOf("CompetitionRefusal/ConfirmText"), Get("server.competition_cancelled"));
+    member.Tap("CompetitionRefusal/Ok");
+    EXPECT_FALSE(member.Dispatcher().Competitions().Session().IsActive());
+    EXPECT_FALSE(member.ShowsText("Round one"));
+}
+
 TEST_F(Tournaments, TheEditorNamesWhatIsMissingUntilItIsSetAndKeepsWhatWasRefused) {
     TapCaption(owner, kList, "tournament.list.new");
     const auto save = [&] {
@@ -155,6 +192,8 @@ TEST_F(Tournaments, TheEditorNamesWhatIsMissingUntilItIsSetAndKeepsWhatWasRefuse
     TapCaption(owner, kDetail, "tournament.cancel_current");
     TapCaption(owner, kDetail, "tournament.unhide");
     TapCaption(owner, kDetail, "tournament.deactivate");
+    owner.Tap("DeactivateQuestion/Yes");
+    owner.RunFor(0.5);
     TapCaption(owner, kDetail, "tournament.activate");
     TapCaption(owner, kDetail, "tournament.edit");
     FillField(owner, kEditor, 0, "<size=900>Renamed");

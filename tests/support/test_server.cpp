@@ -77,6 +77,15 @@ Json Accepted(const ServerAnswer& answer) {
 
 }  // namespace
 
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder) {
+    for (const char* file : {"server.db", "server.db-wal", "server.db-shm"}) {
+        RemovePath(JoinPath(toFolder, file));
+        if (FileExists(JoinPath(fromFolder, file))) {
+            std::filesystem::copy_file(JoinPath(fromFolder, file), JoinPath(toFolder, file));
+        }
+    }
+}
+
 TestServer::TestServer()
     : now_(FromCivilTime({.year = 2030, .month = 1, .day = 15, .hour = 12})),
       reservation_(NewSocket()),
@@ -99,6 +108,7 @@ void TestServer::Start() {
                                                                .port = port_,
                                                                .clock = [this] { return Now(); },
                                                                .seed = ++starts_,
+                                                               .publicUrl = publicUrl_,
                                                                .maxStorage = maxStorage_,
                                                                .freeDisk = [this] { return freeDisk_.load(); },
                                                                .disposable = true});
@@ -170,6 +180,7 @@ ServerAnswer TestServer::SendDirect(std::string_view method, std::string_view pa
                                     std::string_view clientAddress, std::function<bool()> clientGone) const {
     localserver::Request request{.method = std::string(method),
                                  .path = fmt::format("/api/v1{}", path),
+                                 .contentType = body.IsNull() ? "" : "application/json",
                                  .clientAddress = std::string(clientAddress),
                                  .body = body.IsNull() ? "" : body.Dump(),
                                  .clientGone = std::move(clientGone)};

@@ -49,6 +49,9 @@ std::vector<Mail> OutboxIn(const std::string& folder);
 /// The rows [x, y, v] that solve a generated task of the server with this data folder; see `TestServer::SolutionOf`.
 Json SolutionIn(const std::string& folder, int64_t competitionId, int seq);
 
+/// The server's database files, as a backup holds them: copied while the server is stopped.
+void CopyDatabase(const std::string& fromFolder, const std::string& toFolder);
+
 struct TestLogin {
     std::string accessToken;
     std::string refreshToken;
@@ -84,6 +87,8 @@ public:
     void SetFreeDisk(std::uint64_t bytes) { freeDisk_ = bytes; }
     /// The server's bound on its data folder from its next start.
     void SetMaxStorage(std::optional<std::uint64_t> bytes) { maxStorage_ = bytes; }
+    /// Where players reach the server, as its operator names it, from its next start.
+    void SetPublicUrl(std::string url) { publicUrl_ = std::move(url); }
 
     /// Oldest first.
     std::vector<Mail> Outbox() const;
@@ -120,6 +125,7 @@ private:
     std::atomic<UnixMs> now_;
     std::atomic<std::uint64_t> freeDisk_ = std::uint64_t{1} << 40;
     std::optional<std::uint64_t> maxStorage_;
+    std::string publicUrl_;
     /// Bound but never listening, so that no other program is given the port while the server is stopped.
     int reservation_ = -1;
     int port_ = 0;

@@ -2,6 +2,7 @@
 
 #include "base/language.h"
 #include "base/text.h"
+#include "board/rules/game_kind.h"
 #include "server/halden_api_config.h"
 #include "support/test_platform.h"
 #include "support/test_server.h"
@@ -96,6 +97,30 @@ TEST(FirstLesson, IsCompleteInEveryLanguageAndAsksOnlyWhatTheRuleImplies) {
             ++questions;
         }
         EXPECT_GT(questions, 0);
+    }
+}
+
+/// The lesson is played on a board of hexagons, so a page that speaks of another kind says first which kind this is.
+TEST(FirstLesson, NamesTheKindOfItsBoardOnEveryPageThatSpeaksOfAnother) {
+    TestRuntime runtime;
+    const TestServer server;
+    HaldenAPIConfig::SetServerAddress(server.Url());
+    const std::string own = GameLogicKindInfo::TitleName(GameLogicKind::Hex);
+    for (const std::string_view language : kLanguageCodes) {
+        const TutorialProgram lesson =
+            runtime.Await(TutorialClient::Load("START", std::string(language))).Program.value();
+        std::string page;
+        for (const TutorialCommand& command : lesson.Commands) {
+            if (command.Code == TutorialOpcode::WRITXT || command.Code == TutorialOpcode::WRITXB) {
+                page += command.TextArg;
+            }
+            if (command.Code != TutorialOpcode::BLKSEP) continue;
+            for (const GameLogicKind other : {GameLogicKind::Tet, GameLogicKind::Ring}) {
+                const std::string::size_type named = page.find(GameLogicKindInfo::TitleName(other));
+                if (named != std::string::npos) EXPECT_LT(page.find(own), named) << language << ": " << page;
+            }
+            page.clear();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "scene/text_input.h"
 #include "support/scene_driver.h"
 #include "ui/input/tarvo_dialog_input_hub.h"
 #include "ui/overlays/confirm_dialog.h"
@@ -111,9 +112,9 @@ TEST_F(DialogKeyboard, AHiddenOrDestroyedDialogGivesUpTheKeyboard) {
     EXPECT_THAT(happened, ElementsAre("Ok"));
 }
 
-TEST_F(DialogKeyboard, ArrowsAndWheelScrollOnceUnlessTheHandlerTakesThem) {
+TEST_F(DialogKeyboard, ArrowsWithNoControlThatWayAndTheWheelScrollOnceUnlessTheHandlerTakesThem) {
     const auto shortList = CreateInsetScrollList(area.Content, "TreeList", frame.Metrics(), &frame.Scope());
-    AddButtons(30);
+    for (int i = 0; i < 30; ++i) CreateBodyLabel(area.Content, "Line", "A line to read", frame.Metrics());
     scene.Resize(kLandscape);
     Show();
     const auto offset = [&] { return area.ScrollView.Offset().y; };
@@ -159,6 +160,110 @@ TEST_F(DialogKeyboard, EveryKindOfControlWorksWithoutAMouse) {
     scene.PressKey(Key::Return);
     EXPECT_TRUE(number.input.IsEditing());
     EXPECT_THAT(happened, IsEmpty());
+}
+
+/// A page as the game's dialogs are: a list that scrolls, and a foot of buttons made before it but shown below it.
+class DialogKeyboardPage : public DialogKeyboard {
+protected:
+    DialogKeyboardPage() {
+        list.ScrollRoot.Ensure<LayoutSizes>().SetFlexibleHeight(1);
+        SceneObject& foot = CreateButtonRow(page.Panel(), "Footer", page.Metrics());
+        CreateActionButton(foot, "Foot", "Foot", Note("Foot"), page.Metrics(), &page.Scope());
+    }
+    Button& AddButton(SceneObject& parent, const std::string& name) {
+        return CreateActionButton(parent, name, name, Note(name), page.Metrics(), &page.Scope());
+    }
+    void Show() {
+        page.Show();
+        scene.Step(2);
+    }
+
+    OverlayFrame& page = OverlayFrame::Create(scene.Root(), "Page", {.kind = OverlayKind::StackedPage});
+    ScrollAreaResult list = CreateScrollArea(page.Panel(), page.Metrics(), "List", ScrollPadding::Bare, &page.Scope());
+};
+
+TEST_F(DialogKeyboardPage, ArrowsGoToTheNearestControlThatWayAndTheFirstFocusToTheTopOne) {
+    AddButton(list.Content, "Top");
+    SceneObject& row = CreateButtonRow(list.Content, "Row", page.Metrics());
+    for (const char* name : {"Left", "Right"}) AddButton(row, name);
+    AddButton(list.Content, "Bottom");
+    Show();
+    EXPECT_EQ(Focused(), "Top");
+
+    const std::pair<Key, const char*> kSteps[] = {
+        {Key::Left, "Top"},  {Key::Down, "Left"},   {Key::Right, "Right"}, {Key::Right, "Right"}, {Key::Up, "Top"},
+        {Key::Down, "Left"}, {Key::Down, "Bottom"}, {Key::Down, "Foot"},   {Key::Down, "Foot"},   {Key::Up, "Bottom"},
+    };
+    for (int step = 0; const auto& [key, expected] : kSteps) {
+        scene.PressKey(key);
+        EXPECT_EQ(Focused(), expected) << "step " << step;
+        ++step;
+    }
+    EXPECT_THAT(happened, IsEmpty());
+}
+
+TEST_F(DialogKeyboardPage, AnArrowScrollsTheListToTheNextControlAndLeavesItOnlyAtItsEnd) {
+    for (int i = 0; i < 5; ++i) {
+        // Text between controls is scrolled through, not jumped over.
+        if (i > 0)
+            CreateBodyLabel(list.Content, "Gap", "", page.Metrics()).Object().Ensure<LayoutSizes>().SetHeight(900);
+        AddButton(list.Content, "B" + std::to_string(i));
+    }
+    scene.Resize(kLandscape);
+    Show();
+    const Rect viewport = list.ScrollView.Viewport().Rect().ScreenBounds();
+    const auto walk = [&](Key key, std::string_view until) {
+        std::vector<std::string> visited{Focused()};
+        for (int press = 0; press < 200 && visited.back() != until; ++press) {
+            scene.PressKey(key);
+            if (Focused() == visited.back()) continue;
+            visited.push_back(Focused());
+            if (Focused() != "Foot") EXPECT_TRUE(scene.Find(Focused()).Rect().ScreenBounds().Intersection(viewport));
+        }
+        return visited;
+    };
+
+    EXPECT_THAT(walk(Key::Down, "Foot"), ElementsAre("B0", "B1", "B2", "B3", "B4", "Foot"));
+    EXPECT_THAT(walk(Key::Up, "B0"), ElementsAre("Foot", "B4", "B3", "B2", "B1", "B0"));
+}
+
+TEST_F(DialogKeyboard, SpacePressesTheFocusedControlButNotAField) {
+    const auto check = CreateCheckboxRow(area.Content, "Check", "Check", frame.Metrics(), &frame.Scope());
+    AddButton("Button");
+    TextInput& field = CreateTextFieldRow(area.Content, "Field", frame.Metrics(), &frame.Scope());
+    Show();
+
+    scene.PressKey(Key::Space);
+    EXPECT_TRUE(check.Toggle.IsOn());
+    scene.PressKey(Key::Tab);
+    scene.PressKey(Key::Space);
+    scene.PressKey(Key::Tab);
+    scene.PressKey(Key::Space);
+    EXPECT_TRUE(field.IsEditing());
+    EXPECT_EQ(field.Text(), "");
+    EXPECT_THAT(happened, ElementsAre("Button"));
+}
+
+TEST_F(DialogKeyboard, AControlMadeInPlaceOfTheFocusedOneTakesTheFocusOver) {
+    const auto build = [&](std::initializer_list<const char*> names) {
+        area.Content.DestroyChildren();
+        frame.Scope().ClearRegistrations();
+        for (const char* name : names) AddButton(name);
+        scene.Step(2);
+    };
+    build({"One", "Two", "Three"});
+    Show();
+    scene.PressKey(Key::Down);
+    ASSERT_EQ(Focused(), "Two");
+
+    build({"Zero", "One", "Two", "Three"});
+    EXPECT_EQ(Focused(), "Two");
+    EXPECT_TRUE(scene.IsShown("Two/FocusRing"));
+    // Without a twin, the control that stands at its place in the order.
+    build({"Zero", "One", "Other", "Three"});
+    EXPECT_EQ(Focused(), "Other");
+    scene.PressKey(Key::Return);
+    EXPECT_THAT(happened, ElementsAre("Other"));
 }
 
 TEST_F(DialogKeyboard, ClearingTheRegistrationsKeepsTheCancelAction) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "support/scene_driver.h"
@@ -104,14 +105,18 @@ TEST_F(Widgets, LongTextsGrowTheirRowsOrShrinkToFit) {
     CreateActionButton(row, "Short", "Ok", {}, metrics);
     StatusLine& status = StatusLine::Create(panel, "Status", metrics);
     scene.Resize(kLandscape);
-    // The status keeps its room while it is empty, and a long text shrinks into it.
+    // The status keeps its room while it is empty or short, and a long text grows it rather than shrinking.
     const float empty = HeightOf("Status");
     EXPECT_GT(empty, 0);
+    status.Show("Saved.");
+    scene.Step();
+    EXPECT_EQ(HeightOf("Status"), empty);
 
-    status.Show(kLongText, StatusTone::Error);
+    status.Show(fmt::format("{0}. {0}. {0}.", kLongText), StatusTone::Error);
     scene.Step();
     EXPECT_THAT(scene.OverflowingLabels(), IsEmpty());
-    EXPECT_EQ(HeightOf("Status"), empty);
+    EXPECT_GT(HeightOf("Status"), empty);
+    EXPECT_FLOAT_EQ(status.GetLabel().ShownFontSize(), metrics.BodyFontSize);
     EXPECT_FLOAT_EQ(scene.Find("Long").Rect().Width(), scene.Find("Short").Rect().Width());
 }
 

@@ -177,17 +177,32 @@ bool GameLogic::ApplyRepresentation(std::string_view code) {
     return true;
 }
 
-bool GameLogic::ApplyAllowedNumbers(std::string_view code) {
-    const std::optional<NumberSetSpec> set = NumberSet::TryParse(code);
-    if (!set || set->Code != NumberSet::SanitizeCodeForLogic(code, field_.Kind())) return false;
-    if (*set == Numbers().Set()) return true;
-    // Only "Z" has complement forms, so whichever way the set changes, the plain form of the base is left.
-    const std::string plainCode = NumberRepresentation::ToStandardRadixCode(Numbers().Representation().Code);
-    const NumberSystem numbers(*set, NumberRepresentation::Get(plainCode));
-    const auto isAllowed = [&](int value) { return numbers.IsAllowedCellValue(value); };
-    if (!std::ranges::all_of(CollectPlayFieldIntegerValues(), isAllowed)) return false;
+namespace {
 
-    PutInForce(numbers);
+/// Only "Z" has complement forms, so whichever way the set changes, the plain form of the base is left.
+NumberSystem WithPlainRepresentation(const NumberSetSpec& set, const NumberSystem& current) {
+    return {set, NumberRepresentation::Get(NumberRepresentation::ToStandardRadixCode(current.Representation().Code))};
+}
+
+}  // namespace
+
+std::optional<NumberSetRefusal> GameLogic::RefusalOfAllowedNumbers(std::string_view code) const {
+    const std::optional<NumberSetSpec> set = NumberSet::TryParse(code);
+    if (!set || set->Code != NumberSet::SanitizeCodeForLogic(code, field_.Kind())) {
+        return NumberSetRefusal::NotForThisKind;
+    }
+    if (*set == Numbers().Set()) return std::nullopt;
+    const NumberSystem numbers = WithPlainRepresentation(*set, Numbers());
+    const auto isAllowed = [&](int value) { return numbers.IsAllowedCellValue(value); };
+    if (!std::ranges::all_of(CollectPlayFieldIntegerValues(), isAllowed)) return NumberSetRefusal::ValuesOutside;
+    return std::nullopt;
+}
+
+bool GameLogic::ApplyAllowedNumbers(std::string_view code) {
+    if (RefusalOfAllowedNumbers(code)) return false;
+    const NumberSetSpec set = NumberSet::TryParse(code).value();
+    if (set == Numbers().Set()) return true;
+    PutInForce(WithPlainRepresentation(set, Numbers()));
     // The values stay, but the arithmetic is another: lines that held may now be broken, and the other way round.
     AuditFilledCells(field_, {});
     Reground(Context(), Cascade::Run);

@@ -16,6 +16,14 @@ namespace vintaro {
 
 struct RulesContext;
 
+/// Why a number set cannot be put in force for the game on the board.
+enum class NumberSetRefusal {
+    /// The code is no set, or one whose arithmetic the kind of game cannot use.
+    NotForThisKind,
+    /// A cell or a value-only target holds a number that the set lacks.
+    ValuesOutside,
+};
+
 class GameLogic {
 public:
     /// All three must outlive the engine.
@@ -82,6 +90,8 @@ public:
     /// cannot hold the values changes nothing.
     bool ApplyRepresentation(std::string_view code);
     bool ApplyAllowedNumbers(std::string_view code);
+    /// Why `ApplyAllowedNumbers` would refuse the code; none when it would take it.
+    std::optional<NumberSetRefusal> RefusalOfAllowedNumbers(std::string_view code) const;
     /// For the tutorial: switches the notation and leaves the texts of the cells alone. False for an unknown code.
     bool ForceRepresentation(std::string_view code);
 

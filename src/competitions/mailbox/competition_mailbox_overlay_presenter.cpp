@@ -1,5 +1,6 @@
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/runtime.h"
@@ -23,6 +24,10 @@ constexpr float kGearInset = 0.14F;
 constexpr int kGearPixels = 96;
 constexpr double kHoverTooltipSeconds = 2.5;
 constexpr double kPressTooltipSeconds = 3.5;
+
+std::string RowName(const CompetitionApi::ActiveCompetition& item) {
+    return "CompetitionRow_" + std::to_string(item.id);
+}
 
 }  // namespace
 
@@ -59,6 +64,7 @@ void CompetitionMailboxOverlayPresenter::Show() {
 }
 
 void CompetitionMailboxOverlayPresenter::Hide() {
+    countdowns_.Stop();
     tooltip_.Hide();
     frame_.Hide();
     host_.RefreshBarVisibility();
@@ -69,6 +75,27 @@ void CompetitionMailboxOverlayPresenter::RebuildList() {
     const auto items = MailboxFormat::OrderNewestFirst(CompetitionMailboxService::ActiveItems());
     if (items.empty()) CreateDimLabel(page_.rows, "Empty", TextKey("messages.empty"), frame_.Metrics());
     for (const auto& item : items) CreateCompetitionRow(item);
+    countdowns_.Stop();
+    countdowns_ = routines_.Start(FollowCountdownsRoutine(items));
+}
+
+Routine<> CompetitionMailboxOverlayPresenter::FollowCountdownsRoutine(
+    std::vector<CompetitionApi::ActiveCompetition> items) {
+    while (true) {
+        std::optional<UnixMs> wait;
+        for (const auto& item : items) {
+            const std::optional<UnixMs> until = MailboxFormat::UntilCountdownChanges(item, Now::Utc());
+            if (until) wait = std::min(wait.value_or(*until), *until);
+        }
+        if (!wait) co_return;
+        co_await WaitSeconds(static_cast<double>(*wait) / kMsPerSecond);
+        for (const auto& item : items) {
+            SceneObject* detail = page_.rows.Find(RowName(item) + "/TextCol/Detail");
+            if (detail == nullptr) continue;
+            const std::string text = MailboxFormat::FormatDetailLine(item, Now::Utc());
+            if (detail->Get<Label>()->Text() != text) detail->Get<Label>()->SetText(text);
+        }
+    }
 }
 
 void CompetitionMailboxOverlayPresenter::CreateCompetitionRow(const CompetitionApi::ActiveCompetition& item) {
@@ -80,8 +107,7 @@ void CompetitionMailboxOverlayPresenter::CreateCompetitionRow(const CompetitionA
         .background = MailboxFormat::GetRowBackgroundColor(item),
         .onClick = [this, id = item.id] { StartCompetition(id); },
     };
-    const std::string name = "CompetitionRow_" + std::to_string(item.id);
-    SceneObject& row = CreatePrizeRow(page_.rows, name, content, frame_.Metrics());
+    SceneObject& row = CreatePrizeRow(page_.rows, RowName(item), content, frame_.Metrics());
     if (item.tournament_id > 0) CreateGearButton(row, item.tournament_id);
 }
 

@@ -2,6 +2,8 @@
 // mailbox service and the screen size by itself.
 #pragma once
 
+#include <vector>
+
 #include "base/routine.h"
 #include "base/weak.h"
 #include "competitions/competition_api.h"
@@ -30,6 +32,8 @@ public:
 private:
     void RebuildList();
     void CreateCompetitionRow(const CompetitionApi::ActiveCompetition& item);
+    /// Rewrites each row's time left whenever it reads otherwise, for as long as the rows stand.
+    Routine<> FollowCountdownsRoutine(std::vector<CompetitionApi::ActiveCompetition> items);
     void CreateGearButton(SceneObject& row, int tournamentId);
     void StartCompetition(int competitionId);
 
@@ -38,6 +42,7 @@ private:
     OverlayFrame& frame_;
     ListPage page_;
     Tooltip& tooltip_;
+    RoutineHandle countdowns_;
     RoutineHost routines_;
 };
 

@@ -62,6 +62,14 @@ std::string FormatDetailLine(const ActiveCompetition& item, UnixMs now) {
     return line.ends_with(kSeparator) ? line.substr(0, line.size() - kSeparator.size()) : line;
 }
 
+std::optional<UnixMs> UntilCountdownChanges(const ActiveCompetition& item, UnixMs now) {
+    if (!item.ends_at) return std::nullopt;
+    const UnixMs timeLeft = item.ends_at->Utc() - now;
+    if (timeLeft <= 0) return std::nullopt;
+    // The text counts whole minutes, so it changes as soon as the time left falls below the whole minute it shows.
+    return timeLeft % kMsPerMinute + 1;
+}
+
 Color GetRowBackgroundColor(const ActiveCompetition& item) {
     if (!item.started_at) return TarvoUiTheme::ButtonBackground;
     if (SolvedTasks(item) == 0) return kStartedColor;

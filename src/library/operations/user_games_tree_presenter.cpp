@@ -92,7 +92,7 @@ SaveKindUiState UserGamesTreePresenter::GetSaveKindUiStateForStoredFile(const st
 }
 
 void UserGamesTreePresenter::CreateFolderAt(const std::string& parentPath, std::string_view name) {
-    const auto checkedName = CheckName(name, "msg.type_folder_name", "msg.folder_no_slash");
+    const auto checkedName = CheckName(name, NameUse::Folder);
     if (!checkedName) return;
     const std::string path = CombinePath(FolderOrTop(parentPath), *checkedName);
     if (StringStoreOps::Exists(Tree(), path)) return Report("msg.node_exists", {{"path", path}});
@@ -103,7 +103,7 @@ void UserGamesTreePresenter::CreateFolderAt(const std::string& parentPath, std::
 }
 
 void UserGamesTreePresenter::RenamePath(const std::string& path, std::string_view newName) {
-    const auto name = CheckName(newName, "msg.type_new_name");
+    const auto name = CheckName(newName, NameUse::NewName);
     if (!name) return;
     if (path.empty()) return Report("msg.nothing_selected_rename");
     if (StringStoreOps::IsProtectedRoot(path)) {
@@ -201,7 +201,7 @@ void UserGamesTreePresenter::UniteStoredLeaves(const std::string& sourcePath, co
 }
 
 void UserGamesTreePresenter::CreateListFromFolder(const std::string& folderPath, std::string_view listName) {
-    const auto name = CheckName(listName, "msg.type_game_name");
+    const auto name = CheckName(listName, NameUse::File);
     if (!name) return;
 
     std::vector<Game> games;
@@ -274,16 +274,35 @@ void UserGamesTreePresenter::Report(std::string_view key,
     view_.ShowMessage(HexLocalization::Format(key, placeholders));
 }
 
-std::optional<std::string> UserGamesTreePresenter::CheckName(std::string_view name, std::string_view emptyKey,
-                                                             std::string_view slashKey) {
-    std::string trimmed = Trim(name);
-    if (!trimmed.empty() && !Contains(trimmed, "/")) return trimmed;
-    Report(trimmed.empty() ? emptyKey : slashKey);
+std::optional<std::string> UserGamesTreePresenter::NameRefusal(std::string_view name, NameUse use) {
+    const std::string trimmed = Trim(name);
+    if (trimmed.empty()) {
+        switch (use) {
+            case NameUse::Folder:
+                return HexLocalization::Get("msg.type_folder_name");
+            case NameUse::NewName:
+                return HexLocalization::Get("msg.type_new_name");
+            case NameUse::File:
+                break;
+        }
+        return HexLocalization::Get("msg.type_game_name");
+    }
+    // A slash would part the name into a folder path.
+    if (Contains(trimmed, "/"))
+        return HexLocalization::Get(use == NameUse::Folder ? "msg.folder_no_slash" : "msg.names_no_slash");
     return std::nullopt;
 }
 
+std::optional<std::string> UserGamesTreePresenter::CheckName(std::string_view name, NameUse use) {
+    if (const std::optional<std::string> refusal = NameRefusal(name, use)) {
+        view_.ShowMessage(*refusal);
+        return std::nullopt;
+    }
+    return Trim(name);
+}
+
 std::optional<std::string> UserGamesTreePresenter::CheckFilePath(const std::string& folderPath, std::string_view name) {
-    const auto checkedName = CheckName(name, "msg.type_game_name");
+    const auto checkedName = CheckName(name, NameUse::File);
     if (!checkedName) return std::nullopt;
     std::string path = CombinePath(FolderOrTop(folderPath), *checkedName);
     if (!StringStoreOps::IsFolder(Tree(), path)) return path;

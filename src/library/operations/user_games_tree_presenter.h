@@ -16,8 +16,15 @@
 
 namespace vintaro {
 
+/// What a name that the player types is for; each says in its own words what is wrong with it.
+enum class NameUse { File, Folder, NewName };
+
 class UserGamesTreePresenter {
 public:
+    /// Why the name cannot be taken, in the player's words; none when it can. The forms ask it before they close, so
+    /// that a refused name stays there with what else was typed.
+    static std::optional<std::string> NameRefusal(std::string_view name, NameUse use);
+
     UserGamesTreePresenter(LibraryHost& host, UserGamesView& view) : host_(host), view_(view) {}
 
     /// Begins a new use, with nothing selected, and makes sure of the top folder.
@@ -69,9 +76,8 @@ public:
 
 private:
     void Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders = {});
-    /// The trimmed name; nothing, after saying why, for an empty one or one with a slash.
-    std::optional<std::string> CheckName(std::string_view name, std::string_view emptyKey,
-                                         std::string_view slashKey = "msg.names_no_slash");
+    /// The trimmed name; nothing, after saying why, for one that `NameRefusal` refuses.
+    std::optional<std::string> CheckName(std::string_view name, NameUse use);
     /// The path for a new file of that name; nothing, after saying why, when the name is bad or a folder has it.
     std::optional<std::string> CheckFilePath(const std::string& folderPath, std::string_view name);
     void ConfirmOverwrite(const std::string& path, std::function<void()> write);

@@ -2,6 +2,7 @@
 
 #include "library/panel/save_form_fields.h"
 #include "ui/tarvo_dialog_scaffold.h"
+#include "ui/widgets/status_line.h"
 
 namespace vintaro {
 namespace {
@@ -53,15 +54,15 @@ void UserGamesContextOverlay::ShowActionMenu(const std::vector<Item>& items, con
 }
 
 void UserGamesContextOverlay::ShowNamePrompt(std::string_view titleKey, const std::string& initialValue,
-                                             std::function<void(const std::string&)> onOk) {
+                                             NameCheck check, std::function<void(const std::string&)> onOk) {
     PrepareBox();
     AddTitle("PromptTitle", titleKey);
     TextInput& name = AddNameField(initialValue);
-    ShowWithButtons([&name, onOk = std::move(onOk)] { onOk(name.Text()); });
+    ShowWithButtons([&name, onOk = std::move(onOk)] { onOk(name.Text()); }, &name, std::move(check));
 }
 
 void UserGamesContextOverlay::ShowNameMsgPrompt(std::string_view titleKey, const std::string& defaultName,
-                                                const std::string& defaultMsg,
+                                                const std::string& defaultMsg, NameCheck check,
                                                 std::function<void(const std::string&, const std::string&)> onOk) {
     PrepareBox();
     AddTitle("PromptTitle", titleKey);
@@ -69,16 +70,19 @@ void UserGamesContextOverlay::ShowNameMsgPrompt(std::string_view titleKey, const
     TextInput& name = AddNameField(defaultName);
     TextInput& message = AddMessageField(frame_).input;
     message.SetText(defaultMsg);
-    ShowWithButtons([&name, &message, onOk = std::move(onOk)] { onOk(name.Text(), message.Text()); });
+    ShowWithButtons([&name, &message, onOk = std::move(onOk)] { onOk(name.Text(), message.Text()); }, &name,
+                    std::move(check));
 }
 
 void UserGamesContextOverlay::ShowSaveForm(const std::string& defaultName, const SaveFormContent& content,
+                                           NameCheck check,
                                            std::function<void(const std::string&, const SaveChoice&)> onOk) {
     PrepareBox();
     CreateRadioSizedLabel(frame_.Panel(), "NameLabel", TextKey("panel.name_label"), frame_.Metrics());
     TextInput& name = AddNameField(defaultName);
     const SaveChoiceFields& fields = SaveChoiceFields::AddTo(frame_, content);
-    ShowWithButtons([&name, &fields, onOk = std::move(onOk)] { onOk(name.Text(), fields.Choice()); });
+    ShowWithButtons([&name, &fields, onOk = std::move(onOk)] { onOk(name.Text(), fields.Choice()); }, &name,
+                    std::move(check));
 }
 
 void UserGamesContextOverlay::ShowShareForm(const SaveFormContent& content,
@@ -114,8 +118,19 @@ TextInput& UserGamesContextOverlay::AddNameField(const std::string& text) {
     return field;
 }
 
-void UserGamesContextOverlay::ShowWithButtons(std::function<void()> onOk) {
-    const std::function<void()> accept = HideThen(std::move(onOk));
+void UserGamesContextOverlay::ShowWithButtons(std::function<void()> onOk, TextInput* name, NameCheck check) {
+    std::function<void()> accept = HideThen(std::move(onOk));
+    if (check) {
+        StatusLine& refusal = StatusLine::Create(frame_.Panel(), "Refusal", frame_.Metrics());
+        name->changed.Listen([&refusal](const std::string&) { refusal.Clear(); });
+        accept = [name, &refusal, check = std::move(check), accept = std::move(accept)] {
+            if (const std::optional<std::string> why = check(name->Text())) {
+                refusal.Show(*why, StatusTone::Error);
+            } else {
+                accept();
+            }
+        };
+    }
     for (TextInput* field : frame_.Panel().GetAllInChildren<TextInput>()) {
         field->submitted.Listen([accept](const std::string&) { accept(); });
     }

@@ -1,8 +1,10 @@
-// The modal box in which the library panel asks its questions. It knows nothing of the library and checks nothing: it
-// collects names, a message and a save kind, hides, and then calls back, so an answer may ask the next question.
+// The modal box in which the library panel asks its questions. It knows nothing of the library: it collects names, a
+// message and a save kind, hides, and then calls back, so an answer may ask the next question. A name that the
+// caller's check refuses keeps the box open with the reason, and with all that was typed.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +44,14 @@ public:
 
     void ShowActionMenu(const std::vector<UserGamesContextMenuItem>& items,
                         const std::function<void(UserGamesContextMenuItem)>& onItem);
-    void ShowNamePrompt(std::string_view titleKey, const std::string& initialValue,
+    /// Says why a name cannot be taken; none when it can.
+    using NameCheck = std::function<std::optional<std::string>(const std::string& name)>;
+
+    void ShowNamePrompt(std::string_view titleKey, const std::string& initialValue, NameCheck check,
                         std::function<void(const std::string& name)> onOk);
     void ShowNameMsgPrompt(std::string_view titleKey, const std::string& defaultName, const std::string& defaultMsg,
-                           std::function<void(const std::string& name, const std::string& msg)> onOk);
-    void ShowSaveForm(const std::string& defaultName, const SaveFormContent& content,
+                           NameCheck check, std::function<void(const std::string& name, const std::string& msg)> onOk);
+    void ShowSaveForm(const std::string& defaultName, const SaveFormContent& content, NameCheck check,
                       std::function<void(const std::string& name, const SaveChoice&)> onOk);
     void ShowShareForm(const SaveFormContent& content, std::function<void(const SaveChoice&)> onOk);
     void ShowLoadForm(const SelectableKinds& kinds, std::function<void(GameSaveKind)> onOk);
@@ -55,8 +60,9 @@ private:
     void PrepareBox();
     void AddTitle(std::string name, std::string_view key);
     TextInput& AddNameField(const std::string& text);
-    /// Adds OK and Cancel, and shows the box. The controls are still there when `onOk` runs.
-    void ShowWithButtons(std::function<void()> onOk);
+    /// Adds OK and Cancel, and shows the box. The controls are still there when `onOk` runs. With a check, OK first
+    /// asks it about the name field's text, and a refusal keeps the box open and says why.
+    void ShowWithButtons(std::function<void()> onOk, TextInput* name = nullptr, NameCheck check = nullptr);
     std::function<void()> HideThen(std::function<void()> action);
 
     OverlayFrame& frame_;

@@ -11,6 +11,10 @@ std::string ClipboardFailureText(const ExchangeResult<std::string>& clipboard) {
     return clipboard.Error().empty() ? HexLocalization::Get("msg.clipboard_denied") : clipboard.Error();
 }
 
+UserGamesContextOverlay::NameCheck CheckFor(NameUse use) {
+    return [use](const std::string& name) { return UserGamesTreePresenter::NameRefusal(name, use); };
+}
+
 }  // namespace
 
 void UserGamesPrompts::ShowMenuFor(const NodeInfo& node) {
@@ -23,20 +27,20 @@ void UserGamesPrompts::HandleContextItem(const NodeInfo& node, UserGamesContextM
     const std::string path = node.FullPath;
     switch (item) {
         case UserGamesContextMenuItem::CreateFolder:
-            return overlay_.ShowNamePrompt("panel.create_folder", "", [this, path](const std::string& name) {
-                presenter_.CreateFolderAt(path, name);
-            });
+            return overlay_.ShowNamePrompt(
+                "panel.create_folder", "", CheckFor(NameUse::Folder),
+                [this, path](const std::string& name) { presenter_.CreateFolderAt(path, name); });
         case UserGamesContextMenuItem::Rename:
-            return overlay_.ShowNamePrompt("panel.rename", node.Name, [this, path](const std::string& name) {
-                presenter_.RenamePath(path, name);
-            });
+            return overlay_.ShowNamePrompt(
+                "panel.rename", node.Name, CheckFor(NameUse::NewName),
+                [this, path](const std::string& name) { presenter_.RenamePath(path, name); });
         case UserGamesContextMenuItem::Delete:
             return view_.RequestConfirm(
                 TextKey(node.IsFolder ? "msg.confirm_delete_folder" : "msg.confirm_delete_game", {{"name", node.Name}}),
                 [this, path] { presenter_.DeletePath(path); });
         case UserGamesContextMenuItem::CreateListFromFolder:
             return overlay_.ShowNamePrompt(
-                "panel.create_list", HexLocalization::Get("gamelist.default_name"),
+                "panel.create_list", HexLocalization::Get("gamelist.default_name"), CheckFor(NameUse::File),
                 [this, path](const std::string& name) { presenter_.CreateListFromFolder(path, name); });
     }
 }
@@ -50,6 +54,7 @@ void UserGamesPrompts::HandleTransferOp(const UserGamesTransferSource& source, c
             return view_.ShowMessage(HexLocalization::Get("msg.drop_invalid"));
         case Op::SaveFieldToFolder:
             return overlay_.ShowSaveForm(UserGamesTreePresenter::DefaultGameName(), FormForField(),
+                                         CheckFor(NameUse::File),
                                          [this, folder](const std::string& name, const SaveChoice& choice) {
                                              presenter_.SaveToFolder(folder, name, choice);
                                          });
@@ -100,7 +105,7 @@ SaveFormContent UserGamesPrompts::FormForStoredFile(const std::string& path) {
 void UserGamesPrompts::BeginClipboardToFolder(const std::string& folderPath) {
     const ExchangeResult<std::string> clipboard = PlatformGameIO::TryReadClipboard();
     if (!clipboard) return view_.ShowMessage(ClipboardFailureText(clipboard));
-    overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(),
+    overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(), CheckFor(NameUse::File),
                             [this, folderPath, text = *clipboard](const std::string& name) {
                                 sharing_.PasteClipboardToFolder(folderPath, name, text);
                             });
@@ -114,7 +119,7 @@ void UserGamesPrompts::BeginClipboardToField() {
 
 void UserGamesPrompts::BeginUniteIntoGameList(const std::string& sourcePath, const std::string& targetPath) {
     overlay_.ShowNameMsgPrompt("panel.unite_list", FileNameOf(targetPath),
-                               UserGamesTreePresenter::PeekStoredMessage(targetPath),
+                               UserGamesTreePresenter::PeekStoredMessage(targetPath), CheckFor(NameUse::File),
                                [this, sourcePath, targetPath](const std::string& name, const std::string& msg) {
                                    presenter_.UniteStoredLeaves(sourcePath, targetPath, name, msg);
                                });

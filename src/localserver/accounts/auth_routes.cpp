@@ -3,6 +3,7 @@
 #include "localserver/accounts/credentials.h"
 #include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/accounts/names.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/routes.h"
 
@@ -27,8 +28,10 @@ Response Register(const Outside& call, const AccountGuards& guards) {
     return call.InTurn([&](const Call& turn) {
         RequireFree(turn, username, email);
         const PlayerId account = CreatePlayer(turn, username);
-        turn.db.Run("INSERT INTO accounts (id, username_key, email, email_key, password_hash) VALUES (?, ?, ?, ?, ?)",
-                    {account, KeyOf(username), email, KeyOf(email), passwordHash});
+        turn.db.Run(
+            "INSERT INTO accounts (id, username_key, name_look, email, email_key, password_hash) VALUES (?, ?, ?, ?, "
+            "?, ?)",
+            {account, KeyOf(username), LookOf(username), email, KeyOf(email), passwordHash});
         MailCode(turn, account, CodePurpose::VerifyEmail, email);
         return Response::Of(Json::Object({{"id", account}}), Status::Created);
     });
@@ -77,9 +80,13 @@ struct StoredLogin {
     bool operator==(const StoredLogin&) const = default;
 };
 
-std::optional<StoredLogin> FindLogin(Database& db, const std::string& key) {
-    const auto row =
-        db.First("SELECT id, password_hash, email_verified FROM accounts WHERE ? IN (username_key, email_key)", {key});
+/// A name as it was typed, or as it is stored since names are normalised: a name stored before is found as it was
+/// stored, and one stored since however the device writes its letters.
+std::optional<StoredLogin> FindLogin(Database& db, const std::string& login) {
+    const auto row = db.First(R"(SELECT id, password_hash, email_verified FROM accounts
+                                 WHERE ?1 IN (username_key, email_key) OR ?2 IN (username_key, email_key)
+                                 ORDER BY ?1 IN (username_key, email_key) DESC LIMIT 1)",
+                              {KeyOf(login), KeyOf(NormalName(login))});
     if (!row) return std::nullopt;
     return StoredLogin{row->Int("id"), row->Text("password_hash"), row->Bool("email_verified")};
 }
@@ -94,7 +101,7 @@ struct LoginCase {
 /// still as it was read.
 Response Login(const Outside& call, const AccountGuards& guards) {
     const Fields body(call.request);
-    const std::string login = KeyOf(body.Line("login", kTypedLength));
+    const std::string login = body.Line("login", kTypedLength);
     const std::string& password = body.Text("password", kTypedLength);
     const std::string& deviceId = body.Text("device_id", kIdLength);
     const std::string deviceToken = body.Has("device_token") ? body.Text("device_token", kDeviceTokenLength) : "";
@@ -107,7 +114,7 @@ Response Login(const Outside& call, const AccountGuards& guards) {
     });
     // An unknown login is barred like a known one, and costs one hash as well, so that neither the bar nor the time
     // tells which accounts exist.
-    const std::string subject = stored ? AttemptSubject(stored->account) : "login " + login;
+    const std::string subject = stored ? AttemptSubject(stored->account) : "login " + KeyOf(NormalName(login));
     LoginAttempts::Attempt attempt = guards.attempts.Admit(subject, call.request.clientAddress, call.Now(),
                                                            device ? std::to_string(*device) : std::string());
     const std::string& hash = stored ? stored->passwordHash : guards.passwords.Unmatchable();

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "localserver/accounts/known_devices.h"
 #include "localserver/accounts/mail.h"
+#include "localserver/accounts/names.h"
 #include "localserver/accounts/sessions.h"
 
 namespace vintaro::localserver {
@@ -13,10 +14,10 @@ constexpr Length kEmailLength{1, 254};
 constexpr UnixMs kUnverifiedLifetime = 7 * kMsPerDay;
 
 /// Whether the account that holds a wanted name or address keeps it.
-bool Keeps(const Call& call, const std::optional<Row>& holder, PlayerId except) {
-    if (!holder || holder->Int("id") == except) return false;
-    if (holder->Bool("email_verified") || call.now - holder->Int("last_activity_at") < kUnverifiedLifetime) return true;
-    DeletePlayer(call, holder->Int("id"));
+bool Keeps(const Call& call, const Row& holder, PlayerId except) {
+    if (holder.Int("id") == except) return false;
+    if (holder.Bool("email_verified") || call.now - holder.Int("last_activity_at") < kUnverifiedLifetime) return true;
+    DeletePlayer(call, holder.Int("id"));
     return false;
 }
 
@@ -27,9 +28,16 @@ std::string KeyOf(std::string_view text) {
 }
 
 std::string ReadUsername(const Fields& body) {
-    std::string username = body.Line("username", kUsernameLength);
-    // A login is a user name or an address, and "#" marks the long names of anonymous players.
-    if (username.find_first_of("@#") != std::string::npos) throw Invalid("username", "must not contain @ or #");
+    const std::string typed = body.Line("username", kUsernameLength);
+    if (HoldsInvisible(typed)) throw Invalid("username", "must not contain invisible characters");
+    // Its length again as it is stored, which one character of the typed name can take up to eighteen of.
+    std::string username = Fields(Json::Object({{"username", NormalName(typed)}})).Line("username", kUsernameLength);
+    // A login is a user name or an address, and "#" marks the long names of anonymous players, so neither may be
+    // written with a character that looks like it.
+    if (username.find_first_of("@#") != std::string::npos ||
+        LookOf(username).find_first_of("@#") != std::string::npos) {
+        throw Invalid("username", "must not contain @ or #");
+    }
     return username;
 }
 
@@ -43,15 +51,39 @@ std::string ReadEmail(const Fields& body) {
 }
 
 void RequireFreeUsername(const Call& call, std::string_view username, PlayerId except) {
-    const auto holder =
-        call.db.First("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ?", {KeyOf(username)});
-    if (Keeps(call, holder, except)) throw Refusal(Status::Conflict, "Username already taken");
+    // Names stored before their looks were compared may share one, and an account whose name looks as the new one
+    // does keeps its look: it can still write its name otherwise, or send it as it was stored.
+    const std::string look = LookOf(username);
+    const bool sameLook = call.db.Exists("SELECT 1 FROM accounts WHERE id = ? AND name_look = ?", {except, look});
+    const auto holders =
+        sameLook
+            ? call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ?", {KeyOf(username)})
+            : call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ? OR name_look = ?",
+                            {KeyOf(username), look});
+    bool taken = false;
+    for (const Row& holder : holders) taken = Keeps(call, holder, except) || taken;
+    if (taken) throw Refusal(Status::Conflict, "Username already taken");
+}
+
+void SetUsername(const Call& call, PlayerId account, std::string_view username) {
+    call.db.Run("UPDATE players SET name = ? WHERE id = ?", {username, account});
+    call.db.Run("UPDATE accounts SET username_key = ?, name_look = ? WHERE id = ?",
+                {KeyOf(username), LookOf(username), account});
+}
+
+void FillNameLooks(Database& db) {
+    Transaction transaction(db);
+    for (const Row& account :
+         db.Query("SELECT id, name FROM accounts JOIN players USING (id) WHERE name_look IS NULL")) {
+        db.Run("UPDATE accounts SET name_look = ? WHERE id = ?", {LookOf(account.Text("name")), account.Int("id")});
+    }
+    transaction.Commit();
 }
 
 void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except) {
     const auto holder =
         call.db.First("SELECT * FROM accounts JOIN players USING (id) WHERE email_key = ?", {KeyOf(email)});
-    if (Keeps(call, holder, except)) throw Refusal(Status::Conflict, "Email already registered");
+    if (holder && Keeps(call, *holder, except)) throw Refusal(Status::Conflict, "Email already registered");
 }
 
 void DropPendingEmail(Database& db, PlayerId account) {

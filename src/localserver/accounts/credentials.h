@@ -16,12 +16,20 @@ inline constexpr Length kTypedLength{0, 1024};
 /// The form in which names and addresses are compared.
 std::string KeyOf(std::string_view text);
 
+/// In its normal form; refused when it holds what shows nothing, or "@" or "#" or what looks like them.
 std::string ReadUsername(const Fields& body);
 std::string ReadEmail(const Fields& body);
 
-/// Refuse with 409 what an account other than `except` holds. One that was never verified gives way after a week.
+/// Refuse with 409 what an account other than `except` holds, a user name also where it only looks like the one
+/// held. One that was never verified gives way after a week.
 void RequireFreeUsername(const Call& call, std::string_view username, PlayerId except = 0);
 void RequireFreeEmail(const Call& call, std::string_view email, PlayerId except = 0);
+
+/// Of a new account too, once its row exists.
+void SetUsername(const Call& call, PlayerId account, std::string_view username);
+
+/// Gives every account stored without the look of its name one.
+void FillNameLooks(Database& db);
 
 /// Gives up a new address that has not been verified yet, and its code.
 void DropPendingEmail(Database& db, PlayerId account);

@@ -95,7 +95,7 @@ void MailCode(const Call& call, PlayerId account, CodePurpose purpose, std::stri
                 {account, kind.key, Fingerprint(code), call.now + kind.lifetime});
 
     // Not the request's Host header, which would let anyone point the link at a site of their own.
-    const std::string page = OwnAddress(call.request, call.site.address) + std::string(kResetPagePath);
+    const std::string page = LinkAddress(call.request, call.site) + std::string(kResetPagePath);
     // In the language of the request that asks for it, which is the player's.
     const std::string text = PageText(call.request, fmt::format("mail.{}.text", kind.key));
     call.mail.push_back({std::string(address), PageText(call.request, fmt::format("mail.{}.subject", kind.key)),

@@ -31,22 +31,14 @@ Response Unstored(Response page) {
     return page;
 }
 
-/// Its post names its origin: under the server's usual policy of no referrer, a browser would name it "null".
+/// Its post names its origin: under the server's usual policy of no referrer, a browser would name it "null". Its
+/// script empties the password fields as the page is left, since no-store keeps no browser from restoring it on Back.
 Response Form(const Request& request, std::string_view code, std::string_view problem = {}) {
-    Response page = RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}});
+    Response page = WithScript(RenderPageFor(request, "reset_password", {{"code", code}, {"problem", problem}}),
+                               "forget_passwords");
     if (!problem.empty()) page.status = Status::BadRequest;
     page.headers.emplace_back("Referrer-Policy", "strict-origin");
     return Unstored(std::move(page));
-}
-
-/// Whether the form was posted from the server's own page. Browsers too old to tell send no Origin, and are believed.
-/// Behind a trusted proxy the page's origin is where the proxy says the request was sent; without one, a browser
-/// writes the same place into Host, which no page of another site can make agree with its own origin.
-bool FromOwnPage(const Outside& call) {
-    const std::string& origin = call.request.origin;
-    if (origin.empty() || EqualsIgnoreCase(origin, call.site.address)) return true;
-    if (!call.request.forwardedOrigin.empty()) return EqualsIgnoreCase(origin, call.request.forwardedOrigin);
-    return !call.request.host.empty() && EqualsIgnoreCase(origin, "http://" + call.request.host);
 }
 
 Response ForgotPassword(const Call& call) {
@@ -75,9 +67,9 @@ Response ShowDone(const Outside& call) {
 
 /// Hashes only for a good code, outside the turn, and uses the code up once the hash is made. Its attempts are
 /// throttled as logins are, so that many at once with one code cannot keep the server hashing, but apart from the
-/// logins to the account: failing at those is why a player resets.
+/// logins to the account: failing at those is why a player resets. A form posted from another site's page never gets
+/// here: the router refuses it.
 Response SubmitForm(const Outside& call, const AccountGuards& guards) {
-    if (!FromOwnPage(call)) throw Refusal(Status::Forbidden, "Form sent from another site");
     const std::string& form = call.request.body;
     const std::string code = FormValue(form, "code");
     const std::string password = FormValue(form, "password");

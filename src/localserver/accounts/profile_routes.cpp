@@ -35,8 +35,7 @@ Response GetProfile(const Call& call) {
 
 void Rename(const Call& call, PlayerId account, const std::string& username) {
     RequireFreeUsername(call, username, account);
-    call.db.Run("UPDATE players SET name = ? WHERE id = ?", {username, account});
-    call.db.Run("UPDATE accounts SET username_key = ? WHERE id = ?", {KeyOf(username), account});
+    SetUsername(call, account, username);
 }
 
 /// Asking for the present address gives up a pending one.

@@ -23,7 +23,7 @@ Response Home(const Outside& call) {
 }
 
 Response Share(const Outside& call) {
-    const std::string link = ReaderAddress(call.request, call.site.address) + call.request.target;
+    const std::string link = PageAddress(call.request, call.site) + call.request.target;
     // The page shows the link between the single quotes of a shell command, which it must not be able to close.
     return RenderPageFor(call.request, "share", {{"link", ReplaceAll(link, "'", "%27")}});
 }

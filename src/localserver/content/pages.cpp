@@ -12,6 +12,7 @@
 #include "base/language.h"
 #include "base/resources.h"
 #include "base/text.h"
+#include "localserver/router.h"
 
 namespace vintaro::localserver {
 namespace {
@@ -129,6 +130,17 @@ Response RenderPage(std::string_view name, std::string_view language, PageValues
                   values);
 }
 
+Response WithScript(Response page, std::string_view name) {
+    const std::string& script = LoadFile(fmt::format("Server/pages/{}.js", name));
+    page.body = ReplaceAll(page.body, "</body>", "<script>" + script + "</script>\n</body>");
+    for (auto& [header, value] : page.headers) {
+        if (header != "Content-Security-Policy") continue;
+        value = ReplaceAll(value, "default-src 'none'; ",
+                           fmt::format("default-src 'none'; script-src 'sha256-{}'; ", EncodeBase64(Sha256(script))));
+    }
+    return page;
+}
+
 std::string PageLanguage(std::string_view acceptLanguage) {
     std::string best = "en";
     int bestWeight = 0;
@@ -182,12 +194,14 @@ Response AsPage(const Request& request, Response answer) {
     }
 }
 
-std::string OwnAddress(const Request& request, std::string_view address) {
-    return request.serverAddress.empty() ? std::string(address) : request.serverAddress;
+std::string LinkAddress(const Request& request, const Site& site) {
+    if (!site.publicAddress.empty()) return site.publicAddress;
+    return request.serverAddress.empty() ? site.address : request.serverAddress;
 }
 
-std::string ReaderAddress(const Request& request, std::string_view address) {
-    return request.forwardedOrigin.empty() ? OwnAddress(request, address) : request.forwardedOrigin;
+std::string PageAddress(const Request& request, const Site& site) {
+    if (site.publicAddress.empty() && !request.forwardedOrigin.empty()) return request.forwardedOrigin;
+    return LinkAddress(request, site);
 }
 
 std::string PageText(const Request& request, std::string_view name) {

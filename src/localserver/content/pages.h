@@ -10,12 +10,17 @@
 
 namespace vintaro::localserver {
 
+struct Site;
+
 /// Each pair fills the placeholder {{NAME}}, as plain text.
 using PageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 /// The fragment NAME_LANGUAGE in the layout, titled with the text "title.NAME" of that language. No page may be
 /// framed, load anything or send a form to another site.
 Response RenderPage(std::string_view name, std::string_view language, PageValues values = {});
+
+/// The page with the script NAME.js of the pages folder, run inline and allowed by its digest alone.
+Response WithScript(Response page, std::string_view name);
 
 /// The language of ours that an Accept-Language header weighs highest ("de-AT;q=0.9, en;q=0.5" gives "de"), and
 /// English when it names none of them.
@@ -31,14 +36,14 @@ bool WantsPage(const Request& request);
 /// answer as it is. Never throws, so that the HTTP layer may ask it too.
 Response AsPage(const Request& request, Response answer);
 
-/// The server's own address that the request's connection reached, which a server listening on every address cannot
-/// name by itself, or `address` where that is unknown. Never the request's Host or what a proxy forwards, which anyone
-/// can write.
-std::string OwnAddress(const Request& request, std::string_view address);
+/// The server's address in a mail's link: its public address where its operator named one, else its own that the
+/// request's connection reached, which a server listening on every address cannot name by itself. Never the request's
+/// Host or what a proxy forwards, which anyone can write.
+std::string LinkAddress(const Request& request, const Site& site);
 
-/// Where the reader sent the request, as "SCHEME://HOST": where the trusted proxy that it came by says, or else the
-/// server's own address (OwnAddress).
-std::string ReaderAddress(const Request& request, std::string_view address);
+/// Where a page sends the reader, as "SCHEME://HOST": the public address where one was named, else where the trusted
+/// proxy that the request came by says the request was sent, or else the server's own address (LinkAddress).
+std::string PageAddress(const Request& request, const Site& site);
 
 /// A short text that a page or a mail is filled with, from texts_LANGUAGE.json.
 std::string PageText(const Request& request, std::string_view name);

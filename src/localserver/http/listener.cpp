@@ -262,6 +262,7 @@ private:
         request.accept = Header(connection, "Accept");
         request.acceptLanguage = Header(connection, "Accept-Language");
         request.origin = Header(connection, "Origin");
+        request.contentType = Header(connection, "Content-Type");
         request.serverAddress = OwnAddressOf(SocketOf(connection));
         const std::string peer = PeerAddressOf(connection);
         request.clientAddress = options_.trustedProxies.ClientOf(peer, Header(connection, "X-Forwarded-For"));

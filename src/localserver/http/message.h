@@ -86,6 +86,8 @@ struct Request {
     std::string acceptLanguage;
     /// The Origin header: the site whose page sent the request; empty when absent.
     std::string origin;
+    /// The Content-Type header as sent; empty when absent.
+    std::string contentType;
     /// "SCHEME://HOST" where the client sent the request, as a trusted proxy names it; empty for a request that came
     /// by no trusted proxy, or whose proxy names no such place.
     std::string forwardedOrigin;

@@ -1,7 +1,10 @@
 // Players without an account, known by their installation id.
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "localserver/accounts/names.h"
 #include "localserver/accounts/sessions.h"
 #include "localserver/http/fields.h"
 #include "localserver/players/players.h"
@@ -13,12 +16,16 @@ namespace {
 constexpr Length kShortNameLength{1, 20};
 constexpr std::u32string_view kShortNameExtras = U"_-@.";
 
+/// In its normal form, as user names are, and without a letter that shows nothing.
 std::string ReadShortName(const Fields& body) {
-    const std::string& name = body.Text("short_name", kShortNameLength);
-    for (const char32_t character : DecodeUtf8(name)) {
-        if (!IsLetterOrDigit(character) && kShortNameExtras.find(character) == std::u32string_view::npos) {
-            throw Invalid("short_name", "may only contain letters, digits and _ - @ .");
-        }
+    const std::string& typed = body.Text("short_name", kShortNameLength);
+    std::string name = Fields(Json::Object({{"short_name", NormalName(typed)}})).Text("short_name", kShortNameLength);
+    const auto allowed = [](char32_t character) {
+        return IsLetterOrDigit(character) || kShortNameExtras.find(character) != std::u32string_view::npos;
+    };
+    const std::u32string characters = DecodeUtf8(name);
+    if (HoldsInvisible(name) || !std::all_of(characters.begin(), characters.end(), allowed)) {
+        throw Invalid("short_name", "may only contain letters, digits and _ - @ .");
     }
     return name;
 }

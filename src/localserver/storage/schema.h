@@ -54,6 +54,28 @@ CREATE TABLE known_devices (
 CREATE INDEX known_devices_by_account ON known_devices (account_id);
 )sql"
 
+#define VINTARO_SYNC_VERSIONS \
+    R"sql(
+-- What each sync version of an account was given as its name when it was made. A copy of the database that is put
+-- back brings the names of the versions it had, and the versions made after it are named anew, so a device that names
+-- the version it last saw finds out whether the server's history is still the one it saw.
+CREATE TABLE sync_versions (
+    account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    version INTEGER NOT NULL,
+    tag TEXT NOT NULL,
+    PRIMARY KEY (account_id, version)
+) WITHOUT ROWID;
+)sql"
+
+/// Shared by the schema and the migration that brought it.
+#define VINTARO_NAME_LOOKS \
+    R"sql(
+-- What readers see of a user name (LookOf), so that a new name cannot look like another. Not unique: two names that
+-- were stored before they were compared so both stay. The server fills in the look of each account without one when
+-- it starts, since SQL cannot compute it.
+CREATE INDEX accounts_by_name_look ON accounts (name_look);
+)sql"
+
 /// The tables as they are now, for a new file.
 inline constexpr const char* kSchema = R"sql(
 -- A player is either anonymous or an account. The name is the long name or the user name.
@@ -82,8 +104,10 @@ CREATE TABLE accounts (
     newsletter_opt_in INTEGER NOT NULL DEFAULT 0,
     sync_version INTEGER NOT NULL DEFAULT 0,
     library_bytes INTEGER NOT NULL DEFAULT 0,
-    seen_ops INTEGER NOT NULL DEFAULT 0
+    seen_ops INTEGER NOT NULL DEFAULT 0,
+    name_look TEXT
 );
+)sql" VINTARO_NAME_LOOKS R"sql(
 -- An account can have several live codes of one purpose, so that asking for another does not void the last.
 CREATE TABLE mailed_codes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -115,7 +139,7 @@ CREATE TABLE token_pairs (
     issued_at INTEGER NOT NULL
 );
 CREATE INDEX token_pairs_by_session ON token_pairs (session_id);
-)sql" VINTARO_KNOWN_DEVICES R"sql(
+)sql" VINTARO_KNOWN_DEVICES VINTARO_SYNC_VERSIONS R"sql(
 
 CREATE TABLE sync_nodes (
     account_id INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
@@ -297,10 +321,14 @@ CREATE INDEX sync_seen_ops_by_account ON sync_seen_ops (account_id);
 UPDATE accounts SET seen_ops = (SELECT count(*) FROM sync_seen_ops WHERE account_id = accounts.id);
 )sql" VINTARO_LIBRARY_SIZE_TRIGGERS),
     VINTARO_KNOWN_DEVICES,
+    VINTARO_SYNC_VERSIONS,
+    ("ALTER TABLE accounts ADD COLUMN name_look TEXT;" VINTARO_NAME_LOOKS),
 };
 
 #undef VINTARO_LIBRARY_SIZE_TRIGGERS
 #undef VINTARO_KNOWN_DEVICES
+#undef VINTARO_SYNC_VERSIONS
+#undef VINTARO_NAME_LOOKS
 
 /// That of `kSchema`.
 inline constexpr int kSchemaVersion = 1 + static_cast<int>(std::size(kMigrations));

@@ -30,7 +30,8 @@ void RequireUndecided(const Call& call, const Competition& competition) {
 }
 
 void RequirePlayable(const Call& call, const Tournament& tournament, const Competition& competition) {
-    RequireActive(tournament);
+    // For its members, the owner's deactivation cancels what runs.
+    if (!tournament.active) throw Refusal(Status::Conflict, "The competition was cancelled");
     RequireUndecided(call, competition);
     if (competition.cancelled) throw Refusal(Status::Conflict, "The competition was cancelled");
 }

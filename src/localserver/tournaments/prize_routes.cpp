@@ -8,6 +8,7 @@
 #include "localserver/routes.h"
 #include "localserver/storage/secrets.h"
 #include "localserver/storage/storage_room.h"
+#include "localserver/tournaments/png_check.h"
 #include "localserver/tournaments/prize_bounds.h"
 #include "localserver/tournaments/tournament.h"
 
@@ -94,39 +95,30 @@ Response ListImages(const Call& call) {
     return Response::Items(std::move(items));
 }
 
-/// Reads only the signature and the header chunk, which holds width and height as big-endian numbers.
-bool IsAcceptablePng(std::string_view bytes) {
-    using namespace std::string_view_literals;
-    constexpr std::string_view kStart = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv;
-    constexpr std::size_t kSideBytes = 4;
-    if (bytes.size() > kMaxImageBytes || bytes.size() < kStart.size() + 2 * kSideBytes) return false;
-
-    const auto sideFits = [&](std::size_t offset) {
-        std::uint32_t side = 0;
-        for (const char byte : bytes.substr(offset, kSideBytes)) side = side << 8 | static_cast<unsigned char>(byte);
-        return side > 0 && side <= kMaxImageSide;
-    };
-    return bytes.starts_with(kStart) && sideFits(kStart.size()) && sideFits(kStart.size() + kSideBytes);
-}
-
-Response UploadImage(const Call& call) {
-    const PlayerId owner = RequireSession(call).account;
+/// Reads the picture whole outside the database's turn, since inflating the largest takes a while, so that only one
+/// that every player's game can draw is stored.
+Response UploadImage(const Outside& call) {
+    const PlayerId owner = call.InTurn([](const Call& turn) { return RequireSession(turn).account; });
     const Fields body(call.request, BodySize::Large);
     const auto png = DecodeBase64(body.Text("data_base64", {1, kMaxUploadBytes}));
-    if (!png || !IsAcceptablePng(*png)) {
+    if (!png || png->size() > kMaxImageBytes || !IsWholePng(*png, kMaxImageSide)) {
         throw Invalid("data_base64", "must be a PNG of at most 8 MiB and 4096 pixels a side");
     }
-    const std::int64_t kept =
-        call.db.First("SELECT coalesce(sum(length(png)), 0) AS bytes FROM prize_images WHERE owner_id = ?", {owner})
-            ->Int("bytes");
-    if (kept + static_cast<std::int64_t>(png->size()) > kMaxPictureBytesPerAccount) {
-        call.site.limitLog->Note("pictures per account", call.request.clientAddress);
-        throw Refusal(Status::PayloadTooLarge, "Too many pictures");
-    }
-    const std::int64_t id =
-        call.db.Insert("INSERT INTO prize_images (code, name, owner_id, png) VALUES (?, ?, ?, ?)",
-                       {ToLower(NewCode(kImageCodeLength)), body.Line("name", kImageNameLength), owner, Blob{*png}});
-    return Response::Of(DescribeImage(call, id, owner), Status::Created);
+    const std::string name = body.Line("name", kImageNameLength);
+    return call.InTurn([&](const Call& turn) {
+        const std::int64_t kept =
+            turn.db
+                .First("SELECT coalesce(sum(length(png)), 0) AS bytes FROM prize_images WHERE owner_id = ?", {owner})
+                ->Int("bytes");
+        if (kept + static_cast<std::int64_t>(png->size()) > kMaxPictureBytesPerAccount) {
+            turn.site.limitLog->Note("pictures per account", turn.request.clientAddress);
+            throw Refusal(Status::PayloadTooLarge, "Too many pictures");
+        }
+        const std::int64_t id =
+            turn.db.Insert("INSERT INTO prize_images (code, name, owner_id, png) VALUES (?, ?, ?, ?)",
+                           {ToLower(NewCode(kImageCodeLength)), name, owner, Blob{*png}});
+        return Response::Of(DescribeImage(turn, id, owner), Status::Created);
+    });
 }
 
 PlayerId RequireImageOwner(const Call& call) {
@@ -174,7 +166,7 @@ Response GetPicture(const Call& call) {
 void AddPrizeRoutes(Router& router) {
     router.AddApi("GET", "/collectibles", ListCollectibles);
     router.AddApi("GET", "/prize-images", ListImages);
-    router.AddApi("POST", "/prize-images", UploadImage, kMaxUploadBytes).NeedsAccount().StoresContent();
+    router.AddApi("POST", "/prize-images", UploadImage, Lane::Bulk, kMaxUploadBytes).NeedsAccount().StoresContent();
     router.AddApi("PATCH", "/prize-images/*", RenameImage);
     router.AddApi("DELETE", "/prize-images/*", DeleteImage);
     router.Add("GET", "/static/collectibles/*", GetPicture);

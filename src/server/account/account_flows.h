@@ -17,6 +17,10 @@ struct ApiResult;
 
 enum class AccountAction { Login, Logout, Register, Verify, Resend, ForgotPassword, SaveProfile, DeleteAccount };
 
+/// What the player reads once the server has refused the session's refresh token, which a server put back from an
+/// older copy of its database does not know.
+inline constexpr std::string_view kSessionEndedStatus = "auth.status_login_unknown";
+
 /// Tells players apart: "user:7", "user:pending", "anon:" and the installation id, "anon:active", or "guest".
 std::string CurrentPlayerIdentity();
 

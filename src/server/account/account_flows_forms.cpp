@@ -105,6 +105,7 @@ void TakeSavedProfile(AccountPanelState& state, const ProfileForm& form, const A
     if (!saved.pending_email.empty()) {
         state.SetText(AccountField::ResendEmail, saved.pending_email);
         state.ShowVerifyForm();
+        state.BeginRequest();
         state.ShowStatus("auth.status_email_change_pending", saved.pending_email);
         return;
     }
@@ -127,8 +128,8 @@ Routine<> AccountFlows::RegisterRoutine() {
 
     ShowWorking();
     AuthSession::Instance().SetPendingLocalImport(state_.IsOn(AccountOption::ImportLocal));
-    const ApiResult result =
-        co_await AccountApi::Register(Trim(state_.Text(AccountField::RegisterUsername)), email, password);
+    const std::string username = Trim(state_.Text(AccountField::RegisterUsername));
+    const ApiResult result = co_await AccountApi::Register(username, email, password);
     if (!result.Success) {
         AuthSession::Instance().SetPendingLocalImport(false);
         ShowRefusal(state_, result, kRegisterRefusals, "auth.error_register_failed");
@@ -136,7 +137,10 @@ Routine<> AccountFlows::RegisterRoutine() {
     }
     state_.ResetPasswordFields({AccountField::RegisterPassword, AccountField::RegisterConfirmPassword});
     state_.SetText(AccountField::ResendEmail, email);
+    // The login form that follows the code starts with the new name.
+    state_.SetText(AccountField::Login, username);
     state_.ShowVerifyForm();
+    state_.BeginRequest();
     state_.ShowStatus("auth.status_register_success");
 }
 
@@ -150,6 +154,8 @@ Routine<> AccountFlows::VerifyRoutine() {
     }
     // A code is good once, and would be in the way of the next one.
     state_.SetText(AccountField::VerifyToken, {});
+    // The name that the player registered, or typed before they were sent here, is not asked for again.
+    const std::string login = state_.Text(AccountField::Login);
 
     AuthSession& session = AuthSession::Instance();
     if (session.IsLoggedIn()) {
@@ -159,7 +165,7 @@ Routine<> AccountFlows::VerifyRoutine() {
         if (profile.record) session.SetCurrentUser(profile.record);
         AuthRuntime::Host().RefreshLevelInfo();
     }
-    state_.ShowHome();
+    state_.ShowHome(login);
     state_.ShowStatus(session.IsLoggedIn() ? "auth.status_email_updated" : "auth.status_verify_success");
 }
 

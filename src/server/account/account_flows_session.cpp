@@ -102,14 +102,18 @@ void AccountFlows::ShowLoginFailure(const ApiResult& result) {
 }
 
 Routine<> AccountFlows::LogoutWithSyncCheckRoutine() {
-    if (UserSyncService::PendingCount() > 0) {
-        const Ticket player = AuthSession::Instance().PlayerTicket();
-        ShowWorking();
-        co_await UserSyncService::SyncNowRoutine();
-        if (!player.IsCurrent()) co_return;
-    }
+    const Ticket player = AuthSession::Instance().PlayerTicket();
+    ShowWorking();
+    // Also with nothing queued: the server may have lost what it confirmed, as after a restore from an older copy,
+    // which only a sync finds out and mends before the account's files on the device go.
+    const bool checked = co_await UserSyncService::SyncNowRoutine();
+    if (!player.IsCurrent()) co_return;
+    // The question says what the wait found; a "No" leaves nothing to read of it.
+    state_.ShowStatus("");
     if (const int unsent = UserSyncService::PendingCount(); unsent > 0) {
         Ask("auth.confirm_logout_unsynced", unsent, &AccountFlows::LogoutRoutine);
+    } else if (!checked) {
+        Ask("auth.confirm_logout_unchecked", 0, &AccountFlows::LogoutRoutine);
     } else {
         co_await LogoutRoutine();
     }
@@ -169,7 +173,7 @@ void AccountFlows::OnSessionExpired() {
     RefreshAwardsForCurrentPlayer();
     state_.DropQuestion();
     state_.ShowLoginForm();
-    state_.ShowStatus("auth.status_logged_out");
+    state_.ShowStatus(kSessionEndedStatus);
 }
 
 }  // namespace vintaro

@@ -1,5 +1,8 @@
 #include "server/account/account_panel_state.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/text.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
@@ -13,7 +16,10 @@ bool AccountStatus::IsError() const {
 }
 
 bool AccountStatus::GoesWithItsForm() const {
-    return IsError() || key == kWorkingStatusKey;
+    // Word that asks for the code from the e-mail is of use only where the code is typed.
+    constexpr std::array kAsksForTheCode{"auth.status_register_success", "auth.status_email_change_pending",
+                                         "auth.status_resend_success"};
+    return IsError() || key == kWorkingStatusKey || std::ranges::find(kAsksForTheCode, key) != kAsksForTheCode.end();
 }
 
 AccountPanel AccountPanelState::VisiblePanel() const {
@@ -24,8 +30,8 @@ AccountPanel AccountPanelState::VisiblePanel() const {
     return opened_ == AccountPanel::Register ? AccountPanel::Register : AccountPanel::Login;
 }
 
-void AccountPanelState::ShowLoginForm() {
-    texts_.erase(Login);
+void AccountPanelState::ShowLoginForm(std::string login) {
+    texts_[Login] = std::move(login);
     options_.erase(AccountOption::StayLoggedIn);
     ResetPasswordFields({LoginPassword});
     Open(AccountPanel::Login);
@@ -56,11 +62,11 @@ void AccountPanelState::ShowChangeNameForm() {
     Open(AccountPanel::ChangeName);
 }
 
-void AccountPanelState::ShowHome() {
+void AccountPanelState::ShowHome(std::string login) {
     if (AuthSession::Instance().IsLoggedIn()) {
         Open(AccountPanel::Profile);
     } else {
-        ShowLoginForm();
+        ShowLoginForm(std::move(login));
     }
 }
 

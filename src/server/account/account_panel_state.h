@@ -50,7 +50,8 @@ struct AccountStatus {
     std::set<AccountField> fields;
 
     bool IsError() const;
-    /// An error, or word that the form's request is under way: neither is of use on another form.
+    /// An error, word that the form's request is under way, or word that asks for what is typed there: none of them is
+    /// of use on another form.
     bool GoesWithItsForm() const;
 };
 
@@ -68,8 +69,8 @@ public:
     /// The login and registration forms give way to the profile while somebody is logged in, and the other way round.
     AccountPanel VisiblePanel() const;
 
-    /// Empties the form first.
-    void ShowLoginForm();
+    /// Empties the form first, but for the login when one is given.
+    void ShowLoginForm(std::string login = {});
     /// The fields keep their text, but the two options are asked for anew.
     void ShowRegisterForm();
     void ShowVerifyForm();
@@ -77,8 +78,8 @@ public:
     void ShowForgotForm();
     /// Starts with the present names. Does nothing for a player who has none.
     void ShowChangeNameForm();
-    /// The profile while logged in, else the emptied login form.
-    void ShowHome();
+    /// The profile while logged in, else the login form, emptied but for the login when one is given.
+    void ShowHome(std::string login = {});
 
     std::string Text(AccountField field) const;
     /// Takes back an error about the field when the text is another.

@@ -115,7 +115,8 @@ void AccountView::BuildVerifyForm() {
     form_.AddInput(panel, EmailRow(Field::ResendEmail, Autofill::Email));
     AddServerButton(panel, "auth.verify", AccountAction::Verify);
     AddServerButton(panel, "auth.resend", AccountAction::Resend);
-    form_.AddButton(panel, "auth.back_to_login", [this] { state_.ShowHome(); });
+    // The name of the account that the code is for stays for its login.
+    form_.AddButton(panel, "auth.back_to_login", [this] { state_.ShowHome(state_.Text(Field::Login)); });
 }
 
 void AccountView::BuildForgotForm() {

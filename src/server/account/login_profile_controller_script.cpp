@@ -50,6 +50,12 @@ Routine<> LoginProfileControllerScript::SignOutAfterTakeoverRoutine() {
     co_await WaitUntil([this] { return !flows_.IsBusy(); });
 }
 
+void LoginProfileControllerScript::ShowSessionEnded() {
+    if (AuthSession::Instance().IsLoggedIn()) return;
+    Object().SetActive(true);
+    state_.ShowStatus(kSessionEndedStatus);
+}
+
 void LoginProfileControllerScript::OnEnable() {
     host_.StopSoundEffects();
     identityAtOpen_ = CurrentPlayerIdentity();

@@ -30,6 +30,9 @@ public:
 
     /// Opens the screen and signs out on this device, unless nobody is signed in. Close the sync session first.
     Routine<> SignOutAfterTakeoverRoutine();
+    /// Opens the screen on the login form, saying that the server has ended the session. Nothing when someone has
+    /// logged in since.
+    void ShowSessionEnded();
 
 private:
     struct StartupCallbacks {

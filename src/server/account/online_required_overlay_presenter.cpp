@@ -56,9 +56,7 @@ OnlineRequiredOverlayPresenter::OnlineRequiredOverlayPresenter(SceneObject& obje
 
 Routine<> OnlineRequiredOverlayPresenter::RunUntilOnline() {
     frame_.Show();
-    HaldenConnectivityService::StartMonitoring();
-    HaldenConnectivityService::ProbeNow();
-    co_await WaitUntil(HaldenConnectivityService::IsOnline);
+    co_await HaldenConnectivityService::WaitUntilOnline();
     frame_.Hide();
 }
 

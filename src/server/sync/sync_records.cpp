@@ -142,7 +142,9 @@ Json SyncOpsToJson(const std::vector<SyncOp>& ops) {
 }
 
 Json SyncRequestDto::ToJson() const {
-    return Json::Object({{"device_id", DeviceId}, {"since_version", SinceVersion}, {"ops", SyncOpsToJson(Ops)}});
+    Json json = Json::Object({{"device_id", DeviceId}, {"since_version", SinceVersion}});
+    if (SinceVersionTag) json.Set("since_version_tag", *SinceVersionTag);
+    return json.Set("ops", SyncOpsToJson(Ops));
 }
 
 std::optional<SyncResponseDto> SyncResponseDto::FromJson(const Json& json) {
@@ -154,6 +156,7 @@ std::optional<SyncResponseDto> SyncResponseDto::FromJson(const Json& json) {
 
     SyncResponseDto answer{
         .Version = Member(json, "version", &Json::AsInt64).value_or(0),
+        .VersionTag = Member(json, "version_tag", &Json::AsString),
         .SinceVersion = Member(json, "since_version", &Json::AsInt64),
         .TotalScore = Member(json, "total_score", &Json::AsInt64).value_or(0),
         .SessionTakenOver = Member(json, "session_taken_over", &Json::AsBool).value_or(false),

@@ -78,6 +78,9 @@ struct SyncRequestDto {
     std::string DeviceId;
     /// 0 asks for the whole view.
     std::int64_t SinceVersion = 0;
+    /// The name that the server gave `SinceVersion`, by which it tells whether its history is still the one this
+    /// device saw. Nothing where it gave none.
+    std::optional<std::string> SinceVersionTag;
     std::vector<SyncOp> Ops;
 };
 
@@ -86,8 +89,11 @@ struct SyncResponseDto {
     static std::optional<SyncResponseDto> FromJson(const Json& json);
 
     std::int64_t Version = 0;
+    /// The server's name of `Version`; nothing from a server that names none.
+    std::optional<std::string> VersionTag;
     /// The version after which the answer's changes come: 0 for the whole view, which the server gives a device that
-    /// is ahead of it. Nothing from a server that does not say, whose answer follows the request's version.
+    /// is ahead of it or whose history it no longer holds. Nothing from a server that does not say, whose answer
+    /// follows the request's version.
     std::optional<std::int64_t> SinceVersion;
     std::vector<SyncNodeRecord> Nodes;
     std::vector<SyncSettingRecord> Settings;

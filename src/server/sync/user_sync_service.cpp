@@ -55,7 +55,8 @@ State& GetState() {
 void SetRefusal(std::optional<ApiResult> refusal) {
     State& state = GetState();
     const bool changed = state.refusal.has_value() != refusal.has_value() ||
-                         (refusal && state.refusal->StatusCode != refusal->StatusCode);
+                         (refusal && (state.refusal->IsOutOfRoom() != refusal->IsOutOfRoom() ||
+                                      state.refusal->ErrorDetail != refusal->ErrorDetail));
     state.refusal = std::move(refusal);
     if (changed) state.heldBackChanged.Fire();
 }
@@ -72,7 +73,7 @@ void AnnounceView() {
 }
 
 std::optional<SyncResponseDto> ReadAnswer(const ApiResult& result) {
-    if (!result.Success) {
+    if (result.Kind() != AnswerKind::Accepted) {
         Log::Warning("USER_SYNC: sync failed. {} {}", result.StatusCode, result.DetailText());
         return std::nullopt;
     }
@@ -114,27 +115,45 @@ bool IsHeld(const UserSyncSession& session) {
     return state.heldQueue || Now::Seconds() < state.retryAt;
 }
 
-/// Decides what a refusal means for the next requests. MoreToSend when a smaller batch may pass at once.
-Round Refuse(const UserSyncSession& session, const ApiResult& result, int sent) {
+/// The operation of the batch that a refusal names as one the server cannot read, which no later request would
+/// change; none when it names no member of an operation.
+std::optional<std::string> UnreadableOperation(const ApiResult& result, const SyncRequestDto& request) {
+    const Json body = Json::TryParse(result.Body).value_or(Json());
+    for (const Json& entry : body["detail"].Items()) {
+        const Json::ItemList& loc = entry["loc"].Items();
+        if (loc.size() < 3 || loc[1].Text() != "ops") continue;
+        const std::optional<std::int64_t> index = loc[2].AsInt64();
+        if (index && *index >= 0 && *index < std::ssize(request.Ops)) return request.Ops[*index].OpId;
+    }
+    return std::nullopt;
+}
+
+/// Decides what a refusal means for the next requests. MoreToSend when the rest of the queue may pass at once.
+Round Refuse(UserSyncSession& session, const ApiResult& result, const SyncRequestDto& request) {
     State& state = GetState();
-    SetRefusal(result);
+    const int sent = static_cast<int>(request.Ops.size());
     // The server may have room again, or the address its allowance, without a change of the player's.
-    if (result.StatusCode == HttpStatus::kTooManyRequests || result.StatusCode == HttpStatus::kInsufficientStorage) {
+    if (result.AsksToWait()) {
+        SetRefusal(result);
         state.backOff = std::clamp(state.backOff * 2, FirstBackOffSeconds, LastBackOffSeconds);
         state.retryAt = Now::Seconds() + state.backOff;
         return Round::Refused;
     }
     if (result.ErrorDetail == "Request too large" && sent > 1) {
+        SetRefusal(result);
         state.batchSize = std::max(1, sent / 2);
         return Round::MoreToSend;
     }
+    // Written by a damaged or a newer copy of the game, it would hold up every change after it.
+    if (const std::optional<std::string> unreadable = UnreadableOperation(result, request)) {
+        Log::Warning("USER_SYNC: the server cannot read operation {}; it is dropped. {}", *unreadable,
+                     result.DetailText());
+        session.Drop(*unreadable);
+        return Round::MoreToSend;
+    }
+    SetRefusal(result);
     state.heldQueue = MarkOf(session);
     return Round::Refused;
-}
-
-bool IsRefusal(const ApiResult& result) {
-    return result.StatusCode == HttpStatus::kPayloadTooLarge || result.StatusCode == HttpStatus::kTooManyRequests ||
-           result.StatusCode == HttpStatus::kInsufficientStorage;
 }
 
 void NoteAccepted(const UserSyncSession& session) {
@@ -149,14 +168,15 @@ Routine<Round> SendBatch(Weak<UserSyncSession> session) {
     if (!session) co_return Round::SessionClosed;
     const SyncRequestDto request{.DeviceId = AnonymousUserService::EnsureInstallationId(),
                                  .SinceVersion = session->SinceVersion(),
+                                 .SinceVersionTag = session->SinceVersionTag(),
                                  .Ops = session->TakeBatch(GetState().batchSize)};
     const ApiResult result = co_await HaldenAPIClient::PostJson("/users/me/sync?" + HaldenAPIClient::AppQuery(),
                                                                 request.ToJson().Dump(), UseAuth::Yes);
     if (!session) co_return Round::SessionClosed;
-    if (IsRefusal(result)) {
+    if (result.IsRefused() || result.AsksToWait()) {
         Log::Warning("USER_SYNC: the server refused {} operations. {} {}", request.Ops.size(), result.StatusCode,
                      result.DetailText());
-        co_return Refuse(*session, result, static_cast<int>(request.Ops.size()));
+        co_return Refuse(*session, result, request);
     }
     const std::optional<SyncResponseDto> answer = ReadAnswer(result);
     if (!answer) co_return Round::Failed;
@@ -239,11 +259,19 @@ void CloseSession(SyncData data) {
 }
 
 Routine<> CloseAfterTakeoverRoutine() {
-    // A pass ends at the first answer that reports the take-over, so a long queue needs several.
-    for (int pass = 0; pass < MaxRoundsPerSync && PendingCount() > 0; ++pass) {
+    // A pass ends at the first answer that reports the take-over, so a long queue needs several. One goes even with
+    // nothing queued unless an answer has told of the take-over, by which the device learns whether the server still
+    // holds the history it saw.
+    const auto needsPass = [] {
+        const UserSyncSession* session = UserSyncSession::Current();
+        return session != nullptr && (session->PendingCount() > 0 || !session->HeardTakeover());
+    };
+    for (int pass = 0; pass < MaxRoundsPerSync && needsPass(); ++pass) {
         if (!co_await SyncNowRoutine()) break;
     }
-    CloseSession(PendingCount() == 0 ? SyncData::Delete : SyncData::Keep);
+    const UserSyncSession* session = UserSyncSession::Current();
+    const bool lost = session != nullptr && session->HoldsWhatTheServerLost();
+    CloseSession(PendingCount() == 0 && !lost ? SyncData::Delete : SyncData::Keep);
 }
 
 int PendingCount() {
@@ -280,7 +308,7 @@ std::optional<TextKey> HeldBackText() {
     const std::optional<ApiResult>& refusal = GetState().refusal;
     if (!refusal) return std::nullopt;
     // The server's own words ask the player to try again, which the game does by itself once it has room.
-    if (refusal->StatusCode == HttpStatus::kInsufficientStorage) return TextKey("connection.online_held_no_room");
+    if (refusal->IsOutOfRoom()) return TextKey("connection.online_held_no_room");
     return TextKey("connection.online_held_refused", {{"detail", RefusalText()}});
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/log.h"
@@ -110,6 +111,12 @@ void UserSyncSession::RecordScore(std::int64_t totalScore) {
     if (totalScore != before) Enqueue({SyncOp::AddScore(totalScore - before)});
 }
 
+void UserSyncSession::Drop(const std::string& opId) {
+    if (std::erase_if(pending_, [&](const SyncOp& op) { return op.OpId == opId; }) == 0) return;
+    StoreQueue();
+    ApplyView();
+}
+
 std::vector<SyncOp> UserSyncSession::TakeBatch(int max) const {
     return {pending_.begin(), pending_.begin() + std::min(std::max(1, max), PendingCount())};
 }
@@ -119,6 +126,9 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
     for (const SyncOp& op : request.Ops) sent.insert(op.OpId);
     std::erase_if(pending_, [&](const SyncOp& op) { return sent.contains(op.OpId); });
     if (answer.SessionTakenOver) {
+        // A displaced device is not sent the view, but learns whether the server still holds the history it saw.
+        heardTakeover_ = true;
+        if (request.SinceVersion > 0 && answer.SinceVersion == 0) holdsWhatTheServerLost_ = true;
         StoreQueue();
         return false;
     }
@@ -126,22 +136,25 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
     const bool isFirstAnswer = !cache_.ReceivedFromServer;
     const std::int64_t since = answer.SinceVersion.value_or(request.SinceVersion);
     // Versions only grow on a server: one that is behind this device was restored, or the device's copy is damaged.
-    const bool ahead = request.SinceVersion > 0 && (since == 0 || answer.Version < request.SinceVersion);
-    if (ahead) {
-        Log::Warning("USER_SYNC: this device is at version {} and the server at {}; taking the server's whole view.",
-                     request.SinceVersion, answer.Version);
+    // One that answers from 0 though asked from later no longer holds the history that this device saw.
+    const bool lost = request.SinceVersion > 0 && (since == 0 || answer.Version < request.SinceVersion);
+    if (lost) {
+        Log::Warning(
+            "USER_SYNC: this device saw version {} of a history that the server, at {}, no longer holds; taking "
+            "the server's whole view.",
+            request.SinceVersion, answer.Version);
         // What only this device still had of the account stays in a copy too.
         store_.SetCacheAside();
-        formerNodes_ = cache_.Nodes;
+        former_ = cache_;
     }
     MergeIntoCache(answer, since);
-    if (since == 0) SendAgainWhatTheServerLost(answer);
+    if (since == 0) SendAgainWhatTheServerLost();
     // A server that does not send the whole view by itself is asked for it at once.
-    if (ahead && since != 0) cache_.ReceivedFromServer = false;
+    if (lost && since != 0) cache_.ReceivedFromServer = false;
     confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
     StoreCacheAndQueue();
     ApplyView();
-    return (ahead && since != 0) || (isFirstAnswer && SeedSettings());
+    return (lost && since != 0) || (isFirstAnswer && SeedSettings());
 }
 
 /// Appends the operations of one recording, which names no node or setting twice, and drops those they make needless.
@@ -179,30 +192,60 @@ void UserSyncSession::StoreCacheAndQueue() {
 
 void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion) {
     if (sinceVersion == 0) cache_ = {};
-    for (const SyncNodeRecord& node : answer.Nodes) UserGamesFlatTree::ApplyServerNode(cache_.Nodes, node);
+    for (const SyncNodeRecord& node : answer.Nodes) {
+        UserGamesFlatTree::ApplyServerNode(cache_.Nodes, node);
+        if (node.Deleted) {
+            cache_.Deleted[node.NodeId] = node.ChangedAt;
+        } else {
+            cache_.Deleted.erase(node.NodeId);
+        }
+    }
     for (const SyncSettingRecord& setting : answer.Settings) {
         if (!setting.Key.empty()) cache_.Settings.Set(setting.Key, setting.Value);
     }
     cache_.TotalScore = std::max<std::int64_t>(0, answer.TotalScore);
     cache_.Version = answer.Version;
+    cache_.VersionTag = answer.VersionTag;
     cache_.ReceivedFromServer = true;
 }
 
 /// A server restored from an older copy has lost what it took after that copy was made, though this device still has
-/// it: such nodes, which the whole view names neither live nor deleted, go to the server again rather than vanish from
-/// the library. They come before the changes still queued, which are later than them and may move or delete them; a
-/// node that one of those names is left to it.
-void UserSyncSession::SendAgainWhatTheServerLost(const SyncResponseDto& wholeView) {
-    if (!formerNodes_) return;
-    IdSet known;
-    for (const SyncNodeRecord& node : wholeView.Nodes) known.insert(node.NodeId);
-    for (const SyncOp& op : pending_) known.insert(op.NodeId.value_or(""));
+/// it: a node that the whole view names neither live nor deleted, or in a state older than the one this device saw,
+/// goes to the server again, and so does a delete that the view has not, rather than vanish from the library or come
+/// back into it. Each goes with the change time that the device saw, so that a change made since by another device
+/// still wins. They come before the changes still queued, which are later than them and may move or delete them; a node
+/// that one of those names is left to it.
+void UserSyncSession::SendAgainWhatTheServerLost() {
+    if (!former_) return;
+    IdSet queued;
+    for (const SyncOp& op : pending_) queued.insert(op.NodeId.value_or(""));
     FlatMap kept = cache_.Nodes;
-    for (const SyncNodeRecord* node : formerNodes_->Records()) {
-        if (!known.contains(node->NodeId)) kept.Put(*node);
+    std::unordered_map<std::string, UnixMs> seenAt;
+    const auto serverTime = [this](const std::string& id) -> std::optional<UnixMs> {
+        if (const SyncNodeRecord* node = cache_.Nodes.Find(id)) return node->ChangedAt;
+        if (const auto deleted = cache_.Deleted.find(id); deleted != cache_.Deleted.end()) return deleted->second;
+        return std::nullopt;
+    };
+    for (const SyncNodeRecord* node : former_->Nodes.Records()) {
+        if (queued.contains(node->NodeId)) continue;
+        const std::optional<UnixMs> held = serverTime(node->NodeId);
+        const SyncNodeRecord* live = cache_.Nodes.Find(node->NodeId);
+        if (!held || (*held < node->ChangedAt && (live == nullptr || !live->SameContentAs(*node)))) {
+            kept.Put(*node);
+            seenAt[node->NodeId] = node->ChangedAt;
+        }
     }
-    formerNodes_.reset();
+    for (const auto& [id, deletedAt] : former_->Deleted) {
+        const SyncNodeRecord* live = cache_.Nodes.Find(id);
+        if (queued.contains(id) || live == nullptr || live->ChangedAt >= deletedAt) continue;
+        kept.Remove(id);
+        seenAt[id] = deletedAt;
+    }
+    former_.reset();
     std::vector<SyncOp> lost = UserGamesChangeRecorder::DiffTree(cache_.Nodes, kept, Now::Utc());
+    for (SyncOp& op : lost) {
+        if (const auto seen = seenAt.find(op.NodeId.value_or("")); seen != seenAt.end()) op.ChangedAt = seen->second;
+    }
     pending_.insert(pending_.begin(), std::make_move_iterator(lost.begin()), std::make_move_iterator(lost.end()));
 }
 

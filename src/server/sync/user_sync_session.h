@@ -37,6 +37,10 @@ public:
     const std::vector<SyncOp>& Pending() const { return pending_; }
     int PendingCount() const { return static_cast<int>(pending_.size()); }
     std::int64_t SinceVersion() const { return cache_.ReceivedFromServer ? cache_.Version : 0; }
+    /// The server's name of `SinceVersion`, when it gave one.
+    std::optional<std::string> SinceVersionTag() const {
+        return cache_.ReceivedFromServer ? cache_.VersionTag : std::nullopt;
+    }
 
     // Each queues what differs from the state last recorded or shown, and stores the queue.
     /// Gives the nodes ids, and the changed ones the current time. False, with nothing queued, when the queue
@@ -45,8 +49,15 @@ public:
     void RecordSettings(std::string_view settingsJson);
     void RecordScore(std::int64_t totalScore);
 
+    /// Takes out of the queue an operation that the server refuses to read, and shows the view without it.
+    void Drop(const std::string& opId);
     /// The first operations of the queue, which they leave only when their answer is applied.
     std::vector<SyncOp> TakeBatch(int max) const;
+    /// Whether a displaced device has learnt that the server no longer holds the history it saw, so that its view may
+    /// hold what the server lost and it can no longer send.
+    bool HoldsWhatTheServerLost() const { return holdsWhatTheServerLost_; }
+    /// Whether an answer has reported the take-over, and with it whether the server still holds that history.
+    bool HeardTakeover() const { return heardTakeover_; }
     /// Merges the answer to `request`. True when another request should follow at once.
     bool ApplyResponse(const SyncResponseDto& answer, const SyncRequestDto& request);
 
@@ -57,7 +68,7 @@ private:
     bool StoreQueue() const;
     void StoreCacheAndQueue();
     void MergeIntoCache(const SyncResponseDto& answer, std::int64_t sinceVersion);
-    void SendAgainWhatTheServerLost(const SyncResponseDto& wholeView);
+    void SendAgainWhatTheServerLost();
     bool SeedSettings();
     void ApplyView();
 
@@ -68,9 +79,11 @@ private:
     std::vector<SyncOp> pending_;
     /// Confirmed by the server, but kept in the stored queue until a cache that includes them is stored too.
     std::vector<SyncOp> confirmed_;
-    /// The library as this device knew it when it found itself ahead of its server, until the server's whole view has
-    /// come.
-    std::optional<FlatMap> formerNodes_;
+    /// The account as this device knew it when it found that the server no longer holds the history it saw, until
+    /// the server's whole view has come.
+    std::optional<UserSyncCache> former_;
+    bool holdsWhatTheServerLost_ = false;
+    bool heardTakeover_ = false;
 
     FlatMap recordedTree_;
     Json recordedSettings_;

@@ -23,8 +23,12 @@ UserSyncCache CacheFromJson(const Json& json) {
         .TotalScore = std::max<std::int64_t>(0, json["total_score"].AsInt64().value_or(0)),
         .ReceivedFromServer = json["received_from_server"].AsBool().value_or(false),
     };
+    if (json["version_tag"].IsString()) cache.VersionTag = json["version_tag"].Text();
     for (const auto& [id, node] : json["nodes"].Members()) {
         UserGamesFlatTree::ApplyServerNode(cache.Nodes, SyncNodeRecord::FromJson(node));
+    }
+    for (const auto& [id, time] : json["deleted"].Members()) {
+        if (const std::optional<UnixMs> at = time.AsInt64()) cache.Deleted[id] = *at;
     }
     for (const Json& id : json["confirmed_op_ids"].Items()) cache.ConfirmedOpIds.push_back(id.Text());
     return cache;
@@ -35,7 +39,15 @@ Json CacheToJson(const UserSyncCache& cache) {
     for (const SyncNodeRecord* node : cache.Nodes.Records()) nodes.emplace_back(node->NodeId, node->ToJson());
     Json json;
     json.Set("version", cache.Version);
+    if (cache.VersionTag) json.Set("version_tag", *cache.VersionTag);
     json.Set("nodes", Json::Object(std::move(nodes)));
+    if (!cache.Deleted.empty()) {
+        // In the order of their ids, so that the same view is always written the same.
+        Json::MemberList deleted;
+        for (const auto& [id, at] : cache.Deleted) deleted.emplace_back(id, at);
+        std::ranges::sort(deleted, {}, &Json::Member::first);
+        json.Set("deleted", Json::Object(std::move(deleted)));
+    }
     json.Set("settings", cache.Settings);
     json.Set("total_score", cache.TotalScore);
     json.Set("received_from_server", cache.ReceivedFromServer);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/sync/flat_map.h"
@@ -14,7 +16,12 @@ namespace vintaro {
 /// The account as the server last reported it.
 struct UserSyncCache {
     std::int64_t Version = 0;
+    /// The server's name of `Version`, sent back with it.
+    std::optional<std::string> VersionTag;
     FlatMap Nodes;
+    /// The change time of each node that the server reported deleted, against a server that comes back without the
+    /// delete.
+    std::unordered_map<std::string, UnixMs> Deleted;
     Json Settings = Json::Object();
     std::int64_t TotalScore = 0;
     bool ReceivedFromServer = false;

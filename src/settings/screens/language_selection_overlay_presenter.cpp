@@ -33,12 +33,6 @@ LanguageSelectionOverlayPresenter::LanguageSelectionOverlayPresenter(SceneObject
         const auto choose = [this, code] { OnLanguageChosen(code); };
         CreateActionButton(list.Content, "Lang_" + name, name, choose, metrics, &frame_.Scope());
     }
-    // The languages stand in a column, so the arrows go through them as Tab does.
-    frame_.Scope().SetDirectionalKeyHandler([this](Key key) {
-        if (key != Key::Up && key != Key::Down) return false;
-        frame_.Scope().MoveFocus(key == Key::Up);
-        return true;
-    });
 }
 
 Routine<> LanguageSelectionOverlayPresenter::RunUntilSelected() {

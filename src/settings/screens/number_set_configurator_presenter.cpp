@@ -8,6 +8,7 @@
 #include "board/numbers/allowed_numbers.h"
 #include "board/rules/game_app.h"
 #include "ui/tarvo_dialog_scaffold.h"
+#include "ui/widgets/status_line.h"
 
 namespace vintaro {
 namespace {
@@ -53,6 +54,7 @@ void NumberSetConfiguratorPresenter::Show(std::string_view currentCode, Applied 
     CreateTitle(frame_->Panel(), "Title", TextKey("game.number_set.title"), frame_->Metrics());
     AddDropdowns();
     CreateDimLabel(frame_->Panel(), "Preview", {}, frame_->Metrics()).SetColor(kWhite);
+    StatusLine::Create(frame_->Panel(), "Refusal", frame_->Metrics());
     AddButtons(std::move(applied));
     RefreshParameters();
     frame_->Show();
@@ -88,8 +90,12 @@ void NumberSetConfiguratorPresenter::AddDropdowns() {
 
 void NumberSetConfiguratorPresenter::AddButtons(Applied applied) {
     const auto apply = [this, applied = std::move(applied)] {
+        // A refused set leaves the dialog as the player set it, with the reason beside the buttons.
+        if (const std::optional<Caption> refusal = applied(draft_.Code())) {
+            if (frame_) frame_->Panel().At("Refusal").Get<StatusLine>()->Show(*refusal, StatusTone::Error);
+            return;
+        }
         Hide();
-        applied(draft_.Code());
     };
     const auto close = [this] { Hide(); };
     SceneObject& row = CreateButtonRow(frame_->Panel(), "ButtonsRow", frame_->Metrics());
@@ -104,6 +110,7 @@ void NumberSetConfiguratorPresenter::RefreshParameters() {
         if (row.IsActive())
             row.Get<Dropdown>()->SetOptions(draft_.ParameterOptions(), draft_.SelectedOption(parameter));
     }
+    frame_->Panel().At("Refusal").Get<StatusLine>()->Clear();
     const std::string code = draft_.Code();
     SetCaption(*frame_->Panel().At("Preview").Get<Label>(), code + " — " + AllowedNumbers::FormatDisplayName(code));
 }

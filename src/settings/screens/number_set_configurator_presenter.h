@@ -10,6 +10,7 @@
 #include "base/event.h"
 #include "base/weak.h"
 #include "settings/screens/number_set_draft.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
@@ -19,7 +20,8 @@ class SceneObject;
 /// Its owner must live as long as the parent that it is shown in, or hide it first.
 class NumberSetConfiguratorPresenter {
 public:
-    using Applied = std::function<void(const std::string& code)>;
+    /// Gives why the code could not be taken, and the dialog stays open to say so; none closes it.
+    using Applied = std::function<std::optional<Caption>(const std::string& code)>;
 
     /// Opens above the other children of `parent`, which covers the screen or its column. Unless told, it leaves out
     /// permutations when the current game kind multiplies. Only Apply calls `applied`.

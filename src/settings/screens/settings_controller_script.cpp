@@ -201,8 +201,9 @@ void SettingsControllerScript::DisableForFiniteSets(Label& label, Control& contr
 }
 
 void SettingsControllerScript::OpenNumberSetDialog() {
-    const auto apply = [this](const std::string& code) {
+    const auto apply = [this](const std::string& code) -> std::optional<Caption> {
         if (Settings().SetNumberSetCode(code)) OnSettingsChanged();
+        return std::nullopt;
     };
     numberSetDialog_.Show(Settings().ResolvedNumberSetCode(), apply, frame_.Object(),
                           Settings().RingIsOnlyEnabledLogic());

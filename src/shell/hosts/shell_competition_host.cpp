@@ -4,6 +4,7 @@
 
 #include "competitions/awards/awards_bar_controller.h"
 #include "competitions/awards/player_awards.h"
+#include "competitions/tournaments/tournament_ui.h"
 #include "localization/hex_localization.h"
 #include "play/bars/play_bars.h"
 #include "play/game_audio_controller.h"
@@ -14,6 +15,12 @@
 #include "ui/overlays/confirm_dialog.h"
 
 namespace vintaro {
+namespace {
+
+/// Above the mailbox and the tournament dialogs, since what it tells may come while one of them is open.
+constexpr int kNoticeSortOrder = TournamentUi::JoinSortingOrder + 10;
+
+}  // namespace
 
 ShellCompetitionHost::ShellCompetitionHost(DispatcherScript& dispatcher)
     : dispatcher_(dispatcher),
@@ -37,6 +44,11 @@ ShellCompetitionHost::ShellCompetitionHost(DispatcherScript& dispatcher)
 void ShellCompetitionHost::OpenCompetitionMailbox() {
     if (!HaldenConnectivityService::IsOnline() || mailboxOpening_.IsRunning()) return;
     mailboxOpening_ = routines_.Start(OpenMailboxRoutine());
+}
+
+void ShellCompetitionHost::CloseCompetitionMailbox() {
+    mailboxOpening_.Stop();
+    mailbox_.Hide();
 }
 
 Routine<> ShellCompetitionHost::OpenMailboxRoutine() {
@@ -70,7 +82,9 @@ void ShellCompetitionHost::ShowPlayScreen() {
 }
 
 void ShellCompetitionHost::Tell(std::string text) {
-    if (notice_ == nullptr) notice_ = &ConfirmDialog::Create(dispatcher_.Screens().UiOverlayRoot, "CompetitionRefusal");
+    if (notice_ == nullptr) {
+        notice_ = &ConfirmDialog::Create(dispatcher_.Screens().UiOverlayRoot, "CompetitionRefusal", kNoticeSortOrder);
+    }
     notice_->Tell(std::move(text));
 }
 

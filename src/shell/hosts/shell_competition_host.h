@@ -21,6 +21,8 @@ public:
     const CompetitionSessionController& Session() const { return session_; }
     /// Reloads the mailbox and then shows it; nothing while the server is unreachable.
     void OpenCompetitionMailbox();
+    /// Hides the mailbox, and keeps one that is being reloaded from showing, so that it covers no news of a sign-out.
+    void CloseCompetitionMailbox();
     /// The join dialog itself waits for the server.
     void JoinTournamentByCode(std::string_view inviteCode) { tournamentUi_.OpenInvite(inviteCode); }
 

@@ -1,9 +1,11 @@
 // The keyboard of one dialog: its Tab order, its scroll views and what Esc does. While it is the latest active scope,
-// the TarvoDialogInputHub hands it the keys.
+// the TarvoDialogInputHub hands it the keys. Tab follows the order of registration; the arrows move to the nearest
+// control on the screen that way, and scroll where none is in sight; Return and Space use the focused control.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -25,7 +27,7 @@ public:
     void SetCancelAction(std::function<void()> action) { onCancel_ = std::move(action); }
     /// What Return does when the focused control does nothing with it, as a radio that is on already.
     void SetSubmitAction(std::function<void()> action) { onSubmit_ = std::move(action); }
-    /// Without a usable one, the first usable control is focused.
+    /// Without a usable one, the first usable control in reading order is focused: the top left one in sight.
     void SetFirstFocus(Weak<Control> control) { firstFocus_ = std::move(control); }
     /// Gets the four arrow keys first, and returns true for one that it used.
     void SetDirectionalKeyHandler(std::function<bool(Key)> handler) { directionalKeyHandler_ = std::move(handler); }
@@ -62,17 +64,32 @@ private:
     /// False for a key that leaves the frame's wheel to be routed.
     bool RouteKey(const KeyStroke& stroke);
     bool RouteArrow(Key key);
+    /// To the nearest usable control that way that is in sight, or a step of the list that holds the focus towards
+    /// the controls hidden that way. False when there is neither.
+    bool MoveFocusToward(Key key);
+    /// What Space does: what Return does to a control that is not typed into.
+    bool PressFocused();
+    /// The control that a rebuilt body made in place of the focused one, else the one now at its place in the order.
+    void RefocusLost();
+    /// Remembers the focused control, so that one made in its place can take the focus over.
+    void NoteFocus();
     /// Positive notches go towards the top.
     bool Scroll(float notches);
     /// Another scope is about to cover this one.
     void Suspend();
     void Focus(Control& control);
+    /// Focuses and scrolls into view.
+    void FocusAndReveal(Control& control);
     int IndexOf(const Control* control) const;
 
     std::vector<Weak<Control>> focusOrder_;
     std::vector<Weak<ScrollView>> scrollViews_;
     Weak<Control> firstFocus_;
     Weak<Control> focusedSelectable_;
+    /// Where the focus last was: the path of its object and its place in the Tab order. Empty when nothing had it.
+    std::string focusedPath_;
+    int focusedIndex_ = -1;
+    Weak<Control> notedFocus_;
     std::function<void()> onCancel_;
     std::function<void()> onSubmit_;
     std::function<bool(Key)> directionalKeyHandler_;

@@ -1,6 +1,7 @@
 #include "ui/widgets/status_line.h"
 
 #include "scene/label.h"
+#include "scene/layout.h"
 #include "scene/scene_object.h"
 #include "ui/theme/tarvo_ui_style_provider.h"
 #include "ui/widgets/labels.h"
@@ -37,8 +38,10 @@ StatusLine::StatusLine(SceneObject& object, const DialogLayoutMetrics& metrics)
     : Component(object), label_(object.Add<Label>().SetAlignment(Align::Center).SetOverflow(TextOverflow::Ellipsis)) {
     TarvoDialogScaffold::KeepOwnSizes(object);
     TarvoDialogScaffold::FollowMetrics(object, metrics, [this](const DialogLayoutMetrics& now) {
+        // Beyond its room the line grows with its text, so that it reads at the size of the labels around it; it
+        // shrinks only where the layout has no more room to give.
         label_.SetAutoSize(kMinFontScale * now.BodyFontSize, now.BodyFontSize);
-        TarvoDialogScaffold::SetLayoutHeight(Object(), now.MessageHeight);
+        Object().Ensure<LayoutSizes>().SetMinHeight(now.MessageHeight).SetPreferredHeight({}).SetFlexibleHeight(0);
     });
 }
 

@@ -1,6 +1,6 @@
 // The line in which a dialog reports an outcome. In a layout group it keeps its room, MessageHeight, while it is empty,
-// and a longer text shrinks to fit, so that an outcome showing or going moves no control under the player's finger.
-// Its place is outside any scroll area, where it is always seen.
+// so that a short outcome showing or going moves no control under the player's finger; a longer one grows the line
+// and is read at the size of the texts around it. Its place is outside any scroll area, where it is always seen.
 #pragma once
 
 #include <string>

@@ -121,6 +121,24 @@ TEST(CreatorWidgets, AFiniteNumberSetLocksTheNotation) {
     EXPECT_FALSE(game.Get<Dropdown>("RepresentationDropdown").IsInteractable());
 }
 
+TEST(CreatorWidgets, ANumberSetThatTheBoardDoesNotFitKeepsTheDialogAndSaysWhy) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
+    game.Enter({4, 4}, "7");
+    game.Tap("EditorRoot/AllowedNumbersHost");
+    game.Choose(game.Get<Dropdown>("UiOverlayRoot"), "Cyclic group");
+    game.Tap(game.FindText("Apply"));
+
+    EXPECT_EQ(game.Logic().Numbers().Set().Code, "Z");
+    EXPECT_TRUE(game.IsShown("NumberSetConfigurator_v3"));
+    EXPECT_EQ(game.TextOf("NumberSetConfigurator_v3/Refusal"),
+              HexLocalization::Format("game.number_set.values_outside", {{"set", "Z5"}}));
+    game.Choose("Param1Dropdown", "Z8");
+    EXPECT_EQ(game.TextOf("NumberSetConfigurator_v3/Refusal"), "");
+    game.Tap(game.FindText("Apply"));
+    EXPECT_EQ(game.Logic().Numbers().Set().Code, "Z8");
+    EXPECT_FALSE(game.IsShown("NumberSetConfigurator_v3"));
+}
+
 TEST(CreatorWidgets, TypedValueTargetsSurviveARefreshButNotAChangeOfNotation) {
     GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
     EXPECT_FALSE(game.IsShown("CreatorTargetValuesInput"));

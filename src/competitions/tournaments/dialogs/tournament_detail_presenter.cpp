@@ -9,6 +9,7 @@
 #include "competitions/tournaments/tournament_ui.h"
 #include "library/sharing/platform_game_io.h"
 #include "scene/label.h"
+#include "ui/overlays/confirm_dialog.h"
 
 namespace vintaro {
 
@@ -148,8 +149,11 @@ void TournamentDetailPresenter::CopyInviteLink() {
 }
 
 void TournamentDetailPresenter::SetActive(bool active) {
-    Change(ResultOf(active ? TournamentApi::Update(tournamentId_, {.active = true})
-                           : TournamentApi::Deactivate(tournamentId_)));
+    if (active) return Change(ResultOf(TournamentApi::Update(tournamentId_, {.active = true})));
+    // It ends what its members are playing, so the owner is asked first.
+    if (!question_) question_ = ConfirmDialog::Create(Root(), "DeactivateQuestion");
+    question_->Ask(TextKey("tournament.confirm_deactivate", {{"name", Shown().name}}),
+                   [this] { Change(ResultOf(TournamentApi::Deactivate(tournamentId_))); });
 }
 
 Routine<> TournamentDetailPresenter::ChangeRoutine(Routine<ApiResult> request) {

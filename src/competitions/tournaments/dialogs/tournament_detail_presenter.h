@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "base/weak.h"
 #include "competitions/tournaments/dialogs/tournament_dialog_base.h"
 #include "competitions/tournaments/tournament_records.h"
 #include "server/api_result.h"
 
 namespace vintaro {
+
+class ConfirmDialog;
 
 class TournamentDetailPresenter final : public TournamentDialogBase {
 public:
@@ -39,6 +42,8 @@ private:
     Routine<> ChangeRoutine(Routine<ApiResult> request);
     Routine<> LoadRoutine();
 
+    /// Made when first needed.
+    Weak<ConfirmDialog> question_;
     int tournamentId_ = 0;
     bool loading_ = false;
     /// Without a tournament until one has been loaded, and after a failed load.

@@ -13,34 +13,6 @@ namespace vintaro {
 
 using namespace TarvoDialogScaffold;
 
-namespace {
-
-/// Hands the selection from a control of the old body to the one that takes its place, so that a player at the
-/// keyboard need not tab there again. A text field is left out: selecting it would select all its text.
-class SelectionKeeper {
-public:
-    explicit SelectionKeeper(SceneObject& body) : body_(body) {
-        const std::vector<Control*> controls = body.GetAllInChildren<Control>();
-        const auto selected = std::ranges::find_if(controls, &Control::IsSelected);
-        if (selected == controls.end() || (*selected)->Object().Get<TextInput>() != nullptr) return;
-        index_ = static_cast<size_t>(selected - controls.begin());
-        path_ = (*selected)->Object().Path();
-    }
-
-    void Restore() const {
-        const std::vector<Control*> controls = body_.GetAllInChildren<Control>();
-        if (index_ < controls.size() && controls[index_]->Object().Path() == path_) controls[index_]->Select();
-    }
-
-private:
-    SceneObject& body_;
-    size_t index_ = 0;
-    /// Empty when there is nothing to restore.
-    std::string path_;
-};
-
-}  // namespace
-
 TournamentDialogBase::TournamentDialogBase(TournamentUi& ui, std::string rootName, int sortingOrder)
     : ui_(ui), rootName_(std::move(rootName)), sortingOrder_(sortingOrder) {}
 
@@ -99,8 +71,8 @@ void TournamentDialogBase::RebuildBody() {
     if (!IsOpen()) return;
     title_->SetText(Title());
 
+    // The keyboard scope hands the focus to the control that takes the focused one's place.
     SceneObject& content = bodyScroll_->Content();
-    const SelectionKeeper selection(content);
     content.DestroyChildren();
 
     Scope().ClearRegistrations();
@@ -109,7 +81,6 @@ void TournamentDialogBase::RebuildBody() {
 
     DialogBodyBuilder body(content, frame_->Metrics(), Scope(), [this] { OnEdited(); });
     BuildBody(body);
-    selection.Restore();
     RecheckProblem();
 }
 

@@ -199,9 +199,10 @@ void TournamentEditorPresenter::PickPrize() {
 }
 
 void TournamentEditorPresenter::PickNumberSet() {
-    const auto onApplied = [this](const std::string& code) {
+    const auto onApplied = [this](const std::string& code) -> std::optional<Caption> {
         form_.draft.gen_number_set = code;
         RebuildBody();
+        return std::nullopt;
     };
     numberSetConfigurator_.Show(form_.NumberSetCode(), onApplied, Root());
 }

@@ -133,9 +133,21 @@ void CreatorWidgets::OnTargetingModeChosen(int index) {
 }
 
 void CreatorWidgets::OnAllowedNumbersClicked() {
-    numberSetConfigurator_.Show(
-        game_.MyGameLogic().Numbers().Set().Code, [this](const std::string& code) { game_.ApplyAllowedNumbers(code); },
-        overlayRoot_);
+    const auto apply = [this](const std::string& code) -> std::optional<Caption> {
+        const std::optional<NumberSetRefusal> refusal = game_.MyGameLogic().RefusalOfAllowedNumbers(code);
+        if (!refusal) {
+            game_.ApplyAllowedNumbers(code);
+            return std::nullopt;
+        }
+        switch (*refusal) {
+            case NumberSetRefusal::ValuesOutside:
+                return TextKey("game.number_set.values_outside", {{"set", code}});
+            case NumberSetRefusal::NotForThisKind:
+                break;
+        }
+        return TextKey("server.kind_and_number_set");
+    };
+    numberSetConfigurator_.Show(game_.MyGameLogic().Numbers().Set().Code, apply, overlayRoot_);
 }
 
 void CreatorWidgets::OnAppModeChosen(int index) {

@@ -1,0 +1,143 @@
+// Names that other players read: one form each, nothing in them that shows nothing, and none that looks like another.
+#include "localserver/accounts/names.h"
+
+#include "base/files.h"
+#include "localserver/accounts/credentials.h"
+#include "localserver/server_test.h"
+#include "localserver/storage/database.h"
+
+namespace vintaro::test {
+namespace {
+
+using localserver::LookOf;
+
+TEST(NameLooks, AreOneForNamesThatAReaderCannotTellApart) {
+    const std::pair<std::string_view, std::string_view> alike[] = {
+        {"alice", "\u0430lice"},                      // Cyrillic a
+        {"alice", "\uff41\uff4c\uff49\uff43\uff45"},  // full-width
+        {"alice", "ALICE"},
+        {"alice", "a1ice"},
+        {"alice", "\u0430l\u0456\u0441\u0435"},  // all but the l Cyrillic
+        {"jos\u00e9", "jose\u0301"},             // composed and decomposed
+        {"bob", "b0b"},
+        {"mary", "rnary"},
+        {"stra\u00dfe", "strasse"},
+    };
+    for (const auto& [name, other] : alike) EXPECT_EQ(LookOf(name), LookOf(other)) << name << " " << other;
+    const std::pair<std::string_view, std::string_view> apart[] = {
+        {"alice", "alicia"},
+        {"ivan", "lvan"},
+        {"jos\u00e9", "jose"},
+        {"\u042e\u043b\u044f", "\u042e\u043b\u0438\u044f"},
+    };
+    for (const auto& [name, other] : apart) EXPECT_NE(LookOf(name), LookOf(other)) << name << " " << other;
+}
+
+/// The refusal of one member, which names it in its message.
+MATCHER_P(IsInvalid, message, "") {
+    *result_listener << arg.status << ' ' << arg.body;
+    return arg.status == 422 && arg.json["detail"].Items().at(0)["msg"].Text() == message;
+}
+
+class Names : public ServerTest {
+protected:
+    ServerAnswer Register(std::string_view name) {
+        return nobody.Post("/auth/register", Json::Object({{"username", name},
+                                                           {"email", fmt::format("p{}@example.org", ++registered_)},
+                                                           {"password", std::string(TestServer::kPassword)}}));
+    }
+    int LogIn(std::string_view login) const {
+        return nobody
+            .Post("/auth/login",
+                  Json::Object(
+                      {{"login", login}, {"password", std::string(TestServer::kPassword)}, {"device_id", "phone"}}))
+            .status;
+    }
+
+private:
+    int registered_ = 0;
+};
+
+TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
+    ASSERT_EQ(Register("alice").status, 201);
+    const auto taken = IsRefused(409, "Username already taken");
+    const auto invisible = IsInvalid("username must not contain invisible characters");
+    const struct {
+        std::string_view name;
+        testing::Matcher<ServerAnswer> refusal;
+    } cases[] = {
+        {"\u0430lice", taken},
+        {"\uff41\uff4c\uff49\uff43\uff45", taken},
+        {"Alice", taken},
+        {"a1ice", taken},
+        {"al\u200bice", invisible},
+        {"alice\u200b", invisible},
+        {"alice\u200d", invisible},
+        {"alice\u00ad", invisible},
+        {"alice\u2060", invisible},
+        {"\ufeffalice", invisible},
+        {"alice\u3164", invisible},
+        {"alice\u2800", invisible},
+        {"\u202eecila", invisible},
+        {"\u2067alice\u2069", invisible},
+        {"alice\U000e0041", invisible},
+        {"alice\ufe0f", invisible},
+        // Anonymous players' long names, which no user name can look like.
+        {"alice#0008", IsInvalid("username must not contain @ or #")},
+        {"alice\uff030008", IsInvalid("username must not contain @ or #")},
+        {"alice\ufe5f0008", IsInvalid("username must not contain @ or #")},
+        {"alice\uff20example.org", IsInvalid("username must not contain @ or #")},
+    };
+    for (const auto& [name, refusal] : cases) EXPECT_THAT(Register(name), refusal) << name;
+
+    // One written with its accent as a second character is stored composed, and found however it is typed.
+    ASSERT_EQ(Register("jose\u0301").status, 201);
+    EXPECT_THAT(Register("jos\u00e9"), taken);
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE accounts SET email_verified = 1");
+    }
+    server.Start();
+    EXPECT_EQ(LogIn("jos\u00e9"), 200);
+    EXPECT_EQ(LogIn("jose\u0301"), 200);
+
+    // Nor may an account be renamed to look like another.
+    const Caller bob = Account("bob");
+    EXPECT_THAT(bob.Send("PATCH", "/users/me", J("{'username':'\u0430lice'}")), taken);
+    EXPECT_EQ(bob.Send("PATCH", "/users/me", J("{'username':'B\u00f6b'}")).json["username"], "B\u00f6b");
+}
+
+/// Two names stored before their looks were compared keep their accounts, and hold off a third.
+TEST_F(Names, StoredNamesThatLookAlikeKeepLoggingIn) {
+    server.CreateAccount("alice");
+    server.CreateAccount("bob");
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE accounts SET name_look = NULL");
+        db.Run("UPDATE players SET name = '\u0430lice' WHERE name = 'bob'");
+        db.Run("UPDATE accounts SET username_key = ? WHERE username_key = 'bob'", {localserver::KeyOf("\u0430lice")});
+    }
+    server.Start();
+    EXPECT_EQ(LogIn("alice"), 200);
+    EXPECT_EQ(LogIn("\u0430lice"), 200);
+    EXPECT_THAT(Register("\u0430l\u0456\u0441\u0435"), IsRefused(409, "Username already taken"));
+    const Caller second = Device("\u0430lice", "tablet");
+    EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'\u0430lice'}")).status, 200);
+}
+
+TEST_F(Names, AnAnonymousNameIsStoredInItsNormalFormAndShowsAllItsLetters) {
+    const ServerAnswer wide =
+        nobody.Post("/anonymous/register", J("{'installation_id':'a','short_name':'\uff41\uff4e\uff4e'}"));
+    EXPECT_THAT(wide.json["long_name"].Text(), testing::StartsWith("ann#"));
+    for (const std::string_view hidden : {"ann\u3164", "an\u200bn", "\u202eann"}) {
+        EXPECT_EQ(
+            nobody.Post("/anonymous/register", Json::Object({{"installation_id", "b"}, {"short_name", hidden}})).status,
+            422)
+            << hidden;
+    }
+}
+
+}  // namespace
+}  // namespace vintaro::test
