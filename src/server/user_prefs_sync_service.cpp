@@ -173,9 +173,9 @@ Routine<> TryRestoreOnlineSessionRoutine() {
 
 std::optional<TextKey> WaitingText() {
     const AuthSession& session = AuthSession::Instance();
-    if (!HaldenConnectivityService::IsOnline() || !session.IsOfflineSession() || !session.IsLoggedIn()) {
-        return std::nullopt;
-    }
+    // An online session whose token could not be renewed sends no more than an offline one does.
+    const bool waits = session.IsOfflineSession() || TokenRefresh::AwaitsVerdict();
+    if (!HaldenConnectivityService::IsOnline() || !waits || !session.IsLoggedIn()) return std::nullopt;
     return TextKey("connection.online_session_waiting");
 }
 

@@ -349,6 +349,25 @@ TEST(Answers, ARefreshThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndSendsTheSav
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
 }
 
+// While the account is online, its token runs out and the refresh meets the page.
+TEST(Answers, ARefreshDuringPlayThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndSendsTheSaveOnceTheServerAnswers) {
+    GameDriver game = GameDriver::Playing();
+    SignInToNewAccount(game);
+    game.platform.http.script = OnlyAt("/auth/refresh", HttpFate::Answer(200, std::string(kProxyPage)));
+    game.server->Advance(2 * kMsPerHour);
+    SaveAGame();
+    game.RunFor(kWhileKept);
+    EXPECT_GT(UserSyncService::PendingCount(), 0);
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online_session_waiting")});
+    game.Tap("OnlineStatusIcon");
+
+    game.platform.http.script = nullptr;
+    EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent));
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
+}
+
 TEST(Answers, ACompetitionSolutionAnsweredWithABodyThatDoesNotReadWaitsAndCountsOnceTheServerAnswersRightly) {
     GameDriver game = GameDriver::Playing();
     OpenMailbox(game);
