@@ -60,7 +60,7 @@ void ReportTakeover() {
 }
 
 /// The login and password that an older version left behind, sent once more. They are given up only when the server
-/// has taken or refused them.
+/// has taken or refused them; what a refusal means for the session is up to the caller, as for a refresh.
 Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
     const Ticket player = AuthSession::Instance().PlayerTicket();
     const auto answer = co_await AccountApi::Login(credentials.login, credentials.password);
@@ -73,7 +73,6 @@ Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
             co_return Outcome::Renewed;
         case AnswerKind::Refused:
             StayLoggedInStorage::Clear();
-            AuthSession::Instance().Clear();
             co_return Outcome::Rejected;
         case AnswerKind::TryLater:
             co_return Outcome::NoVerdict;
@@ -88,13 +87,16 @@ Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
 Routine<Outcome> RestoreOnline() {
     AuthSession& session = AuthSession::Instance();
     if (!session.IsOfflineSession()) co_return Outcome::Dropped;
-    if (const auto credentials = StayLoggedInStorage::TryLoad()) co_return co_await CredentialLogin(*credentials);
-    session.LoadPersistedRefreshToken();
-    if (session.RefreshToken().empty()) co_return Outcome::Dropped;
-
-    const Outcome outcome = (co_await TokenRefresh::Run()).outcome;
-    if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
-    if (outcome == Outcome::TakenOver) ReportTakeover();
+    Outcome outcome = Outcome::Dropped;
+    if (const auto credentials = StayLoggedInStorage::TryLoad()) {
+        outcome = co_await CredentialLogin(*credentials);
+    } else {
+        session.LoadPersistedRefreshToken();
+        if (session.RefreshToken().empty()) co_return Outcome::Dropped;
+        outcome = (co_await TokenRefresh::Run()).outcome;
+        if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
+        if (outcome == Outcome::TakenOver) ReportTakeover();
+    }
     if (outcome == Outcome::Rejected) HaldenAPIClient::SignOutAfterRejectedRefresh();
     co_return outcome;
 }
@@ -126,8 +128,21 @@ void WaitOffline() {
 }
 
 Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
-    const Outcome outcome = co_await CredentialLogin(std::move(credentials));
-    if (outcome == Outcome::NoAnswer || outcome == Outcome::NoVerdict) WaitOffline();
+    switch (co_await CredentialLogin(std::move(credentials))) {
+        case Outcome::NoAnswer:
+        case Outcome::NoVerdict:
+            WaitOffline();
+            break;
+        case Outcome::Rejected:
+            // As a refused refresh token: the player reads that the server no longer knows this login.
+            AuthSession::Instance().Clear();
+            AuthSession::Instance().Expired.Fire();
+            break;
+        case Outcome::Renewed:
+        case Outcome::TakenOver:
+        case Outcome::Dropped:
+            break;
+    }
 }
 
 Routine<> SilentRefreshRestoreRoutine() {

@@ -162,6 +162,11 @@ bool WaitsOffline() {
     return AuthSession::Instance().IsOfflineSession() && AuthSession::Instance().IsLoggedIn();
 }
 
+bool SaysTheLoginIsUnknown(GameDriver& game) {
+    return game.IsShown("LoginProfileController/Status") &&
+           game.TextOf("LoginProfileController/Status") == Get("auth.status_login_unknown");
+}
+
 Request TheRefreshAtTheStart() {
     return {
         .name = "the refresh of the stored session at the start",
@@ -183,7 +188,8 @@ Request TheRefreshAtTheStart() {
         .done = [](GameDriver&) { return IsOnlineWithEverythingSent(); },
         .refused =
             [](GameDriver& game) {
-                return !AuthSession::Instance().IsLoggedIn() && !game.platform.secrets.Read("AUTH_REFRESH_TOKEN");
+                return !AuthSession::Instance().IsLoggedIn() && !game.platform.secrets.Read("AUTH_REFRESH_TOKEN") &&
+                       SaysTheLoginIsUnknown(game);
             },
     };
 }
@@ -212,8 +218,9 @@ Request TheOlderSavedLogin() {
             },
         .done = [](GameDriver&) { return IsOnlineWithEverythingSent() && !Device::Prefs().HasKey(kOldPasswordKey); },
         .refused =
-            [](GameDriver&) {
-                return !AuthSession::Instance().IsLoggedIn() && !Device::Prefs().HasKey(kOldPasswordKey);
+            [](GameDriver& game) {
+                return !AuthSession::Instance().IsLoggedIn() && !Device::Prefs().HasKey(kOldPasswordKey) &&
+                       SaysTheLoginIsUnknown(game);
             },
     };
 }
@@ -366,6 +373,23 @@ TEST(Answers, ARefreshDuringPlayThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndS
     EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent));
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
+}
+
+// The server is away at the start, and refuses the login once it is back.
+TEST(Answers, AnOlderSavedLoginRefusedOnceTheServerIsBackSignsOutWithAWordAndLeavesTheDevicesLibrary) {
+    GameDriver game;
+    TheOlderSavedLogin().prepare(game);
+    game.platform.http.script = OnlyAt("/auth/login", HttpFate::Fail());
+    game.StartPlaying();
+    ASSERT_TRUE(WaitsOffline());
+
+    game.platform.http.script = OnlyAt("/auth/login", TheOlderSavedLogin().refusal);
+    ASSERT_TRUE(game.RunUntil([] { return !AuthSession::Instance().IsLoggedIn(); }));
+    game.RunFor(1);
+    EXPECT_TRUE(SaysTheLoginIsUnknown(game));
+    EXPECT_FALSE(Device::Prefs().HasKey(kOldPasswordKey));
+    SaveAGame();
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
 }
 
 TEST(Answers, ACompetitionSolutionAnsweredWithABodyThatDoesNotReadWaitsAndCountsOnceTheServerAnswersRightly) {
