@@ -60,7 +60,7 @@ void ReportTakeover() {
 }
 
 /// The login and password that an older version left behind, sent once more. They are given up only when the server
-/// has taken or refused them; what a refusal means for the session is up to the caller, as for a refresh.
+/// has taken or refused them; what the outcome means for the session is up to the caller, as for a refresh.
 Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
     const Ticket player = AuthSession::Instance().PlayerTicket();
     const auto answer = co_await AccountApi::Login(credentials.login, credentials.password);
@@ -69,7 +69,6 @@ Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
         case AnswerKind::Accepted:
             StayLoggedInStorage::ForgetOldLogin();
             AuthSession::Instance().SignIn(*answer.record, PersistSession::Yes);
-            co_await CompleteSilentLogin();
             co_return Outcome::Renewed;
         case AnswerKind::Refused:
             StayLoggedInStorage::Clear();
@@ -94,9 +93,9 @@ Routine<Outcome> RestoreOnline() {
         session.LoadPersistedRefreshToken();
         if (session.RefreshToken().empty()) co_return Outcome::Dropped;
         outcome = (co_await TokenRefresh::Run()).outcome;
-        if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
-        if (outcome == Outcome::TakenOver) ReportTakeover();
     }
+    if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
+    if (outcome == Outcome::TakenOver) ReportTakeover();
     if (outcome == Outcome::Rejected) HaldenAPIClient::SignOutAfterRejectedRefresh();
     co_return outcome;
 }
@@ -127,26 +126,9 @@ void WaitOffline() {
     StartRetries();
 }
 
-Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
-    switch (co_await CredentialLogin(std::move(credentials))) {
-        case Outcome::NoAnswer:
-        case Outcome::NoVerdict:
-            WaitOffline();
-            break;
-        case Outcome::Rejected:
-            // As a refused refresh token: the player reads that the server no longer knows this login.
-            AuthSession::Instance().Clear();
-            AuthSession::Instance().Expired.Fire();
-            break;
-        case Outcome::Renewed:
-        case Outcome::TakenOver:
-        case Outcome::Dropped:
-            break;
-    }
-}
-
-Routine<> SilentRefreshRestoreRoutine() {
-    switch ((co_await TokenRefresh::Run()).outcome) {
+/// What the start makes of the verdict on the stored session, whether its token or an older login was sent.
+Routine<> FollowVerdictAtStart(Outcome outcome) {
+    switch (outcome) {
         case Outcome::Renewed:
             co_await CompleteSilentLogin();
             break;
@@ -158,12 +140,21 @@ Routine<> SilentRefreshRestoreRoutine() {
             ReportTakeover();
             break;
         case Outcome::Rejected:
+            // The player reads that the server no longer knows this login.
             AuthSession::Instance().Clear();
             AuthSession::Instance().Expired.Fire();
             break;
         case Outcome::Dropped:
             break;
     }
+}
+
+Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
+    co_await FollowVerdictAtStart(co_await CredentialLogin(std::move(credentials)));
+}
+
+Routine<> SilentRefreshRestoreRoutine() {
+    co_await FollowVerdictAtStart((co_await TokenRefresh::Run()).outcome);
 }
 
 }  // namespace
