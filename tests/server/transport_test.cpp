@@ -8,6 +8,7 @@
 #include "server/game_archive_client.h"
 #include "server/game_list_api.h"
 #include "server/halden_api_client.h"
+#include "server/retry_pause.h"
 #include "server/url_shorts_api.h"
 
 namespace vintaro::test {
@@ -274,6 +275,20 @@ TEST(Transport, ATakeoverIsRaisedAndLeftToItsHandlers) {
     GetAsAccount(game);
     EXPECT_EQ(game.takeovers, 2);
     EXPECT_TRUE(Session().IsLoggedIn());
+}
+
+TEST(RetryPause, DoublesUpToTheLongestAndBeginsAgainOnceAnswered) {
+    Installation game;
+    RetryPause pause(1, 5);
+    std::vector<double> pauses;
+    for (int i = 0; i < 5; ++i) {
+        pauses.push_back(pause.NextSeconds());
+        // Ended at once: a pause is counted when it begins.
+        RoutineHost().Start(pause.Wait());
+    }
+    EXPECT_EQ(pauses, (std::vector<double>{1, 2, 4, 5, 5}));
+    pause.Reset();
+    EXPECT_EQ(pause.NextSeconds(), 1);
 }
 
 TEST(Reachability, GoesOfflineAtTheSecondFailureInARow) {
