@@ -48,6 +48,8 @@ enum class FileAccess { Default, OwnerOnly };
 void WriteFileAtomically(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
 /// The same, but a failure is logged and gives false.
 bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
+/// For tests: while blocked, every write of the file fails as on a full disk, and the file stays as it was.
+void BlockWrites(const std::string& path, bool blocked);
 
 /// How many set-aside copies of one file are kept: NAME.bad is the newest, NAME.bad.1 the one before, up to NAME.bad.4.
 inline constexpr int kSetAsideCopies = 5;

@@ -10,6 +10,7 @@
 #include "server/anonymous_player.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "support/blocked_writes.h"
 #include "support/failing_server.h"
 #include "support/recording_shell.h"
 #include "support/scene_driver.h"
@@ -145,8 +146,7 @@ TEST_F(AccountScreens, SignedIn) {
 
 TEST_F(AccountScreens, LoginThatCannotBeStored) {
     server.CreateAccount("ada");
-    // Where the file's replacement would be written, so that it cannot be.
-    CreateFolder(scene.platform.folder.PathOf("secrets.json") + ".tmp");
+    const BlockedWrites blocked(scene.platform.folder.PathOf("secrets.json"));
     OpenAccountScreen();
     scene.Enter("auth_field_login", "ada");
     scene.Enter("auth_field_password", TestServer::kPassword);

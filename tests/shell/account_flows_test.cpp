@@ -16,6 +16,7 @@
 #include "server/sync/user_sync_session.h"
 #include "server/user_prefs_sync_service.h"
 #include "settings/user_conf.h"
+#include "support/blocked_writes.h"
 #include "support/game_account.h"
 #include "support/game_driver.h"
 
@@ -227,9 +228,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     GameDriver game;
     game.server->CreateAccount("ann");
     StartAsAnonymousPlayer(game);
-    // Where the file's replacement would be written, as on a full disk.
-    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
-    CreateFolder(blocked);
+    const BlockedWrites blocked(game.platform.folder.PathOf("secrets.json"));
     OpenAccountScreen(game);
     game.Tap("StayLoggedInToggle");
     EXPECT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in_unstored"));
@@ -242,7 +241,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     game.RunFor(UserSyncService::DebounceSeconds + 1);
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
 
-    RemovePath(blocked);
+    blocked.Lift();
     game.RunFor(AuthSession::StoreRetrySeconds + 1);
     EXPECT_FALSE(game.IsShown("ProfileUnstored"));
     EXPECT_EQ(game.TextOf("LoginProfileController/Status"), Get("auth.status_logged_in"));
