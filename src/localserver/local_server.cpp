@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/server_start_failure.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/live_tokens.h"
@@ -81,6 +82,15 @@ std::string AddressOf(const std::string& host, int port) {
 
 std::string DatabaseFileOf(const std::string& dataFolder) {
     return JoinPath(dataFolder, "server.db");
+}
+
+std::optional<std::string> WantOfRoomToStart(const LocalServerOptions& options) {
+    const std::optional<std::uint64_t> free = options.freeDisk ? options.freeDisk() : FreeDiskUnder(options.dataFolder);
+    // Written so that a floor near the largest size does not overflow.
+    const bool hasRoom = !free || (*free >= options.minFreeDisk && *free - options.minFreeDisk >= kFirstStartBytes);
+    if (hasRoom || HoldsPlayers(DatabaseFileOf(options.dataFolder))) return std::nullopt;
+    return fmt::format("{} has {} bytes free, less than the {} of the floor and the {} that a first start writes",
+                       options.dataFolder, *free, options.minFreeDisk, kFirstStartBytes);
 }
 
 class LocalServer::Instance : public Service, public Turns {

@@ -186,6 +186,8 @@ std::string_view FailureTextKey() {
             return "server_start.folder_not_writable";
         case ServerStartFailure::DatabaseDamaged:
             return "server_start.database_damaged";
+        case ServerStartFailure::DatabaseNewer:
+            return "server_start.database_newer";
         // Another server gives way when its game ends, and of an unknown reason the player can mend nothing.
         case ServerStartFailure::Unknown:
         case ServerStartFailure::FolderInUse:
@@ -199,7 +201,8 @@ std::vector<HexLocalization::Placeholder> FailureTextPlaceholders() {
     if (state == nullptr || state->program == nullptr) return {};
     constexpr int kMegabyteShift = 20;
     const std::string folder = state->program->DataFolder();
-    return {{"megabytes", state->program->MinFreeDisk() >> kMegabyteShift},
+    // What a start needs: the floor, and for a first start room to store its first player.
+    return {{"megabytes", (state->program->MinFreeDisk() + kFirstStartBytes) >> kMegabyteShift},
             {"folder", folder},
             {"file", JoinPath(folder, "server.db")}};
 }

@@ -62,6 +62,7 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
         {ServerStartFailure::DiskFull, "first-run-server-disk-full"},
         {ServerStartFailure::FolderNotWritable, "first-run-server-folder"},
         {ServerStartFailure::DatabaseDamaged, "first-run-server-database"},
+        {ServerStartFailure::DatabaseNewer, "first-run-server-database-newer"},
     };
     std::vector<std::unique_ptr<FailingServer>> programs;
     for (const auto& [failure, picture] : kFailures) {
