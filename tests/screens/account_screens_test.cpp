@@ -63,6 +63,8 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
         {ServerStartFailure::FolderNotWritable, "first-run-server-folder"},
         {ServerStartFailure::DatabaseDamaged, "first-run-server-database"},
         {ServerStartFailure::DatabaseNewer, "first-run-server-database-newer"},
+        // One that ends with no reason that it could tell.
+        {ServerStartFailure::Unknown, "first-run-server-stopped"},
     };
     std::vector<std::unique_ptr<FailingServer>> programs;
     for (const auto& [failure, picture] : kFailures) {
@@ -70,6 +72,16 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
         scene.Step();
         scene.Shoot(picture);
     }
+}
+
+TEST_F(AccountScreens, OnlineRequiredByAServerWhoseDatabaseIsDamaged) {
+    scene.platform.http.script = [](const HttpRequest& request) {
+        if (!request.url.ends_with("/health")) return HttpFate::Forward();
+        return HttpFate::Answer(500, R"({"status":"database damaged"})");
+    };
+    routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
+    ASSERT_TRUE(scene.RunUntil(HaldenConnectivityService::ReportsDamagedDatabase));
+    scene.Shoot("first-run-server-damaged");
 }
 
 TEST_F(AccountScreens, Name) {

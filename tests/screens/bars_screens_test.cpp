@@ -51,6 +51,27 @@ TEST(BarsScreens, OwnServerThatCannotStart) {
     game.Shoot("bars-server-cannot-start");
 }
 
+TEST(BarsScreens, OwnServerThatEnded) {
+    FailingServer program(ServerStartFailure::Unknown);
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.server->Stop();
+    BundledServerSupervisor::Watch(program);
+    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-stopped");
+}
+
+TEST(BarsScreens, ServerWhoseDatabaseIsDamaged) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.platform.http.script = [](const HttpRequest& request) {
+        if (!request.url.ends_with("/health")) return HttpFate::Forward();
+        return HttpFate::Answer(500, R"({"status":"database damaged"})");
+    };
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-damaged");
+}
+
 TEST(BarsScreens, ServerOutOfRoom) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     SignInToNewAccount(game);

@@ -140,6 +140,19 @@ TEST(BundledServerSupervisor, OneThatNeverListensNorEndsIsEndedAndStartedAgain) 
     EXPECT_EQ(program.stops, 1) << "one that listens is left alone";
 }
 
+TEST(BundledServerSupervisor, ARunThatEndsByItselfIsToldUntilOneRunsSteadily) {
+    Supervised supervised({1, 3 * SteadyRunSeconds});
+    ScriptedServer& program = supervised.program;
+    EXPECT_EQ(FailureTextKey(), "") << "a first start is no trouble";
+    ASSERT_TRUE(supervised.game.RunUntil([&] { return !program.endsSeen.empty(); }, 10));
+    supervised.game.RunFor(kSlack);
+    EXPECT_EQ(FailureTextKey(), "server_start.stopped");
+    EXPECT_EQ(Failure(), std::nullopt) << "of no reason that it told";
+
+    supervised.game.RunFor(SteadyRunSeconds + kSlack);
+    EXPECT_EQ(FailureTextKey(), "");
+}
+
 std::string Times(int count) {
     return count == 1 ? "once" : count == 2 ? "twice" : fmt::format("{} times", count);
 }

@@ -217,7 +217,8 @@ TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
     WriteFileAtomically(serverFolder, "Where the server's folder belongs.");
     ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
     ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
-    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+    ASSERT_TRUE(
+        game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::FolderNotWritable; }));
 
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{FolderText(game)});
