@@ -200,11 +200,13 @@ std::string SetAsideCopyOf(const std::string& path, int age) {
     return age == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, age);
 }
 
-void SetFileAside(const std::string& path) {
+std::optional<std::string> SetFileAside(const std::string& path) {
     std::error_code unknown;
-    if (!fs::exists(path, unknown) || !MakeRoomAside(path)) return;
-    const std::string aside = SetAsideCopyOf(path, 0);
-    if (RenameUnlessTaken(path, aside)) Log::Warning("Files: set the unreadable file aside as {}", aside);
+    if (!fs::exists(path, unknown) || !MakeRoomAside(path)) return std::nullopt;
+    std::string aside = SetAsideCopyOf(path, 0);
+    if (!RenameUnlessTaken(path, aside)) return std::nullopt;
+    Log::Warning("Files: set the unreadable file aside as {}", aside);
+    return aside;
 }
 
 void SetTextAside(const std::string& path, std::string_view text) {

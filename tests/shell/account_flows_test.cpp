@@ -319,6 +319,15 @@ TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount
     for (const char* file : {"pending_ops.json", "cache.json"}) {
         WriteFileAtomically(JoinPath(folder, file), R"([{"op_id":"cut short)");
     }
+    game.Start();
+    // The unsent changes are missing from the library, and the player reads why and where they are kept; the view of
+    // the server comes again from the server, and is not worth a word.
+    game.WaitUntilShown("StoredStateNotice/ConfirmText");
+    EXPECT_EQ(
+        game.TextOf("StoredStateNotice/ConfirmText"),
+        HexLocalization::Format("stored_state.unsent_set_aside", {{"copy", JoinPath(folder, "pending_ops.json.bad")}}));
+    game.Tap("StoredStateNotice/Ok");
+    EXPECT_FALSE(game.IsShown("StoredStateNotice/ConfirmText"));
     game.StartPlaying();
     const std::vector<std::string> copies{JoinPath(folder, "pending_ops.json.bad"), JoinPath(folder, "cache.json.bad")};
     for (const std::string& copy : copies) ASSERT_TRUE(FileExists(copy)) << copy;
