@@ -75,10 +75,7 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
 }
 
 TEST_F(AccountScreens, OnlineRequiredByAServerWhoseDatabaseIsDamaged) {
-    scene.platform.http.script = [](const HttpRequest& request) {
-        if (!request.url.ends_with("/health")) return HttpFate::Forward();
-        return HttpFate::Answer(500, R"({"status":"database damaged"})");
-    };
+    scene.platform.http.script = DamagedHealth;
     routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
     ASSERT_TRUE(scene.RunUntil(HaldenConnectivityService::ReportsDamagedDatabase));
     scene.Shoot("first-run-server-damaged");

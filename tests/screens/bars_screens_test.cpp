@@ -63,10 +63,7 @@ TEST(BarsScreens, OwnServerThatEnded) {
 
 TEST(BarsScreens, ServerWhoseDatabaseIsDamaged) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
-    game.platform.http.script = [](const HttpRequest& request) {
-        if (!request.url.ends_with("/health")) return HttpFate::Forward();
-        return HttpFate::Answer(500, R"({"status":"database damaged"})");
-    };
+    game.platform.http.script = DamagedHealth;
     ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
     game.Tap("OnlineStatusIcon");
     game.Shoot("bars-server-damaged");

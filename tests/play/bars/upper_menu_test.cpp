@@ -80,8 +80,7 @@ TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
         GameDriver game = GameDriver::Playing();
         bool damaged = true;
         game.platform.http.script = [&damaged](const HttpRequest& request) {
-            if (!damaged || !request.url.ends_with("/health")) return HttpFate::Forward();
-            return HttpFate::Answer(500, R"({"status":"database damaged"})");
+            return damaged ? DamagedHealth(request) : HttpFate::Forward();
         };
         ASSERT_TRUE(game.RunUntil([] { return HaldenConnectivityService::ReportsDamagedDatabase(); }, 70));
         ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
