@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/server_start_failure.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
@@ -104,6 +105,15 @@ std::string PublicUrlProblem(std::string_view url) {
     constexpr std::string_view kNotInAnOrigin = "/?#@\\ \t\r\n\"'<>";
     if (rest.find_first_of(kNotInAnOrigin) != std::string_view::npos) return "must be a scheme and a host alone";
     return {};
+}
+
+std::optional<std::string> WantOfRoomToStart(const LocalServerOptions& options) {
+    const std::optional<std::uint64_t> free = options.freeDisk ? options.freeDisk() : FreeDiskUnder(options.dataFolder);
+    // Written so that a floor near the largest size does not overflow.
+    const bool hasRoom = !free || (*free >= options.minFreeDisk && *free - options.minFreeDisk >= kFirstStartBytes);
+    if (hasRoom || HoldsPlayers(DatabaseFileOf(options.dataFolder))) return std::nullopt;
+    return fmt::format("{} has {} bytes free, less than the {} of the floor and the {} that a first start writes",
+                       options.dataFolder, *free, options.minFreeDisk, kFirstStartBytes);
 }
 
 class LocalServer::Instance : public Service, public Turns {

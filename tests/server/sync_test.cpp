@@ -13,6 +13,7 @@
 #include "server/sync/user_games_flat_tree.h"
 #include "server/sync/user_sync_session.h"
 #include "settings/store/string_store_ids.h"
+#include "support/blocked_writes.h"
 
 namespace vintaro::test {
 namespace {
@@ -114,12 +115,12 @@ TEST(SyncStore, NeverDestroysTheOldQueue) {
     const UserSyncStore store(7, "vintaro");
     const std::string path = store.Folder() + "/pending_ops.json";
     store.SavePending({SyncOp::AddScore(1)});
-    CreateFolder(path + ".tmp/in-the-way");
+    const BlockedWrites blocked(path);
     store.SavePending({});
     EXPECT_TRUE(runtime.log.Contains("USER_SYNC: could not write"));
     EXPECT_EQ(store.LoadPending().size(), 1U);
 
-    RemovePath(path + ".tmp");
+    blocked.Lift();
     WriteFileAtomically(path, R"([{"op_id":"a","kind":"add_sc)");
     EXPECT_TRUE(store.LoadPending().empty());
     EXPECT_TRUE(FileExists(path + ".bad"));

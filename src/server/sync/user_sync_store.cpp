@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "platform/device.h"
+#include "platform/stored_state_notices.h"
 #include "server/sync/user_games_flat_tree.h"
 
 namespace vintaro {
@@ -67,15 +68,18 @@ std::vector<SyncOp> PendingFromJson(const Json& json) {
     return pending;
 }
 
+/// `setAside` tells the player of a file set aside, where what it held is not to be had from the server.
 template <typename T>
-T Load(const std::string& path, T (*fromJson)(const Json&)) {
+T Load(const std::string& path, T (*fromJson)(const Json&),
+       std::optional<StoredStateNotices::Kind> setAside = std::nullopt) {
     if (!FileExists(path)) return {};
     try {
         const Json json = Json::Parse(ReadFile(path), kFileLimits);
         return json.IsNull() ? T{} : fromJson(json);
     } catch (const std::runtime_error& error) {
         Log::Warning("USER_SYNC: could not read {}. {}", path, error.what());
-        SetFileAside(path);
+        std::optional<std::string> copy = SetFileAside(path);
+        if (copy && setAside) StoredStateNotices::Add({.kind = *setAside, .path = path, .copy = std::move(*copy)});
         return {};
     }
 }
@@ -104,7 +108,7 @@ UserSyncCache UserSyncStore::LoadCache() const {
 }
 
 std::vector<SyncOp> UserSyncStore::LoadPending() const {
-    return Load(JoinPath(folder_, kPendingFile), PendingFromJson);
+    return Load(JoinPath(folder_, kPendingFile), PendingFromJson, StoredStateNotices::Kind::UnsentChangesSetAside);
 }
 
 bool UserSyncStore::SaveCache(const UserSyncCache& cache) const {
