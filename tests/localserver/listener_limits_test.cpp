@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "localserver/http/request_head.h"
 #include "localserver/listener_fixture.h"
 #include "support/in_child_process.h"
 #include "support/temp_dir.h"
@@ -98,8 +99,34 @@ TEST_F(ListenerTest, ManyConnectionsFromOneClientLeaveRoomForOthers) {
 TEST_F(ListenerTest, AHeadThatArrivesTooSlowlyIsAnsweredAndCut) {
     Restart({.idleSeconds = 60, .receiveTimes = {.head = 300ms, .bodyGrace = 60s}});
     const auto trickler = Ask("GET /now HTTP/1.1\r\nX-Slow: ");
-    EXPECT_THAT(TrickleUntilAnswered(*trickler, "x", 50), IsRefused(408, "The request arrived too slowly"));
+    EXPECT_THAT(TrickleUntilAnswered(*trickler, "x", 50), IsWordedRefusal(408, "The request arrived too slowly"));
     EXPECT_TRUE(Logged("head time"));
+}
+
+TEST_F(ListenerTest, AHeadIsTakenOnceWholeHoweverManyPiecesItCameIn) {
+    Restart({.idleSeconds = 120, .receiveTimes = kPatientReceiving});
+    Connection connection(listener->Port());
+    const std::string head = Get("/now", "User-Agent: a client that sends its head in small pieces\r\n");
+    const int on = 1;
+    setsockopt(connection.Descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Paced, so that each piece arrives apart, as over a slow link.
+    for (std::size_t at = 0; at < head.size(); at += 2) {
+        ASSERT_TRUE(connection.Send(std::string_view(head).substr(at, 2)));
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(connection.Answer().status, 200);
+}
+
+TEST_F(ListenerTest, AHeadPastWhatTheListenerTakesIsRefusedInTheServicesWords) {
+    Restart({.idleSeconds = 120, .receiveTimes = kPatientReceiving});
+    const std::string fill(40'000, 'a');
+    EXPECT_THAT(Ask("GET /" + fill)->Answer(), IsWordedRefusal(414, std::string(localserver::kLongAddressAdvice)));
+    EXPECT_THAT(Ask(Get("/now", "X-Fill: " + fill))->Answer(), IsWordedRefusal(431, "Header lines too large"));
+    EXPECT_TRUE(Logged("head size"));
+    // One that stops short of the bound is refused once its time is over, for its size rather than its time.
+    Restart({.idleSeconds = 60, .receiveTimes = {.head = 300ms, .bodyGrace = 60s}});
+    EXPECT_THAT(Ask(Get("/now", "X-Fill: " + fill.substr(0, 20'000)).substr(0, 20'000))->Answer(),
+                IsWordedRefusal(431, "Header lines too large"));
 }
 
 TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
@@ -120,7 +147,8 @@ TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
     for (const std::string& stalled : {Post("/large", "Content-Length: 100000\r\n", "0123456789"),
                                        Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(10)),
                                        Post("/large", "Content-Length: 100000\r\n", std::string(60000, 'x'))}) {
-        EXPECT_THAT(Ask(stalled)->Answer(), IsRefused(408, "The request arrived too slowly")) << stalled.substr(0, 80);
+        EXPECT_THAT(Ask(stalled)->Answer(), IsWordedRefusal(408, "The request arrived too slowly"))
+            << stalled.substr(0, 80);
     }
     EXPECT_TRUE(Logged("body rate"));
 }

@@ -164,7 +164,7 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     for (int i = 0; i < 10 && chunked->Send("10\r\n0123456789abcdef\r\n"); ++i) {
     }
     EXPECT_TRUE(chunked->HasAnswered(kPatienceMs));
-    EXPECT_THAT(chunked->Answer(), IsRefused(413, "Request too large"));
+    EXPECT_THAT(chunked->Answer(), IsWordedRefusal(413, "Request too large"));
     EXPECT_TRUE(service.Seen().empty());
     EXPECT_TRUE(Logged("body size"));
 }

@@ -17,15 +17,19 @@
 #include <unistd.h>
 
 #include "localserver/http/listener.h"
+#include "localserver/http/request_head.h"
 
 namespace vintaro::localserver {
 namespace {
 
 constexpr int kEventsAtOnce = 256;
-/// Times that a head is looked at as its pieces come. Looking reads all that has come, in as many pieces as it came,
-/// so that a client that sends its head a byte at a time would have it cost far more than the client's own sending;
-/// an honest head comes in a few pieces at most.
+/// Where a look cannot begin where the last one ended, times that a head is looked at as its pieces come. Looking
+/// then reads all that has come, in as many pieces as it came, so that a client that sends its head a byte at a time
+/// would have it cost far more than the client's own sending; an honest head comes in a few pieces at most.
 constexpr int kMaxLooks = 32;
+/// What the library may take of a head in one read. A head that has not ended within it is handed on to be refused,
+/// with the header lines that came after a long request line, by which its refusal speaks the reader's language.
+constexpr std::size_t kLookedAtBytes = kConnectionMemoryBytes;
 
 }  // namespace
 
@@ -64,6 +68,8 @@ void FirstBytes::Hold(int socket, const sockaddr* address, socklen_t length) {
               .idleEnds = now + idle_,
               .until = std::min(now + patience_, now + idle_)};
     std::memcpy(&held.address, address, held.length);
+    const int from = 0;
+    held.lookOnFrom = setsockopt(socket, SOL_SOCKET, SO_PEEK_OFF, &from, sizeof from) == 0;
     {
         const std::lock_guard lock(mutex_);
         // The thread waits for the first end; this one may come before those whose heads' time has begun.
@@ -107,13 +113,23 @@ void FirstBytes::Reorder(int socket, Held& held) {
     order_.emplace(held.until, socket);
 }
 
+FirstBytes::Looked FirstBytes::Peek(int socket, bool lookOnFrom, std::vector<char>& into) {
+    // With a look that goes on from the last, what came since then, as far as the head may reach.
+    const ssize_t count = recv(socket, into.data(), lookOnFrom ? into.size() : kLookedAtBytes, MSG_PEEK | MSG_DONTWAIT);
+    if (count > 0) return {.bytes = static_cast<std::size_t>(count)};
+    return {.ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)};
+}
+
 void FirstBytes::HandOn(int socket, const Held& held, Came came) {
-    // What the library may take of a head in one read, and so what it may answer before the listener sees it.
+    // What the library may take of a head in one read, and so what it may answer before the listener sees it, read
+    // from the start whatever was looked at before.
+    const int fromStart = -1;
+    setsockopt(socket, SOL_SOCKET, SO_PEEK_OFF, &fromStart, sizeof fromStart);
     std::array<char, kConnectionMemoryBytes> waiting{};
     const ssize_t count = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
     const std::string_view arrived(waiting.data(), count > 0 ? static_cast<std::size_t>(count) : 0);
     // One that came in too many pieces to be looked at each time may have become whole since it was last looked at.
-    if (HeadEnd end = held.end; came == Came::Late && !arrived.empty() && end.Whole(arrived)) came = Came::Head;
+    if (HeadEnd end; came == Came::Late && !arrived.empty() && end.Whole(arrived)) came = Came::Head;
     ready_(socket, reinterpret_cast<const sockaddr*>(&held.address), held.length, arrived, came);
 }
 
@@ -143,35 +159,39 @@ void FirstBytes::Run() {
             }
             const bool hungUp = (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
             // Only this thread lets a held socket go, so that it is still held and open here.
+            bool lookOnFrom = false;
             {
                 const std::lock_guard lock(mutex_);
                 const auto held = held_.find(socket);
                 if (held == held_.end()) continue;
-                if (!hungUp && held->second.looks >= kMaxLooks) {
+                lookOnFrom = held->second.lookOnFrom;
+                if (!hungUp && !lookOnFrom && held->second.looks >= kMaxLooks) {
                     // Its head is looked at again only once its time is over.
                     Arrived(socket, held->second, Clock::now());
                     continue;
                 }
                 ++held->second.looks;
             }
-            const ssize_t peeked = recv(socket, waiting.data(), waiting.size(), MSG_PEEK | MSG_DONTWAIT);
-            const bool failed = peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-            const std::string_view arrived(waiting.data(), peeked > 0 ? static_cast<std::size_t>(peeked) : 0);
+            const Looked peeked = Peek(socket, lookOnFrom, waiting);
             const std::lock_guard lock(mutex_);
             const auto held = held_.find(socket);
             if (held == held_.end()) continue;
+            Held& looked = held->second;
+            // What came since the last look; where a look reads all that came, past what was seen before.
+            std::string_view arrived(waiting.data(), peeked.bytes);
+            if (!lookOnFrom) arrived.remove_prefix(std::min(arrived.size(), looked.end.Seen()));
             std::optional<Came> came;
-            if (!arrived.empty() && (arrived.size() == waiting.size() || held->second.end.Whole(arrived))) {
+            if (!arrived.empty() && (looked.end.Whole(arrived) || looked.end.Seen() >= kLookedAtBytes)) {
                 came = Came::Head;
-            } else if (peeked == 0 || failed || hungUp) {
+            } else if (peeked.ended || hungUp) {
                 came = Came::Closed;
             }
             if (came) {
-                order_.erase({held->second.until, socket});
-                due.emplace_back(socket, held->second, *came);
+                order_.erase({looked.until, socket});
+                due.emplace_back(socket, looked, *came);
                 held_.erase(held);
             } else if (!arrived.empty()) {
-                Arrived(socket, held->second, Clock::now());
+                Arrived(socket, looked, Clock::now());
             }
         }
         {

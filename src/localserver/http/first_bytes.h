@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -59,6 +60,9 @@ private:
         /// The first of both, by which it is ordered.
         Clock::time_point until;
         HeadEnd end;
+        /// Whether the socket lets a look begin where the last one ended, so that each byte is looked at once;
+        /// where it does not, each look reads all that has come.
+        bool lookOnFrom = false;
         /// Times that its bytes were looked at.
         int looks = 0;
     };
@@ -70,6 +74,13 @@ private:
     void BeginHead(int socket, Held& held, Clock::time_point start);
     /// Under the lock: orders it again by the first end of its wait.
     void Reorder(int socket, Held& held);
+    /// Of a look at a socket: the bytes read into the buffer, and whether its client has closed it, or it failed.
+    struct Looked {
+        std::size_t bytes = 0;
+        bool ended = false;
+    };
+    /// Off the lock: what came since the last look, where a look may go on from the last, or else all that came.
+    static Looked Peek(int socket, bool lookOnFrom, std::vector<char>& into);
     void HandOn(int socket, const Held& held, Came came);
 
     const std::chrono::milliseconds patience_;

@@ -179,22 +179,20 @@ private:
     }
 
     /// Each connection admitted, once its whole head has come, on the thread that waits for it: refused at once where
-    /// its head is one that the library would answer itself, and twice, or where it did not come in its time; closed
-    /// where its client went first; or else handed to the library.
+    /// its head is one that the library would answer itself, and twice or in its own words, or where it did not come
+    /// in its time; closed where its client went first; or else handed to the library. A refusal speaks as the
+    /// service's other answers do, from what came of the head.
     void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting, FirstBytes::Came came) {
         std::optional<Response> refusal;
-        if (came == FirstBytes::Came::Late) {
+        if (came != FirstBytes::Came::Closed) refusal = ScreenWaiting(waiting);
+        if (refusal && (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge)) {
+            Note("head size", LimitKey(PeerAddressOf(address)));
+        } else if (came == FirstBytes::Came::Late) {
             Note("head time", LimitKey(PeerAddressOf(address)));
             refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
-        } else if (came == FirstBytes::Came::Head) {
-            refusal = ScreenWaiting(waiting);
         }
         if (came != FirstBytes::Came::Head || refusal) {
-            if (refusal) {
-                const std::string bare = BareAnswer(*refusal);
-                send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-                shutdown(socket, SHUT_WR);
-            }
+            if (refusal) RefuseAndHalfClose(socket, service_->RefusalAnswer(HeadOf(waiting), std::move(*refusal)));
             connections_.Remove(socket);
             if (refusal) lingering_.Take(socket);
             close(socket);
@@ -293,6 +291,13 @@ private:
         if (declared && *declared > spool_.PerClient()) {
             Note("disk for bodies", exchange.clientKey);
             return Refuse(exchange, TooManyLarge());
+        }
+        // Made now, on this thread, for the watch that may have to tell it later.
+        if (declared.value_or(0) > 0 || FramingOf(connection).chunked) {
+            watch_->AnswerLateWith(
+                ContextOf(connection).watch,
+                BareAnswer(service_->RefusalAnswer(
+                    request, Response::Error(Status::RequestTimeout, "The request arrived too slowly"))));
         }
         return MHD_YES;
     }
@@ -492,10 +497,7 @@ private:
         exchange.answered = true;
         ConnectionContext& context = ContextOf(exchange.connection);
         if (!watch_->Claim(context.watch)) return MHD_NO;
-        const std::string bare = BareAnswer(refusal);
-        const int socket = SocketOf(exchange.connection);
-        send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        shutdown(socket, SHUT_WR);
+        RefuseAndHalfClose(SocketOf(exchange.connection), service_->RefusalAnswer(exchange.request, refusal));
         context.linger = true;
         return MHD_NO;
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,27 +75,44 @@ MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budge
         budget.Release(claim);
     }
     if (answer == nullptr) return MHD_NO;
-    if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
-    if (!response.vary.empty()) MHD_add_response_header(answer, "Vary", response.vary.c_str());
-    bool ownReferrerPolicy = false;
-    for (const auto& [name, value] : response.headers) {
+    for (const auto& [name, value] : HeaderLinesOf(response))
         MHD_add_response_header(answer, name.c_str(), value.c_str());
-        ownReferrerPolicy = ownReferrerPolicy || name == "Referrer-Policy";
-    }
-    MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
-    if (!ownReferrerPolicy) MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
-    MHD_add_response_header(answer, "Connection", "close");
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
     MHD_destroy_response(answer);
     return queued;
 }
 
+std::vector<std::pair<std::string, std::string>> HeaderLinesOf(const Response& response) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (!response.contentType.empty()) lines.emplace_back("Content-Type", response.contentType);
+    if (!response.vary.empty()) lines.emplace_back("Vary", response.vary);
+    bool ownReferrerPolicy = false;
+    for (const auto& [name, value] : response.headers) {
+        lines.emplace_back(name, value);
+        ownReferrerPolicy = ownReferrerPolicy || name == "Referrer-Policy";
+    }
+    lines.emplace_back("X-Content-Type-Options", "nosniff");
+    if (!ownReferrerPolicy) lines.emplace_back("Referrer-Policy", "no-referrer");
+    lines.emplace_back("Connection", "close");
+    return lines;
+}
+
 std::string BareAnswer(const Response& response) {
     const auto status = static_cast<unsigned>(response.status);
-    return fmt::format(
-        "HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: close\r\n"
-        "X-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n\r\n{}",
-        status, MHD_get_reason_phrase_for(status), response.contentType, response.body.size(), response.body);
+    std::string text = fmt::format("HTTP/1.1 {} {}\r\n", status, MHD_get_reason_phrase_for(status));
+    for (const auto& [name, value] : HeaderLinesOf(response)) text += fmt::format("{}: {}\r\n", name, value);
+    text += fmt::format("Content-Length: {}\r\n\r\n", response.body.size());
+    text += response.body;
+    return text;
+}
+
+void SendBare(int socket, std::string_view answer) {
+    send(socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void RefuseAndHalfClose(int socket, const Response& refusal) {
+    SendBare(socket, BareAnswer(refusal));
+    shutdown(socket, SHUT_WR);
 }
 
 }  // namespace vintaro::localserver

@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <microhttpd.h>
 
@@ -25,7 +27,18 @@ void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& clai
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
                 LimitLog* limitLog, int openFile = -1);
 
+/// The header lines that every answer carries, from the library or bare, beside its length.
+std::vector<std::pair<std::string, std::string>> HeaderLinesOf(const Response& response);
+
 /// The answer as it goes on the wire, closing the connection; for where the library cannot send one.
 std::string BareAnswer(const Response& response);
+
+/// Writes what fits of a bare answer at once, for a connection whose client has sent nothing that the library reads
+/// after it: the answer is small enough for the socket's buffer, and what does not fit is dropped.
+void SendBare(int socket, std::string_view answer);
+
+/// Sends a refusal bare and ends the sending side, so that the client reads it whole before the connection closes;
+/// for a connection that the library is not reading from.
+void RefuseAndHalfClose(int socket, const Response& refusal);
 
 }  // namespace vintaro::localserver
