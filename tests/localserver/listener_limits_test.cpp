@@ -328,6 +328,27 @@ TEST_F(ListenerTest, BodiesGoToTheDiskOffTheNetworkThreadWhichAnswersWhileTheDis
     EXPECT_TRUE(seen.back().body == whole);
 }
 
+TEST_F(ListenerTest, AnswersOnDiskAreReadOffTheNetworkThreadWhichAnswersWhileTheDiskIsStuck) {
+    const auto disk = std::make_shared<StuckDisk>();
+    Restart({.answerBeforeRead = disk->Hook(disk)});
+    // The listener waits for the reads under way when it stops.
+    const std::shared_ptr<void> freeAtTheEnd(nullptr, [&](void*) { disk->Free(); });
+    const TempDir folder;
+    const std::string picture = JoinPath(folder.Path(), "picture");
+    ASSERT_TRUE(TryWriteFile(picture, Varied(kBigAnswerBytes)));
+    service.ServeFile(picture);
+    // One that the server wrote to its spool, and one of its own files.
+    const auto spooled = Ask(Get("/big"));
+    const auto own = Ask(Get("/file"));
+    ASSERT_TRUE(disk->AwaitTurn());
+    EXPECT_EQ(Ask(Get("/now"))->Answer().status, 200);
+    EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
+
+    disk->Free();
+    EXPECT_EQ(spooled->Answer().body, std::string(kBigAnswerBytes, 'x'));
+    EXPECT_TRUE(own->Answer().body == Varied(kBigAnswerBytes));
+}
+
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     Restart({.receiveTimes = kPatientReceiving,
              .smallBodyBytes = 4 << 10,

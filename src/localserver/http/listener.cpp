@@ -46,6 +46,9 @@ constexpr std::size_t kBulkWorkers = 2;
 /// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
 constexpr std::size_t kBulkWorkBytes = std::size_t{256} << 20;
 constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
+/// Answers sent from files are read by these, each from one file at a time: a disk that is slow for one file holds up
+/// the others on the same thread only.
+constexpr std::size_t kAnswerReaders = 4;
 
 /// The listener's own bound on connections, within what the process may have open.
 unsigned ConnectionBound(unsigned wanted) {
@@ -117,6 +120,7 @@ public:
         }
         const Clock::time_point giveUp = Clock::now() + kMaxDrainTime;
         while (handedOver_ > 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reader_->Stop();
         MHD_stop_daemon(daemon_);
         close(socket_);
     }
@@ -410,7 +414,16 @@ private:
         Response answer = service_->Handle(request);
         std::string().swap(request.body);
         budget_.Release(exchange.memory);
-        if (answer.filePath.empty() && answer.body.size() > options_.smallBodyBytes) SpoolAnswer(exchange, answer);
+        if (!answer.filePath.empty()) {
+            if (const std::optional<AnswerFile> file = OpenAnswerFile(answer.filePath)) {
+                exchange.answerFile = *file;
+            } else {
+                // Gone since the route found it.
+                answer = Response::Error(Status::NotFound, "Not found");
+            }
+        } else if (answer.body.size() > options_.smallBodyBytes) {
+            SpoolAnswer(exchange, answer);
+        }
         CountAnswer(answer, budget_, exchange.memory, options_.limitLog);
         return answer;
     }
@@ -429,6 +442,8 @@ private:
         }
         answer.filePath = file->Path();
         std::string().swap(answer.body);
+        // Sent from the file as it was written, which cannot fail for want of a descriptor as opening it again could.
+        exchange.answerFile = {.descriptor = file->TakeDescriptor(), .size = file->Size()};
         exchange.spooledAnswer = std::move(file);
     }
 
@@ -461,17 +476,15 @@ private:
                     Response::Error(Status::TooManyRequests, "Too many requests at once; try again in a minute"));
     }
 
-    /// What the body held in memory goes first. An answer in the spool is sent from the file as it was written, which
-    /// cannot fail for want of a descriptor as opening it again could.
+    /// What the body held in memory goes first. An answer from a file is sent from the one that its worker opened.
     MHD_Result Send(Exchange& exchange, Response response) {
         if (!exchange.handedOver) {
             std::string().swap(exchange.request.body);
             budget_.Release(exchange.memory);
         }
-        const bool spooled = exchange.spooledAnswer && response.filePath == exchange.spooledAnswer->Path();
-        const MHD_Result queued =
-            localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
-                              options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+        const AnswerFile file = response.filePath.empty() ? AnswerFile{} : std::exchange(exchange.answerFile, {});
+        const MHD_Result queued = localserver::Send(exchange.connection, std::move(response), budget_,
+                                                    std::move(exchange.memory), options_.limitLog, *reader_, file);
         // From now on the client is idle only while it takes nothing of the answer, which the library cannot see.
         ConnectionContext& context = ContextOf(exchange.connection);
         if (queued == MHD_YES && context.sending == nullptr) {
@@ -510,6 +523,7 @@ private:
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
         if (exchange->spooledAnswer) LaneWorkers::TrimSoon();
+        server.reader_->Close(exchange->answerFile.descriptor);
         server.budget_.Release(exchange->memory);
         delete exchange;
         *context = nullptr;
@@ -523,6 +537,8 @@ private:
     BodySpool spool_;
     LingeringClose lingering_;
     Service* service_ = nullptr;
+    /// Reads the answers sent from files; stops after the library, which hands it the files to close.
+    std::unique_ptr<AnswerReader> reader_ = std::make_unique<AnswerReader>(kAnswerReaders, options_.answerBeforeRead);
     std::unique_ptr<ReceiveWatch> watch_;
     std::unique_ptr<SendWatch> sendWatch_;
     std::unique_ptr<LaneWorkers> ordinary_;

@@ -110,8 +110,10 @@ struct ListenerOptions {
     /// what the server stores; and for tests only, what reads its free space in place of the system.
     std::uint64_t spoolLeavesFree = 0;
     std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
-    /// For tests only: called on the spool's writer before each turn of writing bodies.
+    /// For tests only: called on the spool's writer before each turn of writing bodies, and before each piece of an
+    /// answer's file is read, on the thread that reads it.
     std::function<void()> spoolBeforeWrite;
+    std::function<void()> answerBeforeRead;
     /// For tests only: called on the network thread with the path of each request once it waits in its lane, which
     /// may be after the next request's head has been read.
     std::function<void(std::string_view path)> queued;

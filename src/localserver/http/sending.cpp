@@ -1,6 +1,5 @@
 #include "localserver/http/sending.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,18 +37,6 @@ MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Cla
     return answer;
 }
 
-/// The library reads the file as it sends it and closes it with the answer.
-MHD_Response* FromFile(Response& response, int openFile) {
-    const int file = openFile >= 0 ? openFile : open(response.filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status{};
-    if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
-        MHD_Response* answer = MHD_create_response_from_fd(static_cast<std::uint64_t>(status.st_size), file);
-        if (answer != nullptr) return answer;
-    }
-    if (file >= 0) close(file);
-    return nullptr;
-}
-
 }  // namespace
 
 void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog) {
@@ -62,18 +49,23 @@ void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& clai
 }
 
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog, int openFile) {
+                LimitLog* limitLog, AnswerReader& reader, AnswerFile file) {
     MHD_Response* answer = nullptr;
     if (!response.filePath.empty()) {
-        answer = FromFile(response, openFile);
-        // Gone since the route found it.
-        if (answer == nullptr) response = Response::Error(Status::NotFound, "Not found");
+        if (file.descriptor < 0) file = OpenAnswerFile(response.filePath).value_or(AnswerFile{});
+        if (file.descriptor < 0) {
+            // Gone since the route found it.
+            response = Response::Error(Status::NotFound, "Not found");
+        } else if (!budget.Grow(claim, AnswerReader::HeldBytes(file.size))) {
+            if (limitLog != nullptr) limitLog->Note("memory for answers", claim.key);
+            response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+            reader.Close(file.descriptor);
+        } else {
+            answer = reader.Answer(connection, file.descriptor, file.size, budget, std::move(claim));
+            if (answer == nullptr) return MHD_NO;
+        }
     }
-    if (answer == nullptr) {
-        answer = FromMemory(response, budget, claim, limitLog);
-    } else {
-        budget.Release(claim);
-    }
+    if (answer == nullptr) answer = FromMemory(response, budget, claim, limitLog);
     if (answer == nullptr) return MHD_NO;
     for (const auto& [name, value] : HeaderLinesOf(response))
         MHD_add_response_header(answer, name.c_str(), value.c_str());

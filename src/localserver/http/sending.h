@@ -10,6 +10,7 @@
 
 #include <microhttpd.h>
 
+#include "localserver/http/answer_reader.h"
 #include "localserver/http/byte_budget.h"
 #include "localserver/http/message.h"
 
@@ -22,10 +23,10 @@ class LimitLog;
 void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog);
 
 /// Without byte ranges or compression; every connection serves one request. The answer is counted under `claim` until
-/// it has left, as `CountAnswer` does. `openFile`, where given, is the file of `response.filePath` already open, which
-/// the answer then owns.
+/// it has left, as `CountAnswer` does. An answer from a file is sent from `file`, which the answer then owns, read by
+/// `reader`; the file is opened here only where it is not given.
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog, int openFile = -1);
+                LimitLog* limitLog, AnswerReader& reader, AnswerFile file = {});
 
 /// The header lines that every answer carries, from the library or bare, beside its length.
 std::vector<std::pair<std::string, std::string>> HeaderLinesOf(const Response& response);

@@ -169,8 +169,8 @@ void SpoolWriter::Release(Target* target) {
     settle_.notify_one();
 }
 
-void SpoolWriter::Remove(std::string path) {
-    auto* target = new Target{.path = std::move(path), .made = true};
+void SpoolWriter::Remove(std::string path, int descriptor) {
+    auto* target = new Target{.path = std::move(path), .descriptor = descriptor, .made = true};
     {
         const std::lock_guard lock(mutex_);
         closing_.push_back(target);

@@ -74,8 +74,8 @@ public:
     static int Descriptor(const Target* target);
     /// Drops what is still queued, and closes and removes the file on the settling thread.
     void Close(Target* target);
-    /// Removes a file that its caller wrote, on the settling thread.
-    void Remove(std::string path);
+    /// Removes a file that its caller wrote, and closes its `descriptor` where given, on the settling thread.
+    void Remove(std::string path, int descriptor = -1);
     /// Wakes every sender that is paused and takes no more pieces; files are still written, settled and closed. Returns
     /// once no sender is being woken, so that none is woken after its connection has gone with the server.
     void Stop();
