@@ -20,6 +20,9 @@ namespace vintaro::localserver {
 
 class Service;
 
+/// Gives what the heap has freed back to the system, from one thread at a time; the others that ask meanwhile skip it.
+void GiveBackFreedMemory();
+
 class LaneWorkers {
 public:
     enum class Taken { Queued, PastClientCap, Stopping };
