@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,17 @@ namespace vintaro::test {
 
 /// Far more than any answer takes, so that only a server that does not answer at all fails.
 inline constexpr int kPatienceMs = 10'000;
+
+/// Whether `holds` comes true within the patience, looking again every few milliseconds, for what another thread of
+/// the server does in its own time.
+inline bool Eventually(const std::function<bool()>& holds, int patienceMs = kPatienceMs) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 /// A raw connection from loopback, from 127.0.0.1 unless told which of its addresses.
 class Connection {

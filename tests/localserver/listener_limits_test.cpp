@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "localserver/http/body_spool.h"
 #include "localserver/http/request_head.h"
 #include "localserver/listener_fixture.h"
 #include "support/in_child_process.h"
@@ -206,10 +207,9 @@ std::size_t SpooledBytesOnceThere(const std::string& folder, std::size_t bytes) 
     return held;
 }
 
-/// Retries a little while the server ends the requests that a test has just ended.
+/// Waits while the server ends the requests that a test has just ended, whose files go on a thread of the spool's.
 bool SpoolEmptiesSoon(const std::string& folder) {
-    for (int i = 0; i < 100 && SpooledFiles(folder) > 0; ++i) std::this_thread::sleep_for(20ms);
-    return SpooledFiles(folder) == 0;
+    return Eventually([&] { return SpooledFiles(folder) == 0; });
 }
 
 /// Of varied bytes, so that a body read back out of order or in part shows.
@@ -347,6 +347,39 @@ TEST_F(ListenerTest, AnswersOnDiskAreReadOffTheNetworkThreadWhichAnswersWhileThe
     disk->Free();
     EXPECT_EQ(spooled->Answer().body, std::string(kBigAnswerBytes, 'x'));
     EXPECT_TRUE(own->Answer().body == Varied(kBigAnswerBytes));
+}
+
+TEST_F(ListenerTest, ABodyHeldBackByTheDiskKeepsItsLeastRateOnceItGoesOn) {
+    const auto disk = std::make_shared<StuckDisk>();
+    Restart({.idleSeconds = 60,
+             .receiveTimes = {.head = 60s, .bodyGrace = 500ms, .minBodyBytesPerSecond = 1000},
+             .smallBodyBytes = 4 << 10,
+             .spoolBeforeWrite = disk->Hook(disk)});
+    const std::shared_ptr<void> freeAtTheEnd(nullptr, [&](void*) { disk->Free(); });
+    // More than may wait for the writer, so that the body is held back, and then nothing more.
+    const std::size_t sent = 2 * localserver::BodySpool::kQueuedBytesPerBody;
+    const auto upload = Ask(Post("/large", fmt::format("Content-Length: {}\r\n", 4 * sent), std::string(sent, 'x')));
+    ASSERT_TRUE(disk->AwaitTurn());
+    // Held back for far longer than its grace, which counts for nothing.
+    EXPECT_FALSE(upload->HasAnswered(1'000));
+    disk->Free();
+    EXPECT_THAT(upload->Answer(), IsWordedRefusal(408, "The request arrived too slowly"));
+    EXPECT_TRUE(Logged("body rate"));
+}
+
+TEST_F(ListenerTest, AReaderThatPausesForLessThanTheIdleTimeIsNotCut) {
+    Restart({.idleSeconds = 1});
+    Connection reader(listener->Port(), nullptr, 4096);
+    ASSERT_TRUE(reader.Send(Get("/big")));
+    // Pauses that last twice the idle time in all, each shorter than it.
+    std::string text = reader.Arrived();
+    for (int pause = 0; pause < 4; ++pause) {
+        std::this_thread::sleep_for(600ms);
+        text += reader.Arrived();
+    }
+    text += reader.Text();
+    EXPECT_TRUE(text.ends_with("\r\n\r\n" + std::string(kBigAnswerBytes, 'x'))) << text.size() << " bytes";
+    EXPECT_FALSE(Logged("idle time"));
 }
 
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/statvfs.h>
 
 #include "base/files.h"
 #include "base/server_start_failure.h"
@@ -43,6 +44,13 @@ int ExitCodeOfServerOn(const std::string& dataFolder, std::string_view prefix = 
 }
 
 /// A database of the server's own, with players in it, whose pages of players are then damaged.
+/// A floor of free disk that no disk under `folder` can meet however other programs use it: past all that it holds.
+std::string AboveTheWholeDisk(const std::string& folder) {
+    struct statvfs disk{};
+    EXPECT_EQ(statvfs(folder.c_str(), &disk), 0);
+    return std::to_string(static_cast<std::uint64_t>(disk.f_blocks) * disk.f_frsize + (std::uint64_t{1} << 30));
+}
+
 void WriteDamagedDatabase(const std::string& file) {
     {
         localserver::Database database(file, localserver::Durability::Full);
@@ -68,7 +76,7 @@ TEST(StartFailure, IsToldByTheExitCode) {
         std::vector<std::string> arguments;
     };
     const TempDir disk;
-    const std::string aboveTheFreeDisk = std::to_string(FreeDiskUnder(disk.Path()).value() + (std::uint64_t{1} << 30));
+    const std::string aboveTheFreeDisk = AboveTheWholeDisk(disk.Path());
     const Case cases[] = {
         {"a file for a folder", [](const TempDir& data) { WriteFileAtomically(data.PathOf("server"), ""); }, "",
          ServerStartFailure::FolderNotWritable},
@@ -96,7 +104,7 @@ TEST(StartFailure, IsToldByTheExitCode) {
 TEST(StartFailure, AServerThatHoldsADatabaseStartsBelowItsFloorToServeWhatItHolds) {
     const TempDir data;
     localserver::Database(data.PathOf("server.db"), localserver::Durability::Full);
-    const std::string aboveTheFreeDisk = std::to_string(FreeDiskUnder(data.Path()).value() + (std::uint64_t{1} << 30));
+    const std::string aboveTheFreeDisk = AboveTheWholeDisk(data.Path());
     EXPECT_EQ(ExitCodeOfServerOn(data.Path(), "", {"--min-free-disk", aboveTheFreeDisk}), kListened);
 }
 
