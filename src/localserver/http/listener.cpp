@@ -79,9 +79,9 @@ Response TooLarge() {
     return Response::Error(Status::PayloadTooLarge, "Request too large");
 }
 
-/// The same body fits once others have been carried out.
+/// The same body fits once others have been carried out, which the client is told as of a busy server.
 Response TooManyLarge() {
-    return Response::Error(Status::Unavailable, "Request too large");
+    return Response::Error(Status::Unavailable, std::string(kBusyDetail));
 }
 
 }  // namespace
@@ -386,7 +386,7 @@ private:
                 return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
             default:
                 Note("disk for bodies", exchange.clientKey);
-                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+                return Response::Error(Status::Unavailable, std::string(kBusyDetail));
         }
     }
 
@@ -407,7 +407,7 @@ private:
                 return TooManyLarge();
             }
             if (!exchange.spooled->ReadAll(request.body)) {
-                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+                return Response::Error(Status::Unavailable, std::string(kBusyDetail));
             }
             exchange.spooled.reset();
         }

@@ -42,7 +42,7 @@ MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Cla
 void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog) {
     if (!response.filePath.empty() || budget.Grow(claim, response.body.size())) return;
     if (limitLog != nullptr) limitLog->Note("memory for answers", claim.key);
-    response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+    response = Response::Error(Status::Unavailable, std::string(kBusyDetail));
     // Too small to matter where even this does not fit.
     budget.Release(claim);
     budget.Grow(claim, response.body.size());
@@ -58,7 +58,7 @@ MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budge
             response = Response::Error(Status::NotFound, "Not found");
         } else if (!budget.Grow(claim, AnswerReader::HeldBytes(file.size))) {
             if (limitLog != nullptr) limitLog->Note("memory for answers", claim.key);
-            response = Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+            response = Response::Error(Status::Unavailable, std::string(kBusyDetail));
             reader.Close(file.descriptor);
         } else {
             answer = reader.Answer(connection, file.descriptor, file.size, budget, std::move(claim));
