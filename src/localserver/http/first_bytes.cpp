@@ -37,27 +37,24 @@ FirstBytes::FirstBytes(std::chrono::milliseconds patience, std::chrono::millisec
                        std::chrono::milliseconds idle, Ready ready)
     : patience_(patience), headTime_(headTime), idle_(idle), ready_(std::move(ready)) {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    epoll_event stopping{.events = EPOLLIN, .data = {.fd = stop_}};
+    epoll_event stopping{.events = EPOLLIN, .data = {.fd = stop_.Descriptor()}};
     epoll_event waking{.events = EPOLLIN, .data = {.fd = wake_}};
-    if (epoll_ < 0 || stop_ < 0 || wake_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, stop_, &stopping) != 0 ||
+    if (epoll_ < 0 || wake_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, stop_.Descriptor(), &stopping) != 0 ||
         epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &waking) != 0) {
-        for (const int descriptor : {epoll_, stop_, wake_}) {
+        for (const int descriptor : {epoll_, wake_}) {
             if (descriptor >= 0) close(descriptor);
         }
         throw std::runtime_error("Cannot start the HTTP server");
     }
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::jthread([this](const std::stop_token& stopping) { Run(stopping); });
 }
 
 FirstBytes::~FirstBytes() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(stop_, &one, sizeof one);
+    thread_.request_stop();
     thread_.join();
     for (const auto& [socket, held] : held_) close(socket);
     close(wake_);
-    close(stop_);
     close(epoll_);
 }
 
@@ -133,7 +130,8 @@ void FirstBytes::HandOn(int socket, const Held& held, Came came) {
     ready_(socket, reinterpret_cast<const sockaddr*>(&held.address), held.length, arrived, came);
 }
 
-void FirstBytes::Run() {
+void FirstBytes::Run(const std::stop_token& stopping) {
+    const auto following = stop_.Follow(stopping);
     std::array<epoll_event, kEventsAtOnce> events{};
     std::vector<char> waiting(kConnectionMemoryBytes);
     for (;;) {
@@ -151,7 +149,7 @@ void FirstBytes::Run() {
         std::vector<std::tuple<int, Held, Came>> due;
         for (int i = 0; i < count; ++i) {
             const int socket = events[i].data.fd;
-            if (socket == stop_) return;
+            if (socket == stop_.Descriptor()) return;
             if (socket == wake_) {
                 std::uint64_t times = 0;
                 [[maybe_unused]] const ssize_t read = ::read(wake_, &times, sizeof times);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 
 #include "localserver/http/request_head.h"
+#include "localserver/http/stop_event.h"
 
 namespace vintaro::localserver {
 
@@ -67,7 +69,7 @@ private:
         int looks = 0;
     };
 
-    void Run();
+    void Run(const std::stop_token& stopping);
     /// Under the lock: bytes of the head have come at `now`.
     void Arrived(int socket, Held& held, Clock::time_point now);
     /// Under the lock: from `start`, the head's time counts.
@@ -88,15 +90,14 @@ private:
     const std::chrono::milliseconds idle_;
     const Ready ready_;
     int epoll_ = -1;
-    /// An eventfd, written once to stop.
-    int stop_ = -1;
+    StopEvent stop_;
     /// An eventfd, written when a connection is held while none was, whose patience the thread must then wait for.
     int wake_ = -1;
     std::mutex mutex_;
     std::map<int, Held> held_;
     /// Of the sockets held, by when their wait ends.
     std::set<std::pair<Clock::time_point, int>> order_;
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace vintaro::localserver
