@@ -13,8 +13,6 @@
 #include <utility>
 
 #include <microhttpd.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,26 +35,6 @@ using Clock = std::chrono::steady_clock;
 /// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
 /// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
-/// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
-constexpr std::size_t kOrdinaryWorkers = 4;
-/// Large bodies are parsed a core each, and take short turns in between.
-constexpr std::size_t kBulkWorkers = 2;
-/// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
-/// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
-/// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
-constexpr std::size_t kBulkWorkBytes = std::size_t{256} << 20;
-constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
-/// Answers sent from files are read by these, each from one file at a time: a disk that is slow for one file holds up
-/// the others on the same thread only.
-constexpr std::size_t kAnswerReaders = 4;
-
-/// The listener's own bound on connections, within what the process may have open.
-unsigned ConnectionBound(unsigned wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
-    return localserver::ConnectionBound(wanted, limit.rlim_cur);
-}
-
 /// What the listener keeps for one connection.
 struct ConnectionContext {
     ReceiveWatch::Entry* watch = nullptr;
@@ -550,28 +528,6 @@ private:
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;
 };
-
-unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles) {
-    const std::uint64_t room = openFiles > 2 * kSpareDescriptors ? openFiles - kSpareDescriptors : openFiles / 2;
-    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, room));
-}
-
-std::size_t MemoryBound(const ListenerOptions& options) {
-    // A connection's head and buffer in the library, and as much again for the parts of the head that its request
-    // carries and the listener's records of it.
-    return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
-           options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
-           kOrdinaryWorkers * kOrdinaryWorkBytes + BodySpool::kQueuedBytes + options.memoryBytes;
-}
-
-std::size_t SlowLaneWorkers() {
-    // The machine's count where the set does not fit (over 1024 cores).
-    cpu_set_t allowed;
-    const unsigned cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
-                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
-                               : std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(std::max(cores, 2u) - 1, 2, 8);
-}
 
 Listener::Listener(const std::string& host, int port, ListenerOptions options) : port_(port) {
     const int socket = Listen(host, port);
