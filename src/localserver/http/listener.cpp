@@ -16,7 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "localserver/http/acceptor.h"
+#include "localserver/http/admission.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
 #include "localserver/http/first_bytes.h"
@@ -70,7 +70,6 @@ public:
         : socket_(socket),
           options_(std::move(options)),
           connectionBound_(ConnectionBound(options_.maxConnections)),
-          connections_(connectionBound_, options_.maxConnectionsPerClient),
           budget_(options_.memoryBytes, options_.memoryBytesPerClient),
           spool_(options_.spoolFolder,
                  {.bodyBytes = options_.spoolBytes,
@@ -85,8 +84,7 @@ public:
             close(socket_);
             return;
         }
-        acceptor_.reset();
-        firstBytes_.reset();
+        admission_->Stop();
         spool_.Stop();
         watch_->Stop();
         sendWatch_->Stop();
@@ -123,69 +121,15 @@ public:
             MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
             &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
-        firstBytes_ = std::make_unique<FirstBytes>(
-            kFirstBytesPatience, options_.receiveTimes.head, std::chrono::seconds(options_.idleSeconds),
-            [this](int socket, const sockaddr* address, socklen_t length, std::string_view waiting,
-                   FirstBytes::Came came) { Enter(socket, address, length, waiting, came); });
-        acceptor_ = std::make_unique<Acceptor>(
-            socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
+        admission_ = std::make_unique<Admission>(connectionBound_, options_, service, lingering_);
+        admission_->Start(socket_, [this](int socket, const sockaddr* address, socklen_t length) {
+            return MHD_add_connection(daemon_, socket, address, length) == MHD_YES;
+        });
     }
 
 private:
     void Note(std::string_view limit, std::string_view key) const {
         if (options_.limitLog != nullptr) options_.limitLog->Note(limit, key);
-    }
-
-    /// What a connection from `peer` counts against: a trusted proxy's only the total.
-    std::string CountedKey(std::string_view peer) const {
-        return options_.trustedProxies.Contains(peer) ? std::string() : LimitKey(peer);
-    }
-
-    /// Each accepted connection, on the acceptor's thread: counted and handed to the library, or closed at once. All
-    /// that follows but the workers' `Run` is on the network thread.
-    void Admit(int socket, const sockaddr* address, socklen_t length) {
-        const std::string peer = PeerAddressOf(address);
-        const std::string key = CountedKey(peer);
-        switch (connections_.Admit(key, socket)) {
-            case ConnectionCounts::Verdict::Admitted:
-                firstBytes_->Hold(socket, address, length);
-                return;
-            case ConnectionCounts::Verdict::PastTotal:
-                Note("connections in all", peer);
-                break;
-            case ConnectionCounts::Verdict::PastClient:
-                Note("connections per address", key);
-                break;
-        }
-        close(socket);
-    }
-
-    /// Each connection admitted, once its whole head has come, on the thread that waits for it: refused at once where
-    /// its head is one that the library would answer itself, and twice or in its own words, or where it did not come
-    /// in its time; closed where its client went first; or else handed to the library. A refusal speaks as the
-    /// service's other answers do, from what came of the head.
-    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting, FirstBytes::Came came) {
-        std::optional<Response> refusal;
-        if (came != FirstBytes::Came::Closed) refusal = ScreenWaiting(waiting);
-        if (refusal && (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge)) {
-            Note("head size", LimitKey(PeerAddressOf(address)));
-        } else if (came == FirstBytes::Came::Late) {
-            Note("head time", LimitKey(PeerAddressOf(address)));
-            refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
-        }
-        if (came != FirstBytes::Came::Head || refusal) {
-            if (refusal) RefuseAndHalfClose(socket, service_->RefusalAnswer(HeadOf(waiting), std::move(*refusal)));
-            connections_.Remove(socket);
-            if (refusal) lingering_.Take(socket);
-            close(socket);
-            return;
-        }
-        // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
-        // again by the time the count is removed.
-        const std::uint64_t admission = connections_.AdmissionOf(socket);
-        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) {
-            connections_.RemoveClosed(socket, admission);
-        }
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has
@@ -201,7 +145,7 @@ private:
         } else {
             auto* counted = static_cast<ConnectionContext*>(*context);
             if (counted->linger) server.lingering_.Take(SocketOf(connection));
-            server.connections_.Remove(SocketOf(connection));
+            server.admission_->Counts().Remove(SocketOf(connection));
             server.watch_->Remove(counted->watch);
             if (counted->sending != nullptr) server.sendWatch_->Remove(counted->sending);
             delete counted;
@@ -510,7 +454,6 @@ private:
     const int socket_;
     const ListenerOptions options_;
     const unsigned connectionBound_;
-    ConnectionCounts connections_;
     ByteBudget budget_;
     BodySpool spool_;
     LingeringClose lingering_;
@@ -522,8 +465,7 @@ private:
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
-    std::unique_ptr<FirstBytes> firstBytes_;
-    std::unique_ptr<Acceptor> acceptor_;
+    std::unique_ptr<Admission> admission_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;
