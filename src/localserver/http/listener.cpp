@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "localserver/http/admission.h"
+#include "localserver/http/body_intake.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
 #include "localserver/http/first_bytes.h"
@@ -35,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 /// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
 /// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
+
 /// What the listener keeps for one connection.
 struct ConnectionContext {
     ReceiveWatch::Entry* watch = nullptr;
@@ -51,15 +53,6 @@ int SocketOf(MHD_Connection* connection) {
 ConnectionContext& ContextOf(MHD_Connection* connection) {
     return *static_cast<ConnectionContext*>(
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
-}
-
-Response TooLarge() {
-    return Response::Error(Status::PayloadTooLarge, "Request too large");
-}
-
-/// The same body fits once others have been carried out, which the client is told as of a busy server.
-Response TooManyLarge() {
-    return Response::Error(Status::Unavailable, std::string(kBusyDetail));
 }
 
 }  // namespace
@@ -104,6 +97,9 @@ public:
     void Start(Service& service) {
         service_ = &service;
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
+        intake_ = std::make_unique<BodyIntake>(
+            options_.smallBodyBytes, options_.limitLog, budget_, spool_, *watch_,
+            [this](Exchange& exchange, const Response& refusal) { Cut(exchange, refusal); });
         sendWatch_ = std::make_unique<SendWatch>(std::chrono::seconds(options_.idleSeconds), options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
         ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
@@ -169,7 +165,11 @@ private:
             *size = 0;
             return MHD_YES;
         }
-        if (*size != 0) return server.Receive(exchange, data, size);
+        if (*size != 0) {
+            const std::string_view piece(data, *size);
+            *size = 0;
+            return server.intake_->Take(exchange, piece, ContextOf(connection).watch) ? MHD_YES : MHD_NO;
+        }
         if (exchange.answer) return server.Send(exchange, *std::exchange(exchange.answer, std::nullopt));
         return server.Dispatch(exchange);
     }
@@ -228,90 +228,6 @@ private:
         return MHD_YES;
     }
 
-    /// A body that fits the small size stays in memory, in a buffer made once and counted in the memory budget; a
-    /// larger one goes to its file as it arrives, counted in the spool's bounds, so that a declared length holds
-    /// nothing until it has been sent.
-    MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
-        const std::string_view piece(data, *size);
-        *size = 0;
-        const std::size_t received = exchange.received + piece.size();
-        if (received > exchange.traits.maxBodyBytes) {
-            Note("body size", exchange.clientKey);
-            return Cut(exchange, TooLarge());
-        }
-        exchange.received = received;
-        std::string& body = exchange.request.body;
-        const std::size_t expected = exchange.declaredLength.value_or(options_.smallBodyBytes);
-        if (!exchange.spooled && received <= options_.smallBodyBytes && expected <= options_.smallBodyBytes) {
-            if (body.capacity() < received) {
-                if (!budget_.Grow(exchange.memory, expected)) {
-                    Note("memory for bodies", exchange.clientKey);
-                    return Cut(exchange, TooManyLarge());
-                }
-                body.reserve(expected);
-            }
-            body.append(piece);
-        } else {
-            if (!exchange.spooled) {
-                exchange.spooled = std::make_unique<BodySpool::File>(
-                    spool_, exchange.clientKey,
-                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody,
-                    SenderOf(exchange));
-                std::string held = std::move(body);
-                body = {};
-                budget_.Release(exchange.memory);
-                if (!Spool(exchange, held)) return MHD_NO;
-            }
-            if (!Spool(exchange, piece)) return MHD_NO;
-        }
-        watch_->BodyGrew(ContextOf(exchange.connection).watch, received);
-        return MHD_YES;
-    }
-
-    /// While too much of a body waits for the spool's writer, the library reads no more of it, and the time that it
-    /// waits counts for nothing in the body's rate.
-    SpoolWriter::Sender SenderOf(Exchange& exchange) {
-        MHD_Connection* connection = exchange.connection;
-        ReceiveWatch::Entry* watch = ContextOf(connection).watch;
-        return {.pause =
-                    [this, connection, watch] {
-                        watch_->Hold(watch);
-                        MHD_suspend_connection(connection);
-                    },
-                .wake =
-                    [this, connection, watch] {
-                        watch_->GoOn(watch);
-                        MHD_resume_connection(connection);
-                    }};
-    }
-
-    /// False once the body has been cut.
-    bool Spool(Exchange& exchange, std::string_view bytes) {
-        if (bytes.empty()) return true;
-        const BodySpool::File::Written written = exchange.spooled->Append(bytes);
-        if (written == BodySpool::File::Written::Done || written == BodySpool::File::Written::Paused) return true;
-        Cut(exchange, SpoolRefusal(exchange, written));
-        return false;
-    }
-
-    /// Why the spool did not take a body, logged.
-    Response SpoolRefusal(const Exchange& exchange, BodySpool::File::Written written) const {
-        switch (written) {
-            case BodySpool::File::Written::PastShare:
-                Note("disk for bodies", exchange.clientKey);
-                return TooManyLarge();
-            case BodySpool::File::Written::BelowFloor:
-                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("free disk floor");
-                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
-            case BodySpool::File::Written::NoRoom:
-                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("disk full");
-                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
-            default:
-                Note("disk for bodies", exchange.clientKey);
-                return Response::Error(Status::Unavailable, std::string(kBusyDetail));
-        }
-    }
-
     /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
     /// budget, and the file goes. An answer past the small size leaves the memory for a file of its own, from which it
     /// is sent; a smaller one, or one that finds no room on disk, is counted from the moment it is made.
@@ -322,7 +238,7 @@ private:
         if (exchange.spooled) {
             if (const BodySpool::File::Written written = exchange.spooled->Settle();
                 written != BodySpool::File::Written::Done) {
-                return SpoolRefusal(exchange, written);
+                return intake_->SpoolRefusal(exchange, written);
             }
             if (!budget_.Grow(exchange.memory, exchange.spooled->Size())) {
                 Note("memory for bodies", exchange.clientKey);
@@ -461,6 +377,7 @@ private:
     /// Reads the answers sent from files; stops after the library, which hands it the files to close.
     std::unique_ptr<AnswerReader> reader_ = std::make_unique<AnswerReader>(kAnswerReaders, options_.answerBeforeRead);
     std::unique_ptr<ReceiveWatch> watch_;
+    std::unique_ptr<BodyIntake> intake_;
     std::unique_ptr<SendWatch> sendWatch_;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
