@@ -13,8 +13,6 @@
 
 namespace vintaro::localserver {
 
-std::atomic<bool> LaneWorkers::trimDue = false;
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VINTARO_OWN_ALLOCATOR 1
@@ -35,8 +33,9 @@ void GiveBackFreedMemory() {
 #endif
 }
 
-LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness)
-    : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
+LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run,
+                         std::atomic<bool>& trimDue, int niceness)
+    : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient), trimDue_(trimDue) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { Work(niceness); });
 }
 
@@ -100,7 +99,7 @@ void LaneWorkers::Work(int niceness) {
                 if (!rested) service_.Rest();
                 // What the last requests built and freed, such as the answer of a full library once its slow reader
                 // has taken it, goes back to the system rather than staying with the process until a like request.
-                if (!rested || trimDue.exchange(false)) GiveBackFreedMemory();
+                if (!rested || trimDue_.exchange(false)) GiveBackFreedMemory();
                 rested = true;
                 continue;
             }

@@ -102,11 +102,11 @@ public:
             [this](Exchange& exchange, const Response& refusal) { Cut(exchange, refusal); });
         sendWatch_ = std::make_unique<SendWatch>(std::chrono::seconds(options_.idleSeconds), options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
-        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
+        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run, trimDue_);
         slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run,
-                                              kSlowLaneNiceness);
+                                              trimDue_, kSlowLaneNiceness);
         // What one client may have waiting here is bounded by its share of the disk for bodies.
-        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run);
+        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run, trimDue_);
         // The listener accepts the connections itself and hands them over, which the library's signal to its own
         // thread makes safe from another.
         daemon_ = MHD_start_daemon(
@@ -321,8 +321,9 @@ private:
             budget_.Release(exchange.memory);
         }
         const AnswerFile file = response.filePath.empty() ? AnswerFile{} : std::exchange(exchange.answerFile, {});
-        const MHD_Result queued = localserver::Send(exchange.connection, std::move(response), budget_,
-                                                    std::move(exchange.memory), options_.limitLog, *reader_, file);
+        const MHD_Result queued =
+            localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
+                              options_.limitLog, *reader_, trimDue_, file);
         // From now on the client is idle only while it takes nothing of the answer, which the library cannot see.
         ConnectionContext& context = ContextOf(exchange.connection);
         if (queued == MHD_YES && context.sending == nullptr) {
@@ -360,7 +361,7 @@ private:
         if (exchange == nullptr) return;
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
-        if (exchange->spooledAnswer) LaneWorkers::TrimSoon();
+        if (exchange->spooledAnswer) server.trimDue_ = true;
         server.reader_->Close(exchange->answerFile.descriptor);
         server.budget_.Release(exchange->memory);
         delete exchange;
@@ -379,6 +380,9 @@ private:
     std::unique_ptr<ReceiveWatch> watch_;
     std::unique_ptr<BodyIntake> intake_;
     std::unique_ptr<SendWatch> sendWatch_;
+    /// Set where much memory has been freed outside the workers, which the next to rest gives back to the system;
+    /// before the lanes, which read it until they end.
+    std::atomic<bool> trimDue_ = false;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "localserver/http/lane_workers.h"
 #include "localserver/http/limit_log.h"
 
 namespace vintaro::localserver {
@@ -16,6 +15,7 @@ struct HeldBody {
     std::string text;
     ByteBudget* budget = nullptr;
     ByteBudget::Claim claim;
+    std::atomic<bool>* trimDue = nullptr;
 };
 
 /// An answer held in memory past which its freeing is worth giving back to the system.
@@ -23,14 +23,16 @@ constexpr std::size_t kTrimBytes = std::size_t{1} << 20;
 
 void FreeHeldBody(void* context) {
     auto* held = static_cast<HeldBody*>(context);
-    if (held->text.size() > kTrimBytes) LaneWorkers::TrimSoon();
+    if (held->text.size() > kTrimBytes) *held->trimDue = true;
     held->budget->Release(held->claim);
     delete held;
 }
 
-MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog) {
+MHD_Response* FromMemory(Response& response, ByteBudget& budget, ByteBudget::Claim& claim, LimitLog* limitLog,
+                         std::atomic<bool>& trimDue) {
     CountAnswer(response, budget, claim, limitLog);
-    auto* held = new HeldBody{.text = std::move(response.body), .budget = &budget, .claim = std::move(claim)};
+    auto* held = new HeldBody{
+        .text = std::move(response.body), .budget = &budget, .claim = std::move(claim), .trimDue = &trimDue};
     MHD_Response* answer = MHD_create_response_from_buffer_with_free_callback_cls(held->text.size(), held->text.data(),
                                                                                   FreeHeldBody, held);
     if (answer == nullptr) FreeHeldBody(held);
@@ -49,7 +51,7 @@ void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& clai
 }
 
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog, AnswerReader& reader, AnswerFile file) {
+                LimitLog* limitLog, AnswerReader& reader, std::atomic<bool>& trimDue, AnswerFile file) {
     MHD_Response* answer = nullptr;
     if (!response.filePath.empty()) {
         if (file.descriptor < 0) file = OpenAnswerFile(response.filePath).value_or(AnswerFile{});
@@ -65,7 +67,7 @@ MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budge
             if (answer == nullptr) return MHD_NO;
         }
     }
-    if (answer == nullptr) answer = FromMemory(response, budget, claim, limitLog);
+    if (answer == nullptr) answer = FromMemory(response, budget, claim, limitLog, trimDue);
     if (answer == nullptr) return MHD_NO;
     for (const auto& [name, value] : HeaderLinesOf(response))
         MHD_add_response_header(answer, name.c_str(), value.c_str());

@@ -3,6 +3,7 @@
 // socket itself, where the library offers no way to send one.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +25,10 @@ void CountAnswer(Response& response, ByteBudget& budget, ByteBudget::Claim& clai
 
 /// Without byte ranges or compression; every connection serves one request. The answer is counted under `claim` until
 /// it has left, as `CountAnswer` does. An answer from a file is sent from `file`, which the answer then owns, read by
-/// `reader`; the file is opened here only where it is not given.
+/// `reader`; the file is opened here only where it is not given. Once a large answer held in memory has left,
+/// `trimDue` is set, so that the memory is given back to the system.
 MHD_Result Send(MHD_Connection* connection, Response response, ByteBudget& budget, ByteBudget::Claim claim,
-                LimitLog* limitLog, AnswerReader& reader, AnswerFile file = {});
+                LimitLog* limitLog, AnswerReader& reader, std::atomic<bool>& trimDue, AnswerFile file = {});
 
 /// The header lines that every answer carries, from the library or bare, beside its length.
 std::vector<std::pair<std::string, std::string>> HeaderLinesOf(const Response& response);
