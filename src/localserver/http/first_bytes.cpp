@@ -27,6 +27,10 @@ constexpr int kEventsAtOnce = 256;
 /// then reads all that has come, in as many pieces as it came, so that a client that sends its head a byte at a time
 /// would have it cost far more than the client's own sending; an honest head comes in a few pieces at most.
 constexpr int kMaxLooks = 32;
+/// Past the free looks, where each reads all that came, how long the next look waits for each KiB that has come, so
+/// that a head sent a byte at a time is looked at a few times a second however many pieces it comes in, and a short
+/// one is still taken within milliseconds of its end.
+constexpr auto kLookSpacingPerKib = std::chrono::milliseconds(5);
 /// What the library may take of a head in one read. A head that has not ended within it is handed on to be refused,
 /// with the header lines that came after a long request line, by which its refusal speaks the reader's language.
 constexpr std::size_t kLookedAtBytes = kConnectionMemoryBytes;
@@ -106,8 +110,22 @@ void FirstBytes::BeginHead(int socket, Held& held, Clock::time_point start) {
 
 void FirstBytes::Reorder(int socket, Held& held) {
     order_.erase({held.until, socket});
-    held.until = std::min(held.headEnds, held.idleEnds);
+    held.until = std::min({held.headEnds, held.idleEnds, held.lookDue.value_or(Clock::time_point::max())});
     order_.emplace(held.until, socket);
+}
+
+std::optional<FirstBytes::Came> FirstBytes::Judge(Held& held, std::string_view peeked, const Looked& looked,
+                                                  bool hungUp, Clock::time_point now) {
+    // What came since the last look; where a look reads all that came, past what was seen before.
+    std::string_view arrived = peeked;
+    if (!held.lookOnFrom) arrived.remove_prefix(std::min(arrived.size(), held.end.Seen()));
+    held.lookDue.reset();
+    if (!held.lookOnFrom && held.looks >= kMaxLooks) {
+        held.nextLook = now + kLookSpacingPerKib * static_cast<int>(1 + held.end.Seen() / 1024);
+    }
+    if (!arrived.empty() && (held.end.Whole(arrived) || held.end.Seen() >= kLookedAtBytes)) return Came::Head;
+    if (looked.ended || hungUp) return Came::Closed;
+    return std::nullopt;
 }
 
 FirstBytes::Looked FirstBytes::Peek(int socket, bool lookOnFrom, std::vector<char>& into) {
@@ -163,9 +181,11 @@ void FirstBytes::Run(const std::stop_token& stopping) {
                 const auto held = held_.find(socket);
                 if (held == held_.end()) continue;
                 lookOnFrom = held->second.lookOnFrom;
-                if (!hungUp && !lookOnFrom && held->second.looks >= kMaxLooks) {
-                    // Its head is looked at again only once its time is over.
-                    Arrived(socket, held->second, Clock::now());
+                if (const auto now = Clock::now();
+                    !hungUp && !lookOnFrom && held->second.looks >= kMaxLooks && now < held->second.nextLook) {
+                    // Looked at again once the next look may be.
+                    if (!held->second.lookDue) held->second.lookDue = held->second.nextLook;
+                    Arrived(socket, held->second, now);
                     continue;
                 }
                 ++held->second.looks;
@@ -175,21 +195,17 @@ void FirstBytes::Run(const std::stop_token& stopping) {
             const auto held = held_.find(socket);
             if (held == held_.end()) continue;
             Held& looked = held->second;
-            // What came since the last look; where a look reads all that came, past what was seen before.
-            std::string_view arrived(waiting.data(), peeked.bytes);
-            if (!lookOnFrom) arrived.remove_prefix(std::min(arrived.size(), looked.end.Seen()));
-            std::optional<Came> came;
-            if (!arrived.empty() && (looked.end.Whole(arrived) || looked.end.Seen() >= kLookedAtBytes)) {
-                came = Came::Head;
-            } else if (peeked.ended || hungUp) {
-                came = Came::Closed;
-            }
-            if (came) {
+            const auto now = Clock::now();
+            const std::size_t seenBefore = lookOnFrom ? 0 : looked.end.Seen();
+            if (const std::optional<Came> came =
+                    Judge(looked, std::string_view(waiting.data(), peeked.bytes), peeked, hungUp, now)) {
                 order_.erase({looked.until, socket});
                 due.emplace_back(socket, looked, *came);
                 held_.erase(held);
-            } else if (!arrived.empty()) {
-                Arrived(socket, looked, Clock::now());
+            } else if (peeked.bytes > seenBefore) {
+                Arrived(socket, looked, now);
+            } else {
+                Reorder(socket, looked);
             }
         }
         {
@@ -201,6 +217,20 @@ void FirstBytes::Run(const std::stop_token& stopping) {
                 if (held.idleEnds > now && !held.headBegun) {
                     // The patience for its first bytes is over, and its head's time begins.
                     BeginHead(socket, held, held.headEnds);
+                    continue;
+                }
+                if (held.lookDue && *held.lookDue <= now && held.idleEnds > now && held.headEnds > now) {
+                    // Bytes came while it could not be looked at.
+                    ++held.looks;
+                    const Looked peeked = Peek(socket, false, waiting);
+                    if (const std::optional<Came> came =
+                            Judge(held, std::string_view(waiting.data(), peeked.bytes), peeked, false, now)) {
+                        order_.erase(order_.begin());
+                        due.emplace_back(socket, held, *came);
+                        held_.erase(socket);
+                    } else {
+                        Reorder(socket, held);
+                    }
                     continue;
                 }
                 order_.erase(order_.begin());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stop_token>
 #include <string_view>
@@ -67,6 +68,10 @@ private:
         bool lookOnFrom = false;
         /// Times that its bytes were looked at.
         int looks = 0;
+        /// Where each look reads all that came and the free looks are spent: the earliest of the next look, and the
+        /// time of one due for bytes that came before it.
+        Clock::time_point nextLook;
+        std::optional<Clock::time_point> lookDue;
     };
 
     void Run(const std::stop_token& stopping);
@@ -83,6 +88,9 @@ private:
     };
     /// Off the lock: what came since the last look, where a look may go on from the last, or else all that came.
     static Looked Peek(int socket, bool lookOnFrom, std::vector<char>& into);
+    /// Under the lock: of what a look found, how the wait ends, if it does; reckons when the next look may be.
+    static std::optional<Came> Judge(Held& held, std::string_view peeked, const Looked& looked, bool hungUp,
+                                     Clock::time_point now);
     void HandOn(int socket, const Held& held, Came came);
 
     const std::chrono::milliseconds patience_;
