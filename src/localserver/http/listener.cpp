@@ -1,6 +1,6 @@
-// The listener's facade over the library: starts and stops the daemon and routes its callbacks to the connection
-// bounds, the receive watch, the memory budget, the body spool, the lanes and the sending of answers, each in a file of
-// its own.
+// The listener's facade over the library: starts and stops the daemon and routes its callbacks to the admission of
+// connections, the receive watch, the intake of bodies, the memory budget, the body spool, the lanes, the sending of
+// answers and the reading of those sent from files, each in a file of its own.
 #include "localserver/http/listener.h"
 
 #include <algorithm>
