@@ -137,13 +137,13 @@ bool DeclaresOverlongChunk(std::string_view body) {
         if (end == std::string_view::npos) return false;
         const std::string_view line = body.substr(0, end);
         std::size_t digits = 0;
-        while (digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits])) != 0) ++digits;
-        if (digits > kMaxChunkSizeDigits) return true;
         std::uint64_t size = 0;
-        if (digits == 0 || std::from_chars(line.data(), line.data() + digits, size, 16).ec != std::errc() ||
-            size == 0 || size > body.size()) {
-            return false;
+        for (; digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits])) != 0; ++digits) {
+            if (digits == kMaxChunkSizeDigits) return true;
+            const char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(line[digits])));
+            size = size * 16 + static_cast<std::uint64_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
         }
+        if (digits == 0 || size == 0 || size > body.size()) return false;
         // The chunk's data and the line end after it.
         body.remove_prefix(std::min(body.size(), end + 1 + static_cast<std::size_t>(size) + 2));
     }
