@@ -1,6 +1,7 @@
 #include "competitions/tournaments/dialogs/tournament_dialog_base.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "competitions/tournaments/dialogs/dialog_body_builder.h"
@@ -16,20 +17,29 @@ using namespace TarvoDialogScaffold;
 namespace {
 
 /// Hands the selection from a control of the old body to the one that takes its place, so that a player at the
-/// keyboard need not tab there again. A text field is left out: selecting it would select all its text.
+/// keyboard need not tab there again, and one who is typing goes on where the caret was.
 class SelectionKeeper {
 public:
     explicit SelectionKeeper(SceneObject& body) : body_(body) {
         const std::vector<Control*> controls = body.GetAllInChildren<Control>();
         const auto selected = std::ranges::find_if(controls, &Control::IsSelected);
-        if (selected == controls.end() || (*selected)->Object().Get<TextInput>() != nullptr) return;
+        if (selected == controls.end()) return;
         index_ = static_cast<size_t>(selected - controls.begin());
         path_ = (*selected)->Object().Path();
+        if (const TextInput* field = (*selected)->Object().Get<TextInput>()) {
+            edit_ = {field->SelectionAnchor(), field->CaretPosition()};
+        }
     }
 
     void Restore() const {
         const std::vector<Control*> controls = body_.GetAllInChildren<Control>();
-        if (index_ < controls.size() && controls[index_]->Object().Path() == path_) controls[index_]->Select();
+        if (index_ >= controls.size() || controls[index_]->Object().Path() != path_) return;
+        TextInput* field = controls[index_]->Object().Get<TextInput>();
+        if (field != nullptr && edit_) {
+            field->BeginEditingAt(edit_->first, edit_->second);
+        } else {
+            controls[index_]->Select();
+        }
     }
 
 private:
@@ -37,6 +47,8 @@ private:
     size_t index_ = 0;
     /// Empty when there is nothing to restore.
     std::string path_;
+    /// The selection's anchor and caret in a text field. Selecting the field afresh would select all its text.
+    std::optional<std::pair<int, int>> edit_;
 };
 
 }  // namespace
