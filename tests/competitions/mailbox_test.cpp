@@ -3,6 +3,7 @@
 #include "competitions/competition_scene.h"
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 #include "competitions/mailbox/mailbox_format.h"
+#include "localization/hex_localization.h"
 #include "server/anonymous_user_service.h"
 
 namespace vintaro::test {
@@ -30,6 +31,15 @@ TEST_F(Mailbox, ListsNewestFirstAndFollowsARefreshWhileOpen) {
 
     Serve("/competitions/active", "[]");
     EXPECT_TRUE(IsShown("Empty"));
+}
+
+TEST_F(Mailbox, AnOpenListTurnsToANewLanguage) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":9,"period_kind":"weekly","period_key":"W3"}])");
+    HexLocalization::Initialize("de");
+    Step();
+    EXPECT_EQ(TextsOf("CompetitionListScroll"), (Texts{"Wöchentlich", "W3 · Neu"}));
+    HexLocalization::Initialize("en");
 }
 
 TEST_F(Mailbox, CountsDownInTheTwoLargestUnits) {

@@ -339,6 +339,17 @@ TEST_F(Panel, AnOpenQuestionTurnsToANewLanguage) {
     HexLocalization::Initialize("en");
 }
 
+TEST_F(Panel, AMessageGoesWithTheLanguageItIsWrittenIn) {
+    ui.Open({.jsonProvider = [](const SaveChoice&) { return std::nullopt; },
+             .options = SaveGameOptions::ForcedKind(GameSaveKind::WithSolution)});
+    ui.DropAndAccept("FieldZone", "TreeRow_Vintaro");
+    ASSERT_EQ(ui.Message(), Get("msg.no_solution_to_save"));
+    HexLocalization::Initialize("de");
+    ui.Step();
+    EXPECT_EQ(ui.Message(), "");
+    HexLocalization::Initialize("en");
+}
+
 TEST_F(Panel, AQuestionAskedWhileItIsClosedLeavesTheKeyboardInOrder) {
     int yes = 0;
     int closed = 0;

@@ -8,6 +8,7 @@
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "competitions/mailbox/mailbox_format.h"
 #include "competitions/prize_row.h"
+#include "localization/hex_localization.h"
 #include "server/halden_connectivity_service.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/theme/tarvo_gear_icon.h"
@@ -49,9 +50,12 @@ CompetitionMailboxOverlayPresenter::CompetitionMailboxOverlayPresenter(
         page_.footer, "CloseMailbox", TextKey("dialog.close"), [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());
 
     frame_.laidOut.Listen(*this, [this](const DialogLayoutMetrics&) { RebuildList(); });
-    CompetitionMailboxService::Changed().Listen(*this, [this] {
+    // The rows hold their texts as written, so a new list or a new language writes them again.
+    const auto rebuildIfVisible = [this] {
         if (IsVisible()) RebuildList();
-    });
+    };
+    CompetitionMailboxService::Changed().Listen(*this, rebuildIfVisible);
+    HexLocalization::LanguageChanged().Listen(*this, rebuildIfVisible);
 }
 
 bool CompetitionMailboxOverlayPresenter::IsVisible() const {

@@ -5,6 +5,7 @@
 #include "library/panel/user_games_prompts.h"
 #include "library/panel/user_games_tree_list_view.h"
 #include "library/sharing/user_games_qr_overlay.h"
+#include "localization/hex_localization.h"
 #include "scene/canvas.h"
 #include "ui/overlays/confirm_dialog.h"
 #include "ui/tarvo_dialog_scaffold.h"
@@ -74,6 +75,8 @@ UserGamesTreePanelController::UserGamesTreePanelController(SceneObject& object, 
     CreateActionButton(
         scroll.Content, "Cancel", TextKey("panel.close"), [this] { ClosePanel(); }, metrics, &page_.Scope());
     messageLine_ = &StatusLine::Create(page_.Panel(), "Message", metrics);
+    // A message is written out in the words of its moment and would stay in the old language. A reconnect leaves it.
+    HexLocalization::LanguageChanged().Listen(*this, [this] { messageLine_->Clear(); });
 
     dragHost_.tapped.Listen([this](const UserGamesTransferSource& source) { OnRowTapped(source); });
     dragHost_.transferBegan.Listen([this] { messageLine_->Clear(); });

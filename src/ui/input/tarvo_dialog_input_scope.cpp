@@ -337,15 +337,23 @@ void TarvoDialogInputScope::RefocusLost() {
         if (IsUsable(control)) successor = control.Get();
     }
     if (successor == nullptr) return;
-    // Selecting a text input would select all its text, which the next key typed would replace.
-    if (successor->Object().Get<TextInput>() != nullptr) {
-        focusedSelectable_ = *successor;
-    } else {
+    // Selecting a text input afresh would select all its text, which the next key typed would replace: the one made
+    // in place of the field being typed in goes on where its caret was.
+    TextInput* field = successor->Object().Get<TextInput>();
+    if (field == nullptr) {
         Focus(*successor);
+    } else if (twin != focusOrder_.end() && editing_) {
+        focusedSelectable_ = *successor;
+        field->BeginEditingAt(editing_->anchor, editing_->caret);
+    } else {
+        focusedSelectable_ = *successor;
     }
 }
 
 void TarvoDialogInputScope::NoteFocus() {
+    const TextInput* field = focusedSelectable_ ? focusedSelectable_->Object().Get<TextInput>() : nullptr;
+    editing_.reset();
+    if (field != nullptr && field->IsEditing()) editing_ = Editing{field->SelectionAnchor(), field->CaretPosition()};
     // Once a frame while the dialog is open, so the path is only built anew for a control that has just been focused.
     if (focusedSelectable_ && focusedSelectable_ == notedFocus_ && !focusedPath_.empty()) return;
     const int index = IndexOf(focusedSelectable_.Get());

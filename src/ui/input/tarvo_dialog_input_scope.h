@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ private:
     std::string focusedPath_;
     int focusedIndex_ = -1;
     Weak<Control> notedFocus_;
+    /// Where the caret and the selection's other end stood in the focused text field while it was typed into.
+    struct Editing {
+        int anchor = 0;
+        int caret = 0;
+    };
+    std::optional<Editing> editing_;
     std::function<void()> onCancel_;
     std::function<void()> onSubmit_;
     std::function<bool(Key)> directionalKeyHandler_;
