@@ -1,6 +1,7 @@
 // The flat tree, the queue and its files, and the driver's timing.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -13,6 +14,7 @@
 #include "server/sync/user_games_flat_tree.h"
 #include "server/sync/user_sync_session.h"
 #include "settings/store/string_store_ids.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 namespace {
@@ -371,6 +373,41 @@ TEST_F(SyncWithServer, AnOperationThatTheServerCannotReadIsDroppedAndTheRestGoes
     EXPECT_TRUE(game->log.Contains("cannot read operation 0a1b"));
     SwitchToAnotherInstallation();
     EXPECT_EQ(Library().Load("kept"), "1");
+}
+
+// The restored server's view takes the place of the device's former one only once what the server lacks is queued on
+// the disk: a game that ends in between, here with a queue that it cannot store, finds the former view at its next
+// start and works out again what to send.
+TEST_F(SyncWithServer, WhatARestoredServerLacksOutlivesAnEndBeforeItIsSent) {
+    TempDir backup;
+    SaveFile("before", "1");
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(server.DataFolder(), backup.Path());
+    server.Start();
+    SaveFile("after the backup", "2");
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(backup.Path(), server.DataFolder());
+    server.Start();
+
+    const std::string queue = JoinPath(UserSyncSession::Current()->Store().Folder(), "pending_ops.json");
+    RemovePath(queue);
+    std::filesystem::create_directory(queue);
+    int syncs = 0;
+    game->platform.http.script = [&syncs](const HttpRequest& request) {
+        if (!Contains(request.url, "/users/me/sync") || ++syncs == 1) return HttpFate::Forward();
+        return HttpFate::Fail();
+    };
+    game->Sync();
+    ASSERT_GE(syncs, 2);
+    game->Relaunch();
+
+    game->platform.http.script = nullptr;
+    ASSERT_TRUE(game->Sync());
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("before"), "1");
+    EXPECT_EQ(Library().Load("after the backup"), "2");
 }
 
 TEST_F(SyncWithServer, ABatchRefusedForTheLibraryWaitsForAChangeAndSaysWhy) {

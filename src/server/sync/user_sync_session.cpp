@@ -143,16 +143,26 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
             "USER_SYNC: this device saw version {} of a history that the server, at {}, no longer holds; taking "
             "the server's whole view.",
             request.SinceVersion, answer.Version);
-        // What only this device still had of the account stays in a copy too.
-        store_.SetCacheAside();
         former_ = cache_;
     }
+    const bool sendsAgain = since == 0 && former_.has_value();
     MergeIntoCache(answer, since);
     if (since == 0) SendAgainWhatTheServerLost();
     // A server that does not send the whole view by itself is asked for it at once.
     if (lost && since != 0) cache_.ReceivedFromServer = false;
     confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
-    StoreCacheAndQueue();
+    if (former_) {
+        // The former view stays on the disk until the whole one has come, so that a game ended meanwhile asks again.
+        StoreQueue();
+    } else if (!sendsAgain) {
+        StoreCacheAndQueue();
+    } else if (StoreQueue()) {
+        // What goes to the server again is queued on the disk before the view that lacks it takes the former one's
+        // place: a game ended in between sends it at its next start, or finds the former view and works it out again.
+        // What only this device still had of the account stays in a copy too.
+        store_.SetCacheAside();
+        StoreCacheAndQueue();
+    }
     ApplyView();
     return (lost && since != 0) || (isFirstAnswer && SeedSettings());
 }
