@@ -410,6 +410,39 @@ TEST_F(SyncWithServer, WhatARestoredServerLacksOutlivesAnEndBeforeItIsSent) {
     EXPECT_EQ(Library().Load("after the backup"), "2");
 }
 
+// A setting changed after the copy was made goes to the restored server again with the time it was changed, so that a
+// later change that the server holds, such as another device's, keeps its place.
+TEST_F(SyncWithServer, ASettingThatARestoredServerLostGoesAgainUnlessItHoldsALaterOne) {
+    TempDir backup;
+    server.Stop();
+    CopyDatabase(server.DataFolder(), backup.Path());
+    server.Start();
+    GameSettings& settings = UserConf::Instance().MyGameSettings;
+    settings.CurrentGameLevel = 5;
+    settings.LanguageCode = "fr";
+    UserConf::Instance().SaveGameSettings();
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(backup.Path(), server.DataFolder());
+    server.Start();
+    const Json later = Json::Object({{"op_id", "later"},
+                                     {"kind", "set_setting"},
+                                     {"key", "LanguageCode"},
+                                     {"value", "de"},
+                                     {"changed_at", Now::Utc() + kMsPerHour}});
+    ASSERT_EQ(server
+                  .Send("POST", "/users/me/sync?app=vintaro",
+                        Json::Object({{"since_version", 0}, {"ops", Json::Array({later})}}), Session().AccessToken())
+                  .status,
+              200);
+
+    ASSERT_TRUE(game->Sync());
+    EXPECT_EQ(UserConf::Instance().MyGameSettings.CurrentGameLevel, 5);
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(UserConf::Instance().MyGameSettings.CurrentGameLevel, 5);
+    EXPECT_EQ(HexLocalization::CurrentLanguageCode(), "de");
+}
+
 TEST_F(SyncWithServer, ABatchRefusedForTheLibraryWaitsForAChangeAndSaysWhy) {
     game->GoOnline();
     game->fates["/sync"] = HttpFate::Answer(413, R"({"detail":"Library full"})");
