@@ -31,8 +31,19 @@ UserSyncCache CacheFromJson(const Json& json) {
     for (const auto& [id, time] : json["deleted"].Members()) {
         if (const std::optional<UnixMs> at = time.AsInt64()) cache.Deleted[id] = *at;
     }
+    for (const auto& [key, time] : json["setting_times"].Members()) {
+        if (const std::optional<UnixMs> at = time.AsInt64()) cache.SettingTimes[key] = *at;
+    }
     for (const Json& id : json["confirmed_op_ids"].Items()) cache.ConfirmedOpIds.push_back(id.Text());
     return cache;
+}
+
+/// In the order of their names, so that the same view is always written the same.
+Json TimesToJson(const std::unordered_map<std::string, UnixMs>& times) {
+    Json::MemberList members;
+    for (const auto& [name, at] : times) members.emplace_back(name, at);
+    std::ranges::sort(members, {}, &Json::Member::first);
+    return Json::Object(std::move(members));
 }
 
 Json CacheToJson(const UserSyncCache& cache) {
@@ -42,14 +53,9 @@ Json CacheToJson(const UserSyncCache& cache) {
     json.Set("version", cache.Version);
     if (cache.VersionTag) json.Set("version_tag", *cache.VersionTag);
     json.Set("nodes", Json::Object(std::move(nodes)));
-    if (!cache.Deleted.empty()) {
-        // In the order of their ids, so that the same view is always written the same.
-        Json::MemberList deleted;
-        for (const auto& [id, at] : cache.Deleted) deleted.emplace_back(id, at);
-        std::ranges::sort(deleted, {}, &Json::Member::first);
-        json.Set("deleted", Json::Object(std::move(deleted)));
-    }
+    if (!cache.Deleted.empty()) json.Set("deleted", TimesToJson(cache.Deleted));
     json.Set("settings", cache.Settings);
+    if (!cache.SettingTimes.empty()) json.Set("setting_times", TimesToJson(cache.SettingTimes));
     json.Set("total_score", cache.TotalScore);
     json.Set("received_from_server", cache.ReceivedFromServer);
     if (!cache.ConfirmedOpIds.empty()) {
