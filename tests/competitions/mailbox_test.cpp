@@ -58,6 +58,28 @@ TEST_F(Mailbox, TheTimeLeftRunsOnWhileTheMailboxIsOpen) {
     EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
 }
 
+TEST_F(Mailbox, ACompetitionWhoseTimeRunsOutWhileTheMailboxIsOpenLeavesIt) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":3,"period_key":"P","ends_at":"2030-01-15T12:10:30Z"},
+                                      {"id":4,"period_key":"Q","ends_at":"2030-01-15T11:00:00Z"},
+                                      {"id":5,"period_key":"R"}])");
+    const int asked = Requests("/competitions/active");
+    platform.clock.Advance(9 * 60);
+    Step();
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
+    EXPECT_EQ(Requests("/competitions/active"), asked);
+
+    // Neither the one that had ended already nor the one without an end is asked about.
+    fates.insert_or_assign("/competitions/active", HttpFate::Answer(200, R"({"items":[{"id":5,"period_key":"R"}]})"));
+    platform.clock.Advance(2 * 60);
+    EXPECT_TRUE(RunUntil([&] { return !TryFind("CompetitionRow_3"); }, 5));
+    EXPECT_EQ(Requests("/competitions/active"), asked + 1);
+    EXPECT_TRUE(TryFind("CompetitionRow_5"));
+    platform.clock.Advance(60 * 60);
+    Step(10);
+    EXPECT_EQ(Requests("/competitions/active"), asked + 1);
+}
+
 TEST_F(Mailbox, TheGearOpensTheTournamentAndTheRowStartsTheCompetition) {
     mailbox.Show();
     Step();

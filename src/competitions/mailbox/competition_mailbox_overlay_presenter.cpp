@@ -1,6 +1,7 @@
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "base/runtime.h"
@@ -81,19 +82,28 @@ void CompetitionMailboxOverlayPresenter::RebuildList() {
 
 Routine<> CompetitionMailboxOverlayPresenter::FollowCountdownsRoutine(
     std::vector<CompetitionApi::ActiveCompetition> items) {
-    while (true) {
-        std::optional<UnixMs> wait;
+    // Those whose time had run out already when the rows were built are not waited for.
+    std::erase_if(items, [](const auto& item) { return !MailboxFormat::UntilCountdownChanges(item, Now::Utc()); });
+    while (!items.empty()) {
+        const UnixMs now = Now::Utc();
+        UnixMs wait = std::numeric_limits<UnixMs>::max();
+        for (const auto& item : items)
+            wait = std::min(wait, MailboxFormat::UntilCountdownChanges(item, now).value_or(0));
+        co_await WaitSeconds(static_cast<double>(wait) / kMsPerSecond);
+        bool anEnded = false;
         for (const auto& item : items) {
-            const std::optional<UnixMs> until = MailboxFormat::UntilCountdownChanges(item, Now::Utc());
-            if (until) wait = std::min(wait.value_or(*until), *until);
-        }
-        if (!wait) co_return;
-        co_await WaitSeconds(static_cast<double>(*wait) / kMsPerSecond);
-        for (const auto& item : items) {
+            anEnded = anEnded || !MailboxFormat::UntilCountdownChanges(item, Now::Utc());
             SceneObject* detail = page_.rows.Find(RowName(item) + "/TextCol/Detail");
             if (detail == nullptr) continue;
             const std::string text = MailboxFormat::FormatDetailLine(item, Now::Utc());
             if (detail->Get<Label>()->Text() != text) detail->Get<Label>()->SetText(text);
+        }
+        if (anEnded) {
+            // A competition whose time has run out while the rows stood would go on reading that a minute is left:
+            // the server is asked for the list again, which rebuilds the rows without it. The rows that follow
+            // count down afresh.
+            if (IsVisible()) routines_.Start(CompetitionSessionController::RefreshUiRoutine());
+            co_return;
         }
     }
 }
