@@ -82,28 +82,27 @@ void CompetitionMailboxOverlayPresenter::RebuildList() {
 
 Routine<> CompetitionMailboxOverlayPresenter::FollowCountdownsRoutine(
     std::vector<CompetitionApi::ActiveCompetition> items) {
+    const auto hasEnded = [](const CompetitionApi::ActiveCompetition& item) {
+        return !MailboxFormat::UntilCountdownChanges(item, Now::Utc());
+    };
     // Those whose time had run out already when the rows were built are not waited for.
-    std::erase_if(items, [](const auto& item) { return !MailboxFormat::UntilCountdownChanges(item, Now::Utc()); });
+    std::erase_if(items, hasEnded);
     while (!items.empty()) {
-        const UnixMs now = Now::Utc();
         UnixMs wait = std::numeric_limits<UnixMs>::max();
-        for (const auto& item : items)
-            wait = std::min(wait, MailboxFormat::UntilCountdownChanges(item, now).value_or(0));
-        co_await WaitSeconds(static_cast<double>(wait) / kMsPerSecond);
-        bool anEnded = false;
         for (const auto& item : items) {
-            anEnded = anEnded || !MailboxFormat::UntilCountdownChanges(item, Now::Utc());
+            wait = std::min(wait, MailboxFormat::UntilCountdownChanges(item, Now::Utc()).value_or(0));
+        }
+        co_await WaitSeconds(static_cast<double>(wait) / kMsPerSecond);
+        for (const auto& item : items) {
             SceneObject* detail = page_.rows.Find(RowName(item) + "/TextCol/Detail");
             if (detail == nullptr) continue;
             const std::string text = MailboxFormat::FormatDetailLine(item, Now::Utc());
             if (detail->Get<Label>()->Text() != text) detail->Get<Label>()->SetText(text);
         }
-        if (anEnded) {
-            // A competition whose time has run out while the rows stood would go on reading that a minute is left:
-            // the server is asked for the list again, which rebuilds the rows without it. The rows that follow
-            // count down afresh.
-            if (IsVisible()) routines_.Start(CompetitionSessionController::RefreshUiRoutine());
-            co_return;
+        // A competition whose time has run out would go on reading that a minute is left: the server is asked for
+        // the list again, which rebuilds the rows without it. Until it answers, the others count on.
+        if (std::erase_if(items, hasEnded) > 0 && IsVisible()) {
+            routines_.Start(CompetitionSessionController::RefreshUiRoutine());
         }
     }
 }
