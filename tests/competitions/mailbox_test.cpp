@@ -68,6 +68,36 @@ TEST_F(Mailbox, TheTimeLeftRunsOnWhileTheMailboxIsOpen) {
     EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
 }
 
+TEST_F(Mailbox, ACompetitionWhoseTimeRunsOutWhileTheMailboxIsOpenLeavesIt) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":3,"period_key":"P","ends_at":"2030-01-15T12:10:30Z"},
+                                      {"id":4,"period_key":"Q","ends_at":"2030-01-15T11:00:00Z"},
+                                      {"id":5,"period_key":"R"},
+                                      {"id":6,"period_key":"S","ends_at":"2030-01-15T14:00:30Z"}])");
+    const int asked = Requests("/competitions/active");
+    platform.clock.Advance(9 * 60);
+    Step();
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
+    EXPECT_EQ(Requests("/competitions/active"), asked);
+
+    // Neither the one that had ended already nor the one without an end is asked about, and while the server does
+    // not answer, the others count on.
+    fates.insert_or_assign("/competitions/active", HttpFate::Answer(503));
+    platform.clock.Advance(2 * 60);
+    EXPECT_TRUE(RunUntil([&] { return Requests("/competitions/active") == asked + 1; }, 5));
+    const std::string before = TextOf("CompetitionRow_6/Detail");
+    platform.clock.Advance(60);
+    Step();
+    EXPECT_NE(TextOf("CompetitionRow_6/Detail"), before);
+
+    Serve("/competitions/active", R"([{"id":5,"period_key":"R"}])");
+    EXPECT_FALSE(TryFind("CompetitionRow_3"));
+    EXPECT_TRUE(TryFind("CompetitionRow_5"));
+    platform.clock.Advance(60 * 60);
+    Step(10);
+    EXPECT_EQ(Requests("/competitions/active"), asked + 2);
+}
+
 TEST_F(Mailbox, TheGearOpensTheTournamentAndTheRowStartsTheCompetition) {
     mailbox.Show();
     Step();

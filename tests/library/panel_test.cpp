@@ -79,22 +79,17 @@ TEST_F(Panel, SavesTheBoardAndAsksBeforeReplacingAFile) {
 TEST_F(Panel, SaysWhyItDoesNotSave) {
     OpenFilled();
     const auto before = LibraryFiles();
-    struct Case {
-        std::string name;
-        std::string message;
-        /// A name that is wrong in itself is refused by the form, which stays; the tree refuses the others.
-        bool inForm;
+    const std::pair<std::string, std::string> nameAndMessage[] = {
+        {" ", Get("msg.type_game_name")},
+        {"a/b", Get("msg.names_no_slash")},
+        {"box", Format("msg.folder_name_exists", {{"name", "box"}})},
     };
-    const Case cases[] = {
-        {" ", Get("msg.type_game_name"), true},
-        {"a/b", Get("msg.names_no_slash"), true},
-        {"box", Format("msg.folder_name_exists", {{"name", "box"}}), false},
-    };
-    for (const auto& [name, message, inForm] : cases) {
+    // The form refuses the name and stays, with what was typed.
+    for (const auto& [name, message] : nameAndMessage) {
         ui.DropAndName("FieldZone", "TreeRow_Vintaro", name);
-        EXPECT_EQ(inForm ? ui.TextOf("ContextBox/Refusal") : ui.Message(), message);
-        EXPECT_EQ(ui.IsShown("ContextBox"), inForm);
-        if (inForm) ui.Tap("ContextBox/Cancel");
+        EXPECT_EQ(ui.TextOf("ContextBox/Refusal"), message);
+        EXPECT_TRUE(ui.IsShown("ContextBox"));
+        ui.Tap("ContextBox/Cancel");
     }
 
     ui.Open({.jsonProvider = [](const SaveChoice&) { return std::nullopt; },

@@ -1,6 +1,7 @@
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "base/runtime.h"
@@ -85,19 +86,27 @@ void CompetitionMailboxOverlayPresenter::RebuildList() {
 
 Routine<> CompetitionMailboxOverlayPresenter::FollowCountdownsRoutine(
     std::vector<CompetitionApi::ActiveCompetition> items) {
-    while (true) {
-        std::optional<UnixMs> wait;
+    const auto hasEnded = [](const CompetitionApi::ActiveCompetition& item) {
+        return !MailboxFormat::UntilCountdownChanges(item, Now::Utc());
+    };
+    // Those whose time had run out already when the rows were built are not waited for.
+    std::erase_if(items, hasEnded);
+    while (!items.empty()) {
+        UnixMs wait = std::numeric_limits<UnixMs>::max();
         for (const auto& item : items) {
-            const std::optional<UnixMs> until = MailboxFormat::UntilCountdownChanges(item, Now::Utc());
-            if (until) wait = std::min(wait.value_or(*until), *until);
+            wait = std::min(wait, MailboxFormat::UntilCountdownChanges(item, Now::Utc()).value_or(0));
         }
-        if (!wait) co_return;
-        co_await WaitSeconds(static_cast<double>(*wait) / kMsPerSecond);
+        co_await WaitSeconds(static_cast<double>(wait) / kMsPerSecond);
         for (const auto& item : items) {
             SceneObject* detail = page_.rows.Find(RowName(item) + "/TextCol/Detail");
             if (detail == nullptr) continue;
             const std::string text = MailboxFormat::FormatDetailLine(item, Now::Utc());
             if (detail->Get<Label>()->Text() != text) detail->Get<Label>()->SetText(text);
+        }
+        // A competition whose time has run out would go on reading that a minute is left: the server is asked for
+        // the list again, which rebuilds the rows without it. Until it answers, the others count on.
+        if (std::erase_if(items, hasEnded) > 0 && IsVisible()) {
+            routines_.Start(CompetitionSessionController::RefreshUiRoutine());
         }
     }
 }
