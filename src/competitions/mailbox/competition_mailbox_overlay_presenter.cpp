@@ -82,6 +82,7 @@ void CompetitionMailboxOverlayPresenter::CreateCompetitionRow(const CompetitionA
     };
     const std::string name = "CompetitionRow_" + std::to_string(item.id);
     SceneObject& row = CreatePrizeRow(page_.rows, name, content, frame_.Metrics());
+    frame_.Scope().RegisterFocusable(*row.Get<Button>());
     if (item.tournament_id > 0) CreateGearButton(row, item.tournament_id);
 }
 
@@ -90,7 +91,8 @@ void CompetitionMailboxOverlayPresenter::CreateGearButton(SceneObject& row, int 
     SceneObject& button = row.AddChild("TournamentGear");
     button.Add<LayoutSizes>().SetFixedWidth(side).SetFixedHeight(side);
     button.Add<Image>(kGearBackground).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
-    button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); });
+    frame_.Scope().RegisterFocusable(
+        button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); }));
 
     SceneObject& gear = button.AddChild("Gear");
     gear.Rect().Stretch(Insets::All(kGearInset * side));
