@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "scene/image.h"
+#include "scene/layout.h"
 #include "scene/text_input.h"
 #include "support/scene_driver.h"
 #include "ui/input/tarvo_dialog_input_hub.h"
 #include "ui/overlays/confirm_dialog.h"
 #include "ui/tarvo_dialog_scaffold.h"
+#include "ui/theme/tarvo_ui_theme.h"
 
 namespace vintaro::test {
 namespace {
@@ -60,6 +63,30 @@ TEST_F(DialogKeyboard, TabWrapsAndSkipsWhatCannotBeUsed) {
 
     EXPECT_FALSE(scene.IsShown("First/FocusRing"));
     EXPECT_FLOAT_EQ(scene.Find("Last/FocusRing").Rect().Width(), scene.Find("Last").Rect().Width() + 6);
+}
+
+// A light row around the control would swallow the yellow ring but for the dark line that frames it.
+TEST_F(DialogKeyboard, TheFocusRingStandsOutOnALightRow) {
+    SceneObject& row = area.Content.AddChild("Row");
+    KeepOwnSizes(row);
+    SetLayoutHeight(row, 2 * frame.Metrics().ButtonHeight);
+    row.Add<Image>(TarvoUiTheme::ButtonBackground);
+    row.Add<HorizontalLayout>(LayoutOptions{.padding = Insets::All(frame.Metrics().Spacing), .align = Align::Center});
+    CreateActionButton(row, "Inner", "Inner", Note("Inner"), frame.Metrics(), &frame.Scope())
+        .Object()
+        .Ensure<LayoutSizes>()
+        .SetFixedWidth(frame.Metrics().ButtonHeight * 3);
+    Show();
+    ASSERT_EQ(Focused(), "Inner");
+
+    // Below the control: the ring, then what lies beyond it.
+    const Rect control = scene.Find("Inner").Rect().ScreenBounds();
+    const Rect ring = scene.Find("Inner/FocusRing").Rect().ScreenBounds();
+    const float width = (ring.width - control.width) / 2;
+    const auto below = [&](float distance) { return scene.PixelAt({control.Center().x, control.Bottom() - distance}); };
+    // Red tells the yellow from the green, green the dark line from either.
+    EXPECT_GT(static_cast<int>(below(width / 2).r), 240);
+    EXPECT_LT(static_cast<int>(below(width * 3 / 2).g), 100);
 }
 
 TEST_F(DialogKeyboard, TabScrollsTheFocusIntoView) {
