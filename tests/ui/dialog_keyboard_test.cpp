@@ -291,6 +291,21 @@ TEST_F(DialogKeyboard, AControlMadeInPlaceOfTheFocusedOneTakesTheFocusOver) {
     EXPECT_EQ(Focused(), "Other");
     scene.PressKey(Key::Return);
     EXPECT_THAT(happened, ElementsAre("Other"));
+
+    // Of rows made alike, as a list's are, the one at the focused one's place.
+    const auto buildRows = [&] {
+        area.Content.DestroyChildren();
+        frame.Scope().ClearRegistrations();
+        for (const char* label : {"First", "Second", "Third"}) {
+            CreateActionButton(area.Content, "Row", label, Note(label), frame.Metrics(), &frame.Scope());
+        }
+        scene.Step(2);
+    };
+    buildRows();
+    scene.PressKey(Key::Up);
+    buildRows();
+    scene.PressKey(Key::Return);
+    EXPECT_THAT(happened, ElementsAre("Other", "Second"));
 }
 
 TEST_F(DialogKeyboard, ClearingTheRegistrationsKeepsTheCancelAction) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -327,11 +328,17 @@ void TarvoDialogInputScope::RefocusLost() {
     const int index = std::exchange(focusedIndex_, -1);
     if (Object().GetScene().Selected() != nullptr) return;
 
-    const auto twin = std::ranges::find_if(focusOrder_, [&path](const Weak<Control>& control) {
-        return IsUsable(control) && control->Object().Path() == path;
-    });
-    Control* successor = twin != focusOrder_.end() ? twin->Get() : nullptr;
+    // Of twins, as the rows of a list are, the one nearest the old place in the order.
+    Control* successor = nullptr;
     const int count = static_cast<int>(focusOrder_.size());
+    for (int at = 0, nearest = 0; at < count; ++at) {
+        const Weak<Control>& control = focusOrder_[at];
+        const int distance = std::abs(at - index);
+        if (!IsUsable(control) || (successor != nullptr && distance >= nearest)) continue;
+        if (control->Object().Path() != path) continue;
+        successor = control.Get();
+        nearest = distance;
+    }
     for (int step = 0; successor == nullptr && step < count; ++step) {
         const Weak<Control>& control = focusOrder_[(std::clamp(index, 0, count - 1) + step) % count];
         if (IsUsable(control)) successor = control.Get();
