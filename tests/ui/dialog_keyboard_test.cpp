@@ -308,6 +308,34 @@ TEST_F(DialogKeyboard, AControlMadeInPlaceOfTheFocusedOneTakesTheFocusOver) {
     EXPECT_THAT(happened, ElementsAre("Other", "Second"));
 }
 
+// As a button is while the request that it made runs.
+TEST_F(DialogKeyboard, AControlUnusableForAWhileTakesTheFocusBack) {
+    Button& busy = AddButton("Busy");
+    AddButton("Other");
+    Show();
+    ASSERT_EQ(Focused(), "Busy");
+
+    busy.SetInteractable(false);
+    scene.Step();
+    EXPECT_EQ(Focused(), "");
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Busy");
+    EXPECT_TRUE(scene.IsShown("Busy/FocusRing"));
+
+    // Within one frame, and not once the player has moved on.
+    busy.SetInteractable(false);
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Busy");
+    busy.SetInteractable(false);
+    scene.Step();
+    scene.PressKey(Key::Tab);
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Other");
+}
+
 TEST_F(DialogKeyboard, ClearingTheRegistrationsKeepsTheCancelAction) {
     AddButton("Old");
     frame.Scope().ClearRegistrations();

@@ -159,6 +159,7 @@ void TarvoDialogInputScope::Deactivate() {
     focusedSelectable_ = nullptr;
     focusedPath_.clear();
     focusedIndex_ = -1;
+    awaitsFocusBack_ = false;
     TarvoDialogInputHub::Pop(*this);
     Object().GetScene().Select(nullptr);
 }
@@ -257,6 +258,7 @@ void TarvoDialogInputScope::Route() {
     } else if (!focusedPath_.empty() && (!focusedSelectable_ || !focusedSelectable_->IsLive())) {
         RefocusLost();
     }
+    AwaitFocusBack();
     // A click moves the focus as Tab does.
     focusedSelectable_ = FocusedSelectable();
     NoteFocus();
@@ -350,6 +352,19 @@ void TarvoDialogInputScope::RefocusLost() {
     } else {
         Focus(*successor);
     }
+}
+
+void TarvoDialogInputScope::AwaitFocusBack() {
+    // Only a control that becomes unusable loses the selection with nothing else taking it.
+    const Control* selected = Object().GetScene().Selected();
+    if (selected != nullptr || !awaitsFocusBack_ || !focusedSelectable_ || !focusedSelectable_->IsLive()) {
+        awaitsFocusBack_ = selected != nullptr && IndexOf(selected) >= 0;
+        return;
+    }
+    if (!IsUsable(focusedSelectable_)) return;
+    // Selecting a text input would select all its text, which the next key typed would replace.
+    awaitsFocusBack_ = focusedSelectable_->Object().Get<TextInput>() == nullptr;
+    if (awaitsFocusBack_) Focus(*focusedSelectable_);
 }
 
 void TarvoDialogInputScope::NoteFocus() {
