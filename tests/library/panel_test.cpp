@@ -318,6 +318,26 @@ TEST_F(Panel, TheArrowKeysWalkAndOpenTheTree) {
     EXPECT_FALSE(ui.IsShown("TreeRow_pair"));
 }
 
+// Away from the tree, the arrows move the focus between the zones and buttons as in every dialog.
+TEST_F(Panel, TheArrowKeysWalkTheTreeOnlyWhileItHasTheFocus) {
+    OpenFilled();
+    const auto focused = [] { return Scene::Get().Selected() ? Scene::Get().Selected()->Object().Name() : ""; };
+    ui.PressKey(Key::Down);
+    const Color chosen = FillOf("TreeRow_a");
+    for (int press = 0; press < 10 && focused() != "Cancel"; ++press) ui.PressKey(Key::Tab);
+    ASSERT_EQ(focused(), "Cancel");
+
+    ui.PressKey(Key::Up);
+    EXPECT_EQ(focused(), "FieldZone");
+    EXPECT_EQ(FillOf("TreeRow_a"), chosen);
+    for (int press = 0; press < 3; ++press) ui.PressKey(Key::Up);
+    EXPECT_EQ(focused(), "TreeList");
+    EXPECT_EQ(FillOf("TreeRow_a"), chosen);
+    ui.PressKey(Key::Down);
+    EXPECT_NE(FillOf("TreeRow_a"), chosen);
+    EXPECT_EQ(focused(), "TreeList");
+}
+
 TEST_F(Panel, AVeryLongQuestionKeepsItsButtonsOnTheScreen) {
     ui.panel.RequestConfirm(std::string(5000, 'W'), {});
     ui.Step();

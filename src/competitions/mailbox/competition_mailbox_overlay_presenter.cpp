@@ -121,6 +121,7 @@ void CompetitionMailboxOverlayPresenter::CreateCompetitionRow(const CompetitionA
         .onClick = [this, id = item.id] { StartCompetition(id); },
     };
     SceneObject& row = CreatePrizeRow(page_.rows, RowName(item), content, frame_.Metrics());
+    frame_.Scope().RegisterFocusable(*row.Get<Button>());
     if (item.tournament_id > 0) CreateGearButton(row, item.tournament_id);
 }
 
@@ -129,7 +130,8 @@ void CompetitionMailboxOverlayPresenter::CreateGearButton(SceneObject& row, int 
     SceneObject& button = row.AddChild("TournamentGear");
     button.Add<LayoutSizes>().SetFixedWidth(side).SetFixedHeight(side);
     button.Add<Image>(kGearBackground).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
-    button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); });
+    frame_.Scope().RegisterFocusable(
+        button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); }));
 
     SceneObject& gear = button.AddChild("Gear");
     gear.Rect().Stretch(Insets::All(kGearInset * side));

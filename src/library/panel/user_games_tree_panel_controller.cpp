@@ -153,11 +153,14 @@ void UserGamesTreePanelController::BuildTreeList(SceneObject& content) {
     treeListView_ = &list.Root.Add<UserGamesTreeListView>(list.ScrollView, dragHost_, page_.Metrics());
     treeListView_->SelectionChanged.Listen([this](const NodeInfo& node) { presenter_->OnTreeNodeSelected(node); });
     treeListView_->ExpandToggled.Listen([this](const NodeInfo&) { RequestTreeRefresh(); });
-    page_.Scope().SetDirectionalKeyHandler([this](Key key) { return treeListView_->TryHandleDirectionalKey(key); });
-
     Button& focus = list.Root.Add<Button>();
     focus.SetTints(Tints::None());
     page_.Scope().RegisterFocusable(focus);
+    // The rows take the arrows while the list holds the focus; elsewhere the arrows move the focus as in any dialog.
+    page_.Scope().SetDirectionalKeyHandler([this, list = Weak<Control>(focus)](Key key) {
+        const Control* focused = page_.Scope().FocusedSelectable();
+        return (focused == nullptr || focused == list.Get()) && treeListView_->TryHandleDirectionalKey(key);
+    });
 }
 
 void UserGamesTreePanelController::BuildZones(SceneObject& content) {
