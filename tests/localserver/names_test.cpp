@@ -22,6 +22,8 @@ TEST(NameLooks, AreOneForNamesThatAReaderCannotTellApart) {
         {"bob", "b0b"},
         {"mary", "rnary"},
         {"stra\u00dfe", "strasse"},
+        {"ann lee", "ann  lee"},
+        {"ann lee", "ann\u3000\u2003lee"},
     };
     for (const auto& [name, other] : alike) EXPECT_EQ(LookOf(name), LookOf(other)) << name << " " << other;
     const std::pair<std::string_view, std::string_view> apart[] = {

@@ -94,7 +94,10 @@ std::string LookOf(std::string_view name) {
     // characters to capitals, such as "0" to "O".
     const std::string folded =
         Mapped(NormalName(name), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD);
-    return Mapped(Skeleton(folded), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+    std::string look = Mapped(Skeleton(folded), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+    // A run of spaces shows as one gap, only a little wider, and pages show it as one space.
+    look.erase(std::unique(look.begin(), look.end(), [](char a, char b) { return a == ' ' && b == ' '; }), look.end());
+    return look;
 }
 
 }  // namespace vintaro::localserver
