@@ -84,6 +84,12 @@ TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
         {"\u2067alice\u2069", invisible},
         {"alice\U000e0041", invisible},
         {"alice\ufe0f", invisible},
+        // Marks that add nothing to what shows, or show on no letter of the name.
+        {"ali\u0307ce", invisible},
+        {"alic\u00e9\u0301", invisible},
+        {"\u0301\u0301\u0301", invisible},
+        {"\u0301alice", invisible},
+        {"ann \u0301lee", invisible},
         // Anonymous players' long names, which no user name can look like.
         {"alice#0008", IsInvalid("username must not contain @ or #")},
         {"alice\uff030008", IsInvalid("username must not contain @ or #")},
@@ -94,6 +100,7 @@ TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
 
     // One written with its accent as a second character is stored composed, and found however it is typed.
     ASSERT_EQ(Register("jose\u0301").status, 201);
+    EXPECT_EQ(Register("Nguye\u0302\u0303n").status, 201) << "two marks on one letter";
     EXPECT_THAT(Register("jos\u00e9"), taken);
     server.Stop();
     {
