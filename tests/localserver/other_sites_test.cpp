@@ -71,7 +71,8 @@ TEST_F(OtherSites, WhoseNameLeadsHereAreRefusedOnceTheServersAddressIsNamed) {
     const std::string rebound = "Origin: http://evil.example\r\n";
     EXPECT_EQ(send("evil.example", rebound), 401) << "a server that knows no name of its own";
 
-    server.SetPublicUrl("https://vintaro.example.org");
+    // Named with the port that its scheme takes anyway, which a browser leaves out of the origin.
+    server.SetPublicUrl("https://vintaro.example.org:443/");
     server.Stop();
     server.Start();
     const std::string own = server.Url().substr(std::string_view("http://").size());
