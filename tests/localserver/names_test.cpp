@@ -136,6 +136,37 @@ TEST_F(Names, StoredNamesThatLookAlikeKeepLoggingIn) {
     EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'\u0430lice'}")).status, 200);
 }
 
+/// The game sends the name with every change of the profile. One stored before names were normalised and checked,
+/// which would be refused as new, or taken in its normal form by another account, stays as it is.
+TEST_F(Names, AStoredNameThatANewOneMayNotBeStaysWhileTheProfileChanges) {
+    server.CreateAccount("alice");
+    server.CreateAccount("bob");
+    server.CreateAccount("carl");
+    const std::string wide = "\uff41\uff4c\uff49\uff43\uff45";
+    const std::string hidden = "car\u200bl";
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE accounts SET name_look = NULL");
+        for (const auto& [before, after] : {std::pair{"bob", wide}, std::pair{"carl", hidden}}) {
+            db.Run("UPDATE players SET name = ? WHERE name = ?", {after, before});
+            db.Run("UPDATE accounts SET username_key = ? WHERE username_key = ?", {localserver::KeyOf(after), before});
+        }
+    }
+    server.Start();
+    for (const std::string& name : {wide, hidden}) {
+        const Caller player = Device(name, "phone");
+        const Json profile =
+            Json::Object({{"username", name}, {"email", "new." + std::to_string(name.size()) + "@example.org"}});
+        const ServerAnswer changed = player.Send("PATCH", "/users/me", profile);
+        EXPECT_EQ(changed.status, 200) << name << ' ' << changed.body;
+        EXPECT_EQ(player.Get("/users/me").json["username"], name);
+    }
+    // A new name is one all the same.
+    EXPECT_THAT(Device(wide, "tablet").Send("PATCH", "/users/me", J("{'username':'ALICE'}")),
+                IsRefused(409, "Username already taken"));
+}
+
 TEST_F(Names, AnAnonymousNameIsStoredInItsNormalFormAndShowsAllItsLetters) {
     const ServerAnswer wide =
         nobody.Post("/anonymous/register", J("{'installation_id':'a','short_name':'\uff41\uff4e\uff4e'}"));
