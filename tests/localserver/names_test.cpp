@@ -177,6 +177,19 @@ TEST_F(Names, AnAnonymousNameIsStoredInItsNormalFormAndShowsAllItsLetters) {
             422)
             << hidden;
     }
+
+    // One stored before is the player's still, as the game sends it again after a logout; but it is no new one.
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE anonymous_players SET short_name = 'ann\u3164' WHERE installation_id = 'a'");
+    }
+    server.Start();
+    const auto again = [&](std::string_view name) {
+        return nobody.Post("/anonymous/register", Json::Object({{"installation_id", "a"}, {"short_name", name}}));
+    };
+    EXPECT_THAT(again("ann\u3164").json["long_name"].Text(), testing::StartsWith("ann\u3164#"));
+    EXPECT_EQ(again("an\u200bn").status, 422);
 }
 
 }  // namespace
