@@ -101,6 +101,7 @@ TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
     // One written with its accent as a second character is stored composed, and found however it is typed.
     ASSERT_EQ(Register("jose\u0301").status, 201);
     EXPECT_EQ(Register("Nguye\u0302\u0303n").status, 201) << "two marks on one letter";
+    EXPECT_EQ(Register("I\u0307lker").status, 201) << "a dot above a capital";
     EXPECT_THAT(Register("jos\u00e9"), taken);
     server.Stop();
     {

@@ -92,10 +92,13 @@ const USpoofChecker& HiddenMarkChecker() {
     return *checker;
 }
 
+/// Asked of the name as it is stored, where a letter and its mark that are one character are written as one: a
+/// capital with its dot above, as Turkish names begin, is no capital hiding a dot.
 bool HoldsHiddenMark(std::string_view name) {
+    const std::string normal = NormalName(name);
     UErrorCode status = U_ZERO_ERROR;
     const int32_t failed =
-        uspoof_check2UTF8(&HiddenMarkChecker(), name.data(), static_cast<int32_t>(name.size()), nullptr, &status);
+        uspoof_check2UTF8(&HiddenMarkChecker(), normal.data(), static_cast<int32_t>(normal.size()), nullptr, &status);
     return U_SUCCESS(status) && failed != 0;
 }
 
