@@ -135,6 +135,9 @@ TEST_F(Names, StoredNamesThatLookAlikeKeepLoggingIn) {
     EXPECT_THAT(Register("\u0430l\u0456\u0441\u0435"), IsRefused(409, "Username already taken"));
     const Caller second = Device("\u0430lice", "tablet");
     EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'\u0430lice'}")).status, 200);
+    // Another way to write the look that it shares is a new name, which may look like no other account's.
+    EXPECT_THAT(second.Send("PATCH", "/users/me", J("{'username':'a1ice'}")), IsRefused(409, "Username already taken"));
+    EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'bob'}")).status, 200);
 }
 
 /// The game sends the name with every change of the profile. One stored before names were normalised and checked,
