@@ -1,7 +1,10 @@
 #include "localserver/local_server.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -74,9 +77,15 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
     return file;
 }
 
-/// As a browser writes it in Origin.
+/// As a browser writes it in Origin: in lower case, without a port that its scheme takes anyway.
 std::string PublicOriginOf(std::string_view url) {
-    return ToLower(url.ends_with('/') ? url.substr(0, url.size() - 1) : url);
+    using Default = std::pair<std::string_view, std::string_view>;
+    constexpr std::array kDefaultPorts{Default{"http://", ":80"}, Default{"https://", ":443"}};
+    std::string origin = ToLower(url.ends_with('/') ? url.substr(0, url.size() - 1) : url);
+    for (const auto& [scheme, port] : kDefaultPorts) {
+        if (origin.starts_with(scheme) && origin.ends_with(port)) origin.resize(origin.size() - port.size());
+    }
+    return origin;
 }
 
 std::string AddressOf(const std::string& host, int port) {
@@ -104,6 +113,10 @@ std::string PublicUrlProblem(std::string_view url) {
     // Links are made by appending a path, and a browser names its origin without user, path or query.
     constexpr std::string_view kNotInAnOrigin = "/?#@\\ \t\r\n\"'<>";
     if (rest.find_first_of(kNotInAnOrigin) != std::string_view::npos) return "must be a scheme and a host alone";
+    // A browser names a host of other letters by its ASCII form ("xn--..."), which the server could not tell from it.
+    if (std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return "must name its host in ASCII, as browsers send it";
+    }
     return {};
 }
 
