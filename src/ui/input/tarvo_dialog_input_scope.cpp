@@ -351,7 +351,7 @@ void TarvoDialogInputScope::RefocusLost() {
     TextInput* field = successor->Object().Get<TextInput>();
     if (field == nullptr) {
         Focus(*successor);
-    } else if (twin != focusOrder_.end() && editing_) {
+    } else if (editing_ && successor->Object().Path() == path) {
         focusedSelectable_ = *successor;
         field->BeginEditingAt(editing_->anchor, editing_->caret);
     } else {
