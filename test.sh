@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./test.sh                  formatting, all tests optimised and under the sanitizers, and the game in a real window
-# ./test.sh screens [LANG]   a picture of every screen and dialog, in build/screens/
+# ./test.sh screens [LANG]   a picture of every screen and dialog, in build/release/screens/
 # ./test.sh bench [ARGS]     the benchmarks
 # ./test.sh tidy             clang-tidy over src/
 # ./test.sh fuzz NAME [SECONDS]   one fuzz target of fuzz/, ten minutes unless told otherwise
@@ -30,7 +30,7 @@ case ${1:-all} in
     screens)
         build release screens_tests
         VINTARO_SCREENS_LANGUAGE=${2:-en} run_tests release --label-regex '^screens$'
-        echo "The pictures are in build/screens/."
+        echo "The pictures are in build/release/screens/."
         ;;
     bench)
         build release vintaro-bench

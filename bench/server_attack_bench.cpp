@@ -78,6 +78,10 @@ constexpr std::size_t kPulledNodeBytes = 2'000'000;
 /// The other program on the disk, for as long as the attack and the set-up at most.
 constexpr std::uint64_t kDiskWriterBytesPerSecond = std::uint64_t{32} << 20;
 constexpr double kDiskWriterMostSeconds = 600;
+/// Before the attack, the honest players beside the other program alone, for the times that the disk gives them.
+constexpr double kDiskAloneSeconds = 30;
+/// Beside the other program, the attack may make the honest players' 99th percentile at most this much longer.
+constexpr double kDiskBesideGoal = 1.5;
 /// From each of two addresses.
 constexpr int kSlowReadersPerAddress = 100;
 /// The login flood keeps this many under way, from 127.0.0.30 and on, as many from each address.
@@ -112,6 +116,17 @@ constexpr double kMemorySlackMiB = 64;
 /// held (the idle and trickling connections), uploads (the stalled ones), trickles (the uploads of 64 MiB), stallers
 /// (the syncs of 63 MiB that stall), strangers (the bodies with made-up tokens), readers, pulls, logins, links, writer
 /// (the other process on the disk). All of them run when it is not set.
+bool Attacks(std::string_view name);
+
+/// VINTARO_DISK_WRITER_MIBPS=N has the other program write N MiB a second, 0 as fast as the disk takes it, as a `dd`
+/// does; 32 when it is not set.
+std::uint64_t DiskWriterBytesPerSecond() {
+    const char* wanted = std::getenv("VINTARO_DISK_WRITER_MIBPS");
+    return wanted == nullptr
+               ? kDiskWriterBytesPerSecond
+               : static_cast<std::uint64_t>(std::max<std::int64_t>(ParseInt(wanted).value_or(32), 0)) << 20;
+}
+
 bool Attacks(std::string_view name) {
     const char* chosen = std::getenv("VINTARO_ATTACKS");
     if (chosen == nullptr) return true;
@@ -446,6 +461,38 @@ std::string_view Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+/// The honest players and /health beside the other program alone.
+struct DiskAlone {
+    Tally plain;
+    Tally health;
+};
+
+DiskAlone PlayBesideTheDiskAlone(const ServerProcess& server, OutboxCodes& outbox) {
+    const TempDir otherProgram;
+    DiskWriter writer(otherProgram.PathOf("written"), DiskWriterBytesPerSecond(), kDiskWriterMostSeconds);
+    LoadClient client(server.Address());
+    LoadFigures figures;
+    DiskAlone alone;
+    Level level{client, outbox, figures, server.Address(), client.Now() + kDiskAloneSeconds, kLargeEvery};
+    // Players of their own, whose names and addresses the attack's players do not use.
+    std::vector<std::unique_ptr<MixPlayer>> players;
+    for (int number = 0; number < kPlayers; ++number) {
+        players.push_back(std::make_unique<MixPlayer>(level, kPlayers + 1 + number));
+        players.back()->Start();
+    }
+    std::function<void()> askHealth = [&] {
+        client.Send(kPlayers, {"GET", "/health"}, [&](const LoadAnswer& answer) {
+            alone.health.Add(answer.seconds, answer.Ok(), answer.status);
+            if (client.Now() < level.end) client.After(kHealthGapSeconds, askHealth);
+        });
+    };
+    askHealth();
+    client.Run();
+    writer.Stop();
+    alone.plain = figures.Hashing(false);
+    return alone;
+}
+
 void UnderAttack(benchmark::State& state, const ServerProcess& server) {
     RaiseFileLimit();
     // Reckoned on the server's cores, as the server reckons its own.
@@ -464,6 +511,8 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const std::optional<std::size_t> pullBytes =
             Attacks("pulls") ? FillLibrary(setup, *token) : std::optional<std::size_t>();
         if (Attacks("pulls") && !pullBytes) fmt::print(stderr, "The attacker's library was not taken\n");
+        const std::optional<DiskAlone> diskAlone =
+            Attacks("writer") ? PlayBesideTheDiskAlone(server, outbox) : std::optional<DiskAlone>();
         std::this_thread::sleep_for(kRest);
         const double idleMiB = server.ResidentMiB();
         server.ForgetPeakResident();
@@ -528,7 +577,7 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         const TempDir otherProgram;
         std::optional<DiskWriter> writer;
         if (Attacks("writer")) {
-            writer.emplace(otherProgram.PathOf("written"), kDiskWriterBytesPerSecond, kDiskWriterMostSeconds);
+            writer.emplace(otherProgram.PathOf("written"), DiskWriterBytesPerSecond(), kDiskWriterMostSeconds);
         }
 
         std::atomic<bool> stop{false};
@@ -622,6 +671,14 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         state.counters["pulls_cut"] = static_cast<double>(pulled.cut);
         state.counters["pulls_closed_at_end"] = static_cast<double>(pullSockets.closed);
         state.counters["other_writes_MiB"] = MiB(writtenBytes);
+        const double besideRatio = diskAlone && diskAlone->plain.PercentileMs(99) > 0
+                                       ? plain.PercentileMs(99) / diskAlone->plain.PercentileMs(99)
+                                       : 0;
+        if (diskAlone) {
+            state.counters["disk_alone_plain_p99_ms"] = diskAlone->plain.PercentileMs(99);
+            state.counters["disk_alone_health_worst_ms"] = diskAlone->health.PercentileMs(100);
+            state.counters["disk_beside_ratio"] = besideRatio;
+        }
         state.counters["server_cores"] = serverCores;
         state.counters["load_cores"] = loadCores;
         state.counters["load_average"] = loadAverage;
@@ -646,6 +703,19 @@ void UnderAttack(benchmark::State& state, const ServerProcess& server) {
         if (writer) {
             fmt::print(stderr, "  the other process wrote {:.0f} MiB to the same disk ({:.0f} MiB/s)\n",
                        MiB(writtenBytes), MiB(writtenBytes) / seconds);
+        }
+        if (diskAlone) {
+            fmt::print(stderr,
+                       "Beside the other process alone, for {:.0f} s before the attack: plain requests {} answered, {} "
+                       "failed, 50th and 99th percentile {:.0f} and {:.0f} ms, longest {:.0f} ms; /health at worst "
+                       "{:.0f} ms\n",
+                       kDiskAloneSeconds, diskAlone->plain.Count(), diskAlone->plain.Failed(),
+                       diskAlone->plain.PercentileMs(50), diskAlone->plain.PercentileMs(99),
+                       diskAlone->plain.PercentileMs(100), diskAlone->health.PercentileMs(100));
+            fmt::print(stderr,
+                       "Goal: the plain requests' 99th percentile beside it within {:.1f}× of that alone {} "
+                       "({:.2f}×)\n",
+                       kDiskBesideGoal, Verdict(besideRatio <= kDiskBesideGoal), besideRatio);
         }
         fmt::print(stderr, "  logins of unknown names: answers{}\n", Statuses(logins));
         fmt::print(stderr, "  short links of {} KB: answers{}; {:.0f} MiB taken\n", kLinkTargetBytes / 1000,

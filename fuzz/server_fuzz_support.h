@@ -61,15 +61,24 @@ inline std::string Exchange(int port, std::string_view request) {
     std::string answer;
     Require(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0,
             "the server takes a connection");
-    for (ssize_t count = 0; !request.empty(); request.remove_prefix(static_cast<std::size_t>(count))) {
-        count = send(connection, request.data(), request.size(), MSG_NOSIGNAL);
+    // The fuzzer's own timer interrupts a wait now and then (EINTR), which says nothing of the server.
+    while (!request.empty()) {
+        const ssize_t count = send(connection, request.data(), request.size(), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR) continue;
         // The server may refuse and close before all is sent.
         if (count <= 0) break;
+        request.remove_prefix(static_cast<std::size_t>(count));
     }
     shutdown(connection, SHUT_WR);
     std::array<char, 16384> buffer{};
     ssize_t count = 0;
-    while ((count = recv(connection, buffer.data(), buffer.size(), 0)) > 0) answer.append(buffer.data(), count);
+    while ((count = recv(connection, buffer.data(), buffer.size(), 0)) != 0) {
+        if (count > 0) {
+            answer.append(buffer.data(), count);
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
     Require(count == 0 || errno == ECONNRESET, "the server ends every connection");
     close(connection);
     return answer;

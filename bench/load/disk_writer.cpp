@@ -44,8 +44,9 @@ double MonotonicSeconds() {
     const double start = MonotonicSeconds();
     pollfd stop{.fd = stopRead, .events = POLLIN, .revents = 0};
     while (file >= 0 && MonotonicSeconds() - start < mostSeconds && poll(&stop, 1, 0) == 0) {
-        // Ahead of its rate, it waits; the pipe's end, closed to stop it, ends the wait.
-        const double due = static_cast<double>(written) / static_cast<double>(bytesPerSecond);
+        // Ahead of its rate, it waits; the pipe's end, closed to stop it, ends the wait. Without a rate it writes as
+        // fast as the disk takes it.
+        const double due = bytesPerSecond == 0 ? 0 : static_cast<double>(written) / static_cast<double>(bytesPerSecond);
         const double ahead = due - (MonotonicSeconds() - start);
         if (ahead > 0) {
             if (poll(&stop, 1, static_cast<int>(ahead * 1000) + 1) != 0) break;

@@ -12,7 +12,8 @@ namespace vintaro::test {
 
 class DiskWriter {
 public:
-    /// Starts writing `path` at `bytesPerSecond`, for at most `mostSeconds` however long it is kept.
+    /// Starts writing `path` at `bytesPerSecond`, or as fast as the disk takes it for 0, for at most `mostSeconds`
+    /// however long it is kept.
     DiskWriter(std::string path, std::uint64_t bytesPerSecond, double mostSeconds);
     DiskWriter(const DiskWriter&) = delete;
     DiskWriter& operator=(const DiskWriter&) = delete;

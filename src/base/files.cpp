@@ -1,10 +1,13 @@
 #include "base/files.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -68,6 +71,19 @@ bool MakeRoomAside(const std::string& path) {
     }
     if (!free) Log::Warning("Files: cannot make room to set {} aside", path);
     return free;
+}
+
+/// Names the temporaries of this process.
+std::atomic<std::uint64_t> temporaryCount = 0;
+
+std::mutex blockedMutex;
+std::set<std::string, std::less<>> blockedPaths;
+std::atomic<bool> anyBlocked = false;
+
+bool IsWriteBlocked(const std::string& path) {
+    if (!anyBlocked) return false;
+    const std::lock_guard lock(blockedMutex);
+    return blockedPaths.contains(path);
 }
 
 }  // namespace
@@ -136,13 +152,20 @@ std::optional<std::string> TryReadFile(const std::string& path, size_t maxBytes)
 void WriteFileAtomically(const std::string& path, std::string_view content, FileAccess access) {
     const std::string folder = fs::path(path).parent_path();
     if (!folder.empty()) CreateFolder(folder);
+    if (IsWriteBlocked(path)) Fail("write", path, std::make_error_code(std::errc::no_space_on_device));
 
-    // One left by a crash is removed first, so that the new file gets its own permissions.
-    const std::string temporary = path + ".tmp";
-    unlink(temporary.c_str());
+    // Each write has a temporary of its own, so that two writers of one file, such as two threads or a game and its
+    // second start, never take each other's from under them; the last rename wins whole.
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (file < 0) Fail("write", path);
+    std::string temporary;
+    int file = -1;
+    for (int attempt = 0; file < 0; ++attempt) {
+        temporary = fmt::format("{}.tmp.{}.{}", path, getpid(), temporaryCount.fetch_add(1));
+        file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // One that a crashed process of the same number left keeps its name.
+        constexpr int kAttempts = 16;
+        if (file < 0 && (errno != EEXIST || attempt == kAttempts)) Fail("write", path);
+    }
     const ScopeExit cleanUp([&] {
         close(file);
         unlink(temporary.c_str());
@@ -151,6 +174,16 @@ void WriteFileAtomically(const std::string& path, std::string_view content, File
         Fail("write", path);
     }
     FlushFolder(folder);
+}
+
+void BlockWrites(const std::string& path, bool blocked) {
+    const std::lock_guard lock(blockedMutex);
+    if (blocked) {
+        blockedPaths.insert(path);
+    } else {
+        blockedPaths.erase(path);
+    }
+    anyBlocked = !blockedPaths.empty();
 }
 
 bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access) {
@@ -167,11 +200,13 @@ std::string SetAsideCopyOf(const std::string& path, int age) {
     return age == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, age);
 }
 
-void SetFileAside(const std::string& path) {
+std::optional<std::string> SetFileAside(const std::string& path) {
     std::error_code unknown;
-    if (!fs::exists(path, unknown) || !MakeRoomAside(path)) return;
-    const std::string aside = SetAsideCopyOf(path, 0);
-    if (RenameUnlessTaken(path, aside)) Log::Warning("Files: set the unreadable file aside as {}", aside);
+    if (!fs::exists(path, unknown) || !MakeRoomAside(path)) return std::nullopt;
+    std::string aside = SetAsideCopyOf(path, 0);
+    if (!RenameUnlessTaken(path, aside)) return std::nullopt;
+    Log::Warning("Files: set the unreadable file aside as {}", aside);
+    return aside;
 }
 
 void SetTextAside(const std::string& path, std::string_view text) {

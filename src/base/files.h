@@ -48,13 +48,16 @@ enum class FileAccess { Default, OwnerOnly };
 void WriteFileAtomically(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
 /// The same, but a failure is logged and gives false.
 bool TryWriteFile(const std::string& path, std::string_view content, FileAccess access = FileAccess::Default);
+/// For tests: while blocked, every write of the file fails as on a full disk, and the file stays as it was.
+void BlockWrites(const std::string& path, bool blocked);
 
 /// How many set-aside copies of one file are kept: NAME.bad is the newest, NAME.bad.1 the one before, up to NAME.bad.4.
 inline constexpr int kSetAsideCopies = 5;
 
 /// Renames an unreadable file to NAME.bad, so that the next save does not overwrite it. Each earlier copy moves one
-/// number up and the oldest beyond kSetAsideCopies is dropped, so that no copy replaces another.
-void SetFileAside(const std::string& path);
+/// number up and the oldest beyond kSetAsideCopies is dropped, so that no copy replaces another. Gives the copy's name,
+/// or nothing where no file was set aside.
+std::optional<std::string> SetFileAside(const std::string& path);
 /// Keeps a text that could not be used as the newest set-aside copy of `path`, in the same way.
 void SetTextAside(const std::string& path, std::string_view text);
 /// Removes every set-aside copy of `path`.

@@ -1,10 +1,14 @@
 #include "localserver/local_server.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/server_start_failure.h"
 #include "base/text.h"
 #include "localserver/accounts/account_guards.h"
 #include "localserver/accounts/credentials.h"
@@ -73,9 +77,15 @@ std::string PrepareDatabaseFile(const std::string& dataFolder) {
     return file;
 }
 
-/// As a browser writes it in Origin.
+/// As a browser writes it in Origin: in lower case, without a port that its scheme takes anyway.
 std::string PublicOriginOf(std::string_view url) {
-    return ToLower(url.ends_with('/') ? url.substr(0, url.size() - 1) : url);
+    using Default = std::pair<std::string_view, std::string_view>;
+    constexpr std::array kDefaultPorts{Default{"http://", ":80"}, Default{"https://", ":443"}};
+    std::string origin = ToLower(url.ends_with('/') ? url.substr(0, url.size() - 1) : url);
+    for (const auto& [scheme, port] : kDefaultPorts) {
+        if (origin.starts_with(scheme) && origin.ends_with(port)) origin.resize(origin.size() - port.size());
+    }
+    return origin;
 }
 
 std::string AddressOf(const std::string& host, int port) {
@@ -103,7 +113,20 @@ std::string PublicUrlProblem(std::string_view url) {
     // Links are made by appending a path, and a browser names its origin without user, path or query.
     constexpr std::string_view kNotInAnOrigin = "/?#@\\ \t\r\n\"'<>";
     if (rest.find_first_of(kNotInAnOrigin) != std::string_view::npos) return "must be a scheme and a host alone";
+    // A browser names a host of other letters by its ASCII form ("xn--..."), which the server could not tell from it.
+    if (std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return "must name its host in ASCII, as browsers send it";
+    }
     return {};
+}
+
+std::optional<std::string> WantOfRoomToStart(const LocalServerOptions& options) {
+    const std::optional<std::uint64_t> free = options.freeDisk ? options.freeDisk() : FreeDiskUnder(options.dataFolder);
+    // Written so that a floor near the largest size does not overflow.
+    const bool hasRoom = !free || (*free >= options.minFreeDisk && *free - options.minFreeDisk >= kFirstStartBytes);
+    if (hasRoom || HoldsPlayers(DatabaseFileOf(options.dataFolder))) return std::nullopt;
+    return fmt::format("{} has {} bytes free, less than the {} of the floor and the {} that a first start writes",
+                       options.dataFolder, *free, options.minFreeDisk, kFirstStartBytes);
 }
 
 class LocalServer::Instance : public Service, public Turns {

@@ -57,6 +57,12 @@ std::string DatabaseFileOf(const std::string& dataFolder);
 /// optional port and nothing after it, else why not.
 std::string PublicUrlProblem(std::string_view url);
 
+/// Why the server cannot start on its data folder for want of room, or nothing. One whose database holds no player
+/// needs its floor free and what its first start writes (`kFirstStartBytes`), since it could otherwise store nothing,
+/// not even the first player. One that holds players starts below the floor all the same, serving what it holds and
+/// refusing only what would store, so that its players can read and make room.
+std::optional<std::string> WantOfRoomToStart(const LocalServerOptions& options);
+
 /// Answers requests on threads of its own from construction to destruction.
 class LocalServer {
 public:

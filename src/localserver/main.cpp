@@ -87,6 +87,7 @@ int WriteError(const std::string& folder) {
 }
 
 ServerStartFailure FailureOf(const std::exception& error, const std::string& folder) {
+    if (localserver::IsNewer(error)) return ServerStartFailure::DatabaseNewer;
     if (localserver::IsDamage(error)) return ServerStartFailure::DatabaseDamaged;
     const int writeError = WriteError(folder);
     return writeError != 0 ? FailureOfWriteError(writeError) : ServerStartFailure::Unknown;
@@ -113,15 +114,8 @@ int Serve(const LocalServerOptions& options) {
         return Refuse(ServerStartFailure::FolderInUse, "another server uses " + options.dataFolder);
     }
 
-    // A first start could store nothing, not even the player that it registers, and would take the player only as far
-    // as that. A server that holds a database serves it below the floor, refusing only what would store, so that its
-    // players can read and make room.
-    const std::optional<std::uint64_t> free = FreeDiskUnder(options.dataFolder);
-    std::error_code unread;
-    const bool holdsDatabase = std::filesystem::file_size(DatabaseFileOf(options.dataFolder), unread) > 0 && !unread;
-    if (free && *free < options.minFreeDisk && !holdsDatabase) {
-        return Refuse(ServerStartFailure::DiskFull, fmt::format("{} has {} bytes free, less than the {} of the floor",
-                                                                options.dataFolder, *free, options.minFreeDisk));
+    if (const std::optional<std::string> why = WantOfRoomToStart(options)) {
+        return Refuse(ServerStartFailure::DiskFull, *why);
     }
 
     std::optional<LocalServer> server;

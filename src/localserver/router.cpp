@@ -55,13 +55,15 @@ bool IsJsonBody(const Request& request) {
 }
 
 /// Whether a browser sent the request from one of the server's own pages, or from none: its Origin is absent (an
-/// older browser, or a client that is no browser), the server's own or public address, behind a trusted proxy where
-/// the proxy says the request was sent, and otherwise "http://" and the request's Host, where a browser writes the
-/// place that it sent the request to and which no page of another site can make agree with its own origin.
+/// older browser, or a client that is no browser), the server's own address, or its public one where the operator named
+/// it. Where none is named, the place where a browser sent the request, which no page of another site can make agree
+/// with its own origin unless it has its own name lead to the server's address: behind a trusted proxy where the proxy
+/// says the request was sent, and otherwise "http://" and the request's Host.
 bool FromOwnSite(const Request& request, const Site& site) {
     const std::string& origin = request.origin;
     if (origin.empty() || EqualsIgnoreCase(origin, site.address)) return true;
-    if (!site.publicAddress.empty() && EqualsIgnoreCase(origin, site.publicAddress)) return true;
+    // A name of another site that leads here comes with its own origin, and the Host and forwarded host that match it.
+    if (!site.publicAddress.empty()) return EqualsIgnoreCase(origin, site.publicAddress);
     if (!request.forwardedOrigin.empty()) return EqualsIgnoreCase(origin, request.forwardedOrigin);
     return !request.host.empty() && EqualsIgnoreCase(origin, "http://" + request.host);
 }

@@ -1,16 +1,30 @@
 #include "platform/preferences.h"
 
+#include <filesystem>
+
 #include "base/files.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "platform/stored_state_notices.h"
 
 namespace vintaro {
 
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
-    if (!FileExists(path_)) return;
+    if (!FileExists(path_)) {
+        // Such as a folder: every save would fail, and every start would be a first one.
+        std::error_code absent;
+        if (std::filesystem::exists(path_, absent)) {
+            Log::Error("Preferences: {} is no file, so nothing can be stored.", path_);
+            StoredStateNotices::Add({.kind = StoredStateNotices::Kind::SettingsUnstorable, .path = path_});
+        }
+        return;
+    }
     const std::optional<Json> stored = Json::TryParse(TryReadFile(path_).value_or(""));
     if (!stored || !stored->IsObject()) {
-        SetFileAside(path_);
+        if (std::optional<std::string> copy = SetFileAside(path_)) {
+            StoredStateNotices::Add(
+                {.kind = StoredStateNotices::Kind::SettingsSetAside, .path = path_, .copy = std::move(*copy)});
+        }
         return;
     }
     for (const auto& [key, value] : stored->Members()) {

@@ -125,8 +125,24 @@ void TextInput::BeginEditing() {
     if (IsSelected() && !editing_) OnSelect();
 }
 
+void TextInput::BeginEditingAt(int anchor, int caret) {
+    BeginEditing();
+    if (!editing_) return;
+    const auto within = [this](int position) {
+        return static_cast<size_t>(std::clamp(position, 0, static_cast<int>(editor_->Text().size())));
+    };
+    editor_->MoveCaret(within(anchor));
+    editor_->ExtendSelection(within(caret));
+    RequestLayout();
+}
+
 int TextInput::CaretPosition() const {
     return static_cast<int>(editor_->Caret());
+}
+
+int TextInput::SelectionAnchor() const {
+    const size_t caret = editor_->Caret();
+    return static_cast<int>(caret == editor_->SelectionBegin() ? editor_->SelectionEnd() : editor_->SelectionBegin());
 }
 
 float TextInput::CaretX() const {

@@ -63,8 +63,13 @@ public:
     bool IsEditing() const { return editing_; }
     /// Selects the input and all its text.
     void BeginEditing();
+    /// Selects the input with its selection from `anchor` to the caret, in characters, as for a field that takes the
+    /// place of one that was being edited.
+    void BeginEditingAt(int anchor, int caret);
     /// In characters.
     int CaretPosition() const;
+    /// Where the selection begins that the caret ends, in characters; the caret when nothing is selected.
+    int SelectionAnchor() const;
     /// From the left edge of the text area, with the text's scrolling taken into account.
     float CaretX() const;
     std::string SelectedText() const;

@@ -18,9 +18,6 @@ namespace {
 
 using Phase = ServerProgram::Phase;
 
-/// What /health says of a server whose database was found damaged while it ran.
-constexpr std::string_view kDamagedStatus = "database damaged";
-
 struct State {
     ServerProgram* program = nullptr;
     /// Seconds of the runtime's clock, of the last start.
@@ -39,12 +36,15 @@ struct State {
     double nextHealthAskAt = 0;
     int silentAsks = 0;
     bool damageTold = false;
+    /// Since a run ended that the player did not end, until one has run steadily again.
+    bool troubled = false;
     RoutineHandle watcher;
     Event<> failureChanged;
 };
 
-void SetFailure(State& state, std::optional<ServerStartFailure> failure) {
-    if (std::exchange(state.failure, failure) != failure) state.failureChanged.Fire();
+void SetFailure(State& state, std::optional<ServerStartFailure> failure, bool troubled) {
+    const bool changed = std::exchange(state.failure, failure) != failure;
+    if ((std::exchange(state.troubled, troubled) != troubled) || changed) state.failureChanged.Fire();
 }
 
 void StartProgram(State& state) {
@@ -60,7 +60,7 @@ void OnListening(State& state, const std::string& address) {
     state.nextHealthAskAt = Now::Seconds() + HealthIntervalSeconds;
     state.silentAsks = 0;
     state.damageTold = false;
-    SetFailure(state, std::nullopt);
+    SetFailure(state, std::nullopt, state.troubled);
     if (HaldenAPIConfig::ServerRoot() != address) {
         Log::Info("Server: now listening on {}", address);
         HaldenAPIConfig::SetServerAddress(address);
@@ -75,7 +75,7 @@ void OnEnded(State& state, ServerStartFailure failure, std::optional<ServerStart
     const bool ranLong = listenedAt && Now::Seconds() - *listenedAt >= SteadyRunSeconds;
     if (ranLong) state.pauseSeconds = 0;
     if (listenedAt) Log::Warning("Server: it has ended, so it is started again in {} s.", state.pauseSeconds);
-    SetFailure(state, told ? told : listenedAt ? std::nullopt : std::optional(failure));
+    SetFailure(state, told ? told : listenedAt ? std::nullopt : std::optional(failure), true);
     HaldenConnectivityService::MarkUnreachable();
     state.restartAt = Now::Seconds() + state.pauseSeconds;
     state.pauseSeconds = std::min(std::max(1.0, 2 * state.pauseSeconds), LongestPauseSeconds);
@@ -87,7 +87,8 @@ Routine<> AskHealth(std::string url, int run) {
     if (state.run != run || !state.listenedAt) co_return;
     state.nextHealthAskAt = Now::Seconds() + HealthIntervalSeconds;
     state.silentAsks = response.status == 0 ? state.silentAsks + 1 : 0;
-    if (response.status != 0 && !state.damageTold && Contains(response.body, kDamagedStatus)) {
+    if (response.status != 0 && !state.damageTold &&
+        Contains(response.body, HaldenConnectivityService::DamagedStatus)) {
         state.damageTold = true;
         Log::Warning("Server: it has found its database damaged.");
     }
@@ -129,6 +130,7 @@ void Check(State& state) {
         if (!EndIfStuck(state)) return;
     } else if (seen.phase == Phase::Listening) {
         if (!state.listenedAt) OnListening(state, seen.address);
+        if (Now::Seconds() - *state.listenedAt >= SteadyRunSeconds) SetFailure(state, std::nullopt, false);
         if (!EndIfUnwell(state)) {
             AskHealthWhenDue(state);
             return;
@@ -166,6 +168,7 @@ void Watch(ServerProgram& program) {
     state.pauseSeconds = 0;
     state.silentAsks = 0;
     state.damageTold = false;
+    state.troubled = false;
     state.watcher = AuthRuntime::RoutineHost().Start(WatchRoutine());
 }
 
@@ -178,7 +181,10 @@ Event<>& FailureChanged() {
     return Runtime::Service<State>().failureChanged;
 }
 
-std::string_view FailureTextKey() {
+namespace {
+
+/// For a failure that the player can mend.
+std::string_view KeyOfFailure() {
     switch (Failure().value_or(ServerStartFailure::Unknown)) {
         case ServerStartFailure::DiskFull:
             return "server_start.disk_full";
@@ -186,6 +192,8 @@ std::string_view FailureTextKey() {
             return "server_start.folder_not_writable";
         case ServerStartFailure::DatabaseDamaged:
             return "server_start.database_damaged";
+        case ServerStartFailure::DatabaseNewer:
+            return "server_start.database_newer";
         // Another server gives way when its game ends, and of an unknown reason the player can mend nothing.
         case ServerStartFailure::Unknown:
         case ServerStartFailure::FolderInUse:
@@ -194,12 +202,28 @@ std::string_view FailureTextKey() {
     return {};
 }
 
+}  // namespace
+
+std::string_view FailureTextKey() {
+    if (const std::string_view key = KeyOfFailure(); !key.empty()) return key;
+    const State* state = Runtime::FindService<State>();
+    if (state != nullptr && state->program != nullptr && state->troubled) return "server_start.stopped";
+    if (HaldenConnectivityService::ReportsDamagedDatabase()) return "connection.server_damaged";
+    return {};
+}
+
+std::string_view FailureTitleKey() {
+    return KeyOfFailure().empty() && HaldenConnectivityService::ReportsDamagedDatabase() ? "connection.server_unusable"
+                                                                                         : "server_start.title";
+}
+
 std::vector<HexLocalization::Placeholder> FailureTextPlaceholders() {
     const State* state = Runtime::FindService<State>();
     if (state == nullptr || state->program == nullptr) return {};
     constexpr int kMegabyteShift = 20;
     const std::string folder = state->program->DataFolder();
-    return {{"megabytes", state->program->MinFreeDisk() >> kMegabyteShift},
+    // What a start needs: the floor, and for a first start room to store its first player.
+    return {{"megabytes", (state->program->MinFreeDisk() + kFirstStartBytes) >> kMegabyteShift},
             {"folder", folder},
             {"file", JoinPath(folder, "server.db")}};
 }

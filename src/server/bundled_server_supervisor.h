@@ -38,11 +38,14 @@ void Watch(ServerProgram& program);
 /// Why the server does not run, after it has failed to start or its /health has told that its database is damaged;
 /// nothing while it runs or is starting, and where the game runs no server of its own.
 std::optional<ServerStartFailure> Failure();
-/// Fires when `Failure` changes.
+/// Fires when `Failure` changes, or whether a run of the game's own server has ended by itself.
 Event<>& FailureChanged();
-/// The key of the text that tells the player why the server does not run, for a failure that they can mend; empty
-/// otherwise.
+/// The key of the text that tells the player why the server cannot be used, and that trying again may help: a failure
+/// of the game's own server that they can mend, a run of it that ended by itself, or another server's report of a
+/// damaged database; empty otherwise.
 std::string_view FailureTextKey();
+/// The key of the title above the text of `FailureTextKey`.
+std::string_view FailureTitleKey();
 /// The values that the text of `FailureTextKey` names, such as the data folder.
 std::vector<HexLocalization::Placeholder> FailureTextPlaceholders();
 

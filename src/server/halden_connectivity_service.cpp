@@ -12,9 +12,17 @@ namespace {
 struct State {
     bool isOnline = false;
     int consecutiveFailures = 0;
+    bool reportsDamage = false;
     RoutineHandle monitor;
     Event<bool> changed;
+    Event<> damageReportChanged;
 };
+
+void RecordDamage(const HttpResponse& response) {
+    State& state = Runtime::Service<State>();
+    const bool reported = response.status != 0 && !response.IsSuccess() && Contains(response.body, DamagedStatus);
+    if (std::exchange(state.reportsDamage, reported) != reported) state.damageReportChanged.Fire();
+}
 
 void RecordProbe(bool reached) {
     State& state = Runtime::Service<State>();
@@ -32,6 +40,8 @@ Routine<> Probe() {
         co_return;
     }
     const HttpResponse response = co_await Fetch({.url = url, .timeoutSeconds = ProbeTimeoutSeconds});
+    // Before the flag, so that whoever hears of going offline can tell why.
+    RecordDamage(response);
     RecordProbe(response.IsSuccess());
 }
 
@@ -64,6 +74,15 @@ bool IsOnline() {
 
 Event<bool>& OnlineStateChanged() {
     return Runtime::Service<State>().changed;
+}
+
+bool ReportsDamagedDatabase() {
+    const State* state = Runtime::FindService<State>();
+    return state != nullptr && state->reportsDamage;
+}
+
+Event<>& DamageReportChanged() {
+    return Runtime::Service<State>().damageReportChanged;
 }
 
 std::string HealthCheckUrl() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/event.h"
 #include "base/routine.h"
@@ -13,11 +14,18 @@ inline constexpr double PollIntervalSeconds = 30;
 inline constexpr int FailuresBeforeOffline = 2;
 /// Between the probes of `WaitUntilOnline`, for a player who can do nothing until the server answers.
 inline constexpr double WaitingProbeIntervalSeconds = 2;
+/// What /health says of a server whose database was found damaged while it ran.
+inline constexpr std::string_view DamagedStatus = "database damaged";
 
 /// False until the first successful probe.
 bool IsOnline();
 /// Fires with the new flag on every change.
 Event<bool>& OnlineStateChanged();
+/// Whether the last probe found a server whose /health says that its database is damaged, which answers nothing else
+/// until whoever runs it mends it.
+bool ReportsDamagedDatabase();
+/// Fires when `ReportsDamagedDatabase` changes.
+Event<>& DamageReportChanged();
 
 std::string HealthCheckUrl();
 

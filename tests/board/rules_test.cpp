@@ -103,6 +103,20 @@ TEST(Moves, AWrongValueErasesWhatStoodOnItAndUndoBringsThatBack) {
     EXPECT_THAT(table.sounds, ElementsAre(GoodMove, GoodMove, GoodMove, WrongMove, CellDeleted));
 }
 
+// Each pass of the cascade frees the next of these cells from its error, so only a fourth pass leaves nothing that the
+// sources do not ground.
+TEST(Moves, StrictConstructionErasesWhatItsOwnErasingLeavesUngrounded) {
+    BoardTable table(R"({"s":[[4,2,3],[4,3,4]],"t":[[4,8,99]],"gl":"tet"})", kAllow);
+    const CellList values{{5, 2, 1}, {7, 4, 11}, {4, 6, 4}, {4, 7, 1}, {5, 4, 8},
+                          {6, 3, 7}, {6, 5, 13}, {6, 4, 0}, {5, 3, 0}};
+    for (const auto& [x, y, value] : values) table.Enter({x, y}, std::to_string(value));
+    ASSERT_EQ(table.StateAt({6, 3}), Error);
+
+    table.settings.BaselessCellTreatment = BaselessCellTreatment::Disable;
+    table.logic.ReapplyPlayFieldPresentation();
+    for (const auto& [x, y, value] : values) EXPECT_EQ(table.TextAt({x, y}), "") << x << "," << y;
+}
+
 TEST(Moves, ContradictedCellsCloseOnlyWhenTheSettingsSaySo) {
     BoardTable table(R"({"t":[],"s":[[4,2,3],[4,3,4],[4,5,1],[4,6,2]]})");
     EXPECT_EQ(table.StateAt({4, 4}), None);

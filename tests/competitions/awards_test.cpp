@@ -96,6 +96,14 @@ TEST_F(AwardsBar, TheGalleryCountsAsTheLanguageDoesAndShowsANameAsWritten) {
     EXPECT_EQ(TextsOf("AwardsScroll"), (Texts{"{count} {name}  ×2", "Монеты  ×0"}));
 }
 
+TEST_F(AwardsBar, AnOpenGalleryTurnsToANewLanguage) {
+    Tap("AwardsBar/Content");
+    HexLocalization::Initialize("de");
+    Step();
+    EXPECT_EQ(TextsOf("AwardsScroll"), (Texts{"Münzen  x0"}));
+    HexLocalization::Initialize("en");
+}
+
 TEST_F(AwardsBar, TheGalleryHasARowPerTournamentThatLeadsThere) {
     Serve("/collectibles?", R"([{"code":"cup","name":"Cup","quantity":5,"last_granted_at":"2029-03-01","sources":[
         {"tournament_id":4,"quantity":2,"last_granted_at":"2029-01-01"}, {"tournament_id":5,"quantity":0},

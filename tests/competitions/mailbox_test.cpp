@@ -3,6 +3,7 @@
 #include "competitions/competition_scene.h"
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 #include "competitions/mailbox/mailbox_format.h"
+#include "localization/hex_localization.h"
 #include "server/anonymous_user_service.h"
 
 namespace vintaro::test {
@@ -32,6 +33,15 @@ TEST_F(Mailbox, ListsNewestFirstAndFollowsARefreshWhileOpen) {
     EXPECT_TRUE(IsShown("Empty"));
 }
 
+TEST_F(Mailbox, AnOpenListTurnsToANewLanguage) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":9,"period_kind":"weekly","period_key":"W3"}])");
+    HexLocalization::Initialize("de");
+    Step();
+    EXPECT_EQ(TextsOf("CompetitionListScroll"), (Texts{"Wöchentlich", "W3 · Neu"}));
+    HexLocalization::Initialize("en");
+}
+
 TEST_F(Mailbox, CountsDownInTheTwoLargestUnits) {
     const CompetitionApi::ActiveCompetition item{.period_key = "P", .ends_at = ParseIsoTime("2030-02-01T00:00:00Z")};
     const std::vector<std::pair<UnixMs, std::string>> cases{
@@ -56,6 +66,36 @@ TEST_F(Mailbox, TheTimeLeftRunsOnWhileTheMailboxIsOpen) {
     platform.clock.Advance(2 * 60 * 60);
     Step();
     EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
+}
+
+TEST_F(Mailbox, ACompetitionWhoseTimeRunsOutWhileTheMailboxIsOpenLeavesIt) {
+    mailbox.Show();
+    Serve("/competitions/active", R"([{"id":3,"period_key":"P","ends_at":"2030-01-15T12:10:30Z"},
+                                      {"id":4,"period_key":"Q","ends_at":"2030-01-15T11:00:00Z"},
+                                      {"id":5,"period_key":"R"},
+                                      {"id":6,"period_key":"S","ends_at":"2030-01-15T14:00:30Z"}])");
+    const int asked = Requests("/competitions/active");
+    platform.clock.Advance(9 * 60);
+    Step();
+    EXPECT_EQ(TextOf("CompetitionRow_3/Detail"), "P · New · 1 min left");
+    EXPECT_EQ(Requests("/competitions/active"), asked);
+
+    // Neither the one that had ended already nor the one without an end is asked about, and while the server does
+    // not answer, the others count on.
+    fates.insert_or_assign("/competitions/active", HttpFate::Answer(503));
+    platform.clock.Advance(2 * 60);
+    EXPECT_TRUE(RunUntil([&] { return Requests("/competitions/active") == asked + 1; }, 5));
+    const std::string before = TextOf("CompetitionRow_6/Detail");
+    platform.clock.Advance(60);
+    Step();
+    EXPECT_NE(TextOf("CompetitionRow_6/Detail"), before);
+
+    Serve("/competitions/active", R"([{"id":5,"period_key":"R"}])");
+    EXPECT_FALSE(TryFind("CompetitionRow_3"));
+    EXPECT_TRUE(TryFind("CompetitionRow_5"));
+    platform.clock.Advance(60 * 60);
+    Step(10);
+    EXPECT_EQ(Requests("/competitions/active"), asked + 2);
 }
 
 TEST_F(Mailbox, TheGearOpensTheTournamentAndTheRowStartsTheCompetition) {

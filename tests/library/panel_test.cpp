@@ -79,22 +79,17 @@ TEST_F(Panel, SavesTheBoardAndAsksBeforeReplacingAFile) {
 TEST_F(Panel, SaysWhyItDoesNotSave) {
     OpenFilled();
     const auto before = LibraryFiles();
-    struct Case {
-        std::string name;
-        std::string message;
-        /// A name that is wrong in itself is refused by the form, which stays; the tree refuses the others.
-        bool inForm;
+    const std::pair<std::string, std::string> nameAndMessage[] = {
+        {" ", Get("msg.type_game_name")},
+        {"a/b", Get("msg.names_no_slash")},
+        {"box", Format("msg.folder_name_exists", {{"name", "box"}})},
     };
-    const Case cases[] = {
-        {" ", Get("msg.type_game_name"), true},
-        {"a/b", Get("msg.names_no_slash"), true},
-        {"box", Format("msg.folder_name_exists", {{"name", "box"}}), false},
-    };
-    for (const auto& [name, message, inForm] : cases) {
+    // The form refuses the name and stays, with what was typed.
+    for (const auto& [name, message] : nameAndMessage) {
         ui.DropAndName("FieldZone", "TreeRow_Vintaro", name);
-        EXPECT_EQ(inForm ? ui.TextOf("ContextBox/Refusal") : ui.Message(), message);
-        EXPECT_EQ(ui.IsShown("ContextBox"), inForm);
-        if (inForm) ui.Tap("ContextBox/Cancel");
+        EXPECT_EQ(ui.TextOf("ContextBox/Refusal"), message);
+        EXPECT_TRUE(ui.IsShown("ContextBox"));
+        ui.Tap("ContextBox/Cancel");
     }
 
     ui.Open({.jsonProvider = [](const SaveChoice&) { return std::nullopt; },
@@ -323,6 +318,26 @@ TEST_F(Panel, TheArrowKeysWalkAndOpenTheTree) {
     EXPECT_FALSE(ui.IsShown("TreeRow_pair"));
 }
 
+// Away from the tree, the arrows move the focus between the zones and buttons as in every dialog.
+TEST_F(Panel, TheArrowKeysWalkTheTreeOnlyWhileItHasTheFocus) {
+    OpenFilled();
+    const auto focused = [] { return Scene::Get().Selected() ? Scene::Get().Selected()->Object().Name() : ""; };
+    ui.PressKey(Key::Down);
+    const Color chosen = FillOf("TreeRow_a");
+    for (int press = 0; press < 10 && focused() != "Cancel"; ++press) ui.PressKey(Key::Tab);
+    ASSERT_EQ(focused(), "Cancel");
+
+    ui.PressKey(Key::Up);
+    EXPECT_EQ(focused(), "FieldZone");
+    EXPECT_EQ(FillOf("TreeRow_a"), chosen);
+    for (int press = 0; press < 3; ++press) ui.PressKey(Key::Up);
+    EXPECT_EQ(focused(), "TreeList");
+    EXPECT_EQ(FillOf("TreeRow_a"), chosen);
+    ui.PressKey(Key::Down);
+    EXPECT_NE(FillOf("TreeRow_a"), chosen);
+    EXPECT_EQ(focused(), "TreeList");
+}
+
 TEST_F(Panel, AVeryLongQuestionKeepsItsButtonsOnTheScreen) {
     ui.panel.RequestConfirm(std::string(5000, 'W'), {});
     ui.Step();
@@ -336,6 +351,17 @@ TEST_F(Panel, AnOpenQuestionTurnsToANewLanguage) {
     HexLocalization::Initialize("de");
     ui.Step();
     EXPECT_EQ(ui.TextOf("ConfirmText"), "„a“ endgültig löschen?");
+    HexLocalization::Initialize("en");
+}
+
+TEST_F(Panel, AMessageGoesWithTheLanguageItIsWrittenIn) {
+    ui.Open({.jsonProvider = [](const SaveChoice&) { return std::nullopt; },
+             .options = SaveGameOptions::ForcedKind(GameSaveKind::WithSolution)});
+    ui.DropAndAccept("FieldZone", "TreeRow_Vintaro");
+    ASSERT_EQ(ui.Message(), Get("msg.no_solution_to_save"));
+    HexLocalization::Initialize("de");
+    ui.Step();
+    EXPECT_EQ(ui.Message(), "");
     HexLocalization::Initialize("en");
 }
 

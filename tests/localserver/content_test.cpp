@@ -334,8 +334,8 @@ TEST(PublicUrl, IsASchemeAndAHostAlone) {
     for (const std::string_view good : {"https://vintaro.example.org", "http://[fd00::1]:8080/", "HTTPS://a.b:443"}) {
         EXPECT_EQ(PublicUrlProblem(good), "") << good;
     }
-    for (const std::string_view bad :
-         {"vintaro.example.org", "ftp://a.b", "https://", "https://a.b/vintaro", "https://a.b?x", "https://u@a.b"}) {
+    for (const std::string_view bad : {"vintaro.example.org", "ftp://a.b", "https://", "https://a.b/vintaro",
+                                       "https://a.b?x", "https://u@a.b", "https://b\u00fccher.example"}) {
         EXPECT_NE(PublicUrlProblem(bad), "") << bad;
     }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,17 @@ namespace vintaro::test {
 
 /// Far more than any answer takes, so that only a server that does not answer at all fails.
 inline constexpr int kPatienceMs = 10'000;
+
+/// Whether `holds` comes true within the patience, looking again every few milliseconds, for what another thread of
+/// the server does in its own time.
+inline bool Eventually(const std::function<bool()>& holds, int patienceMs = kPatienceMs) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 /// A raw connection from loopback, from 127.0.0.1 unless told which of its addresses.
 class Connection {
@@ -100,7 +112,8 @@ public:
         const std::size_t endOfHeaders = text.find("\r\n\r\n");
         if (!text.starts_with("HTTP/1.1 ") || endOfHeaders == std::string::npos) return {};
         const std::string body = text.substr(endOfHeaders + 4);
-        return {ParseInt(text.substr(9, 3)).value_or(0), body, Json::TryParse(body).value_or(Json())};
+        return {ParseInt(text.substr(9, 3)).value_or(0), body, Json::TryParse(body).value_or(Json()),
+                text.substr(0, endOfHeaders + 2)};
     }
 
     /// All that comes until the server closes, or nothing when it stays silent for the patience.
@@ -138,6 +151,8 @@ public:
             std::this_thread::sleep_for(pause);
         }
     }
+
+    int Descriptor() const { return socket_; }
 
     /// Ends the sending side only, as a client does that has nothing more to send and waits for its answer.
     void HalfClose() { shutdown(socket_, SHUT_WR); }
@@ -193,6 +208,14 @@ public:
     std::optional<localserver::Response> RefuseAtHead(const localserver::Request& head) const override {
         if (head.authorization == kKnownSender) return std::nullopt;
         return localserver::Response::Error(localserver::Status::Unauthorized, "Not authenticated");
+    }
+
+    /// Marks the refusals that the listener lets the service word.
+    static constexpr std::string_view kWordedBy = "X-Worded-By: the service\r\n";
+    localserver::Response RefusalAnswer(const localserver::Request& /*request*/,
+                                        localserver::Response refusal) const override {
+        refusal.headers.emplace_back("X-Worded-By", "the service");
+        return refusal;
     }
 
     localserver::Response Handle(const localserver::Request& request) override {
@@ -310,6 +333,13 @@ private:
     std::set<std::thread::id> workers_;
     std::vector<std::thread::id> rested_;
 };
+
+/// A refusal that the service worded, as the listener must have it word every refusal.
+MATCHER_P2(IsWordedRefusal, status, detail, "") {
+    *result_listener << arg.status << ' ' << arg.body << '\n' << arg.head;
+    return arg.status == status && arg.json["detail"].Text() == detail &&
+           arg.head.find(HeldService::kWordedBy) != std::string::npos;
+}
 
 /// A listener on loopback with the server's figures, or those a test gives it, that logs its limits.
 class ListenerTest : public testing::Test {

@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "localserver/http/body_spool.h"
+#include "localserver/http/request_head.h"
 #include "localserver/listener_fixture.h"
 #include "support/in_child_process.h"
 #include "support/temp_dir.h"
@@ -98,8 +100,34 @@ TEST_F(ListenerTest, ManyConnectionsFromOneClientLeaveRoomForOthers) {
 TEST_F(ListenerTest, AHeadThatArrivesTooSlowlyIsAnsweredAndCut) {
     Restart({.idleSeconds = 60, .receiveTimes = {.head = 300ms, .bodyGrace = 60s}});
     const auto trickler = Ask("GET /now HTTP/1.1\r\nX-Slow: ");
-    EXPECT_THAT(TrickleUntilAnswered(*trickler, "x", 50), IsRefused(408, "The request arrived too slowly"));
+    EXPECT_THAT(TrickleUntilAnswered(*trickler, "x", 50), IsWordedRefusal(408, "The request arrived too slowly"));
     EXPECT_TRUE(Logged("head time"));
+}
+
+TEST_F(ListenerTest, AHeadIsTakenOnceWholeHoweverManyPiecesItCameIn) {
+    Restart({.idleSeconds = 120, .receiveTimes = kPatientReceiving});
+    Connection connection(listener->Port());
+    const std::string head = Get("/now", "User-Agent: a client that sends its head in small pieces\r\n");
+    const int on = 1;
+    setsockopt(connection.Descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Paced, so that each piece arrives apart, as over a slow link.
+    for (std::size_t at = 0; at < head.size(); at += 2) {
+        ASSERT_TRUE(connection.Send(std::string_view(head).substr(at, 2)));
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(connection.Answer().status, 200);
+}
+
+TEST_F(ListenerTest, AHeadPastWhatTheListenerTakesIsRefusedInTheServicesWords) {
+    Restart({.idleSeconds = 120, .receiveTimes = kPatientReceiving});
+    const std::string fill(40'000, 'a');
+    EXPECT_THAT(Ask("GET /" + fill)->Answer(), IsWordedRefusal(414, std::string(localserver::kLongAddressAdvice)));
+    EXPECT_THAT(Ask(Get("/now", "X-Fill: " + fill))->Answer(), IsWordedRefusal(431, "Header lines too large"));
+    EXPECT_TRUE(Logged("head size"));
+    // One that stops short of the bound is refused once its time is over, for its size rather than its time.
+    Restart({.idleSeconds = 60, .receiveTimes = {.head = 300ms, .bodyGrace = 60s}});
+    EXPECT_THAT(Ask(Get("/now", "X-Fill: " + fill.substr(0, 20'000)).substr(0, 20'000))->Answer(),
+                IsWordedRefusal(431, "Header lines too large"));
 }
 
 TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
@@ -120,7 +148,8 @@ TEST_F(ListenerTest, ABodyMayTakeAsLongAsItKeepsALeastRate) {
     for (const std::string& stalled : {Post("/large", "Content-Length: 100000\r\n", "0123456789"),
                                        Post("/large", "Transfer-Encoding: chunked\r\n", Chunk(10)),
                                        Post("/large", "Content-Length: 100000\r\n", std::string(60000, 'x'))}) {
-        EXPECT_THAT(Ask(stalled)->Answer(), IsRefused(408, "The request arrived too slowly")) << stalled.substr(0, 80);
+        EXPECT_THAT(Ask(stalled)->Answer(), IsWordedRefusal(408, "The request arrived too slowly"))
+            << stalled.substr(0, 80);
     }
     EXPECT_TRUE(Logged("body rate"));
 }
@@ -178,10 +207,9 @@ std::size_t SpooledBytesOnceThere(const std::string& folder, std::size_t bytes) 
     return held;
 }
 
-/// Retries a little while the server ends the requests that a test has just ended.
+/// Waits while the server ends the requests that a test has just ended, whose files go on a thread of the spool's.
 bool SpoolEmptiesSoon(const std::string& folder) {
-    for (int i = 0; i < 100 && SpooledFiles(folder) > 0; ++i) std::this_thread::sleep_for(20ms);
-    return SpooledFiles(folder) == 0;
+    return Eventually([&] { return SpooledFiles(folder) == 0; });
 }
 
 /// Of varied bytes, so that a body read back out of order or in part shows.
@@ -249,7 +277,7 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
     stalled.clear();
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
     const auto cut = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"));
-    EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5), IsRefused(503, "Request too large"));
+    EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5), IsRefused(503, "The server is busy; try again in a minute"));
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
 }
 
@@ -300,6 +328,60 @@ TEST_F(ListenerTest, BodiesGoToTheDiskOffTheNetworkThreadWhichAnswersWhileTheDis
     EXPECT_TRUE(seen.back().body == whole);
 }
 
+TEST_F(ListenerTest, AnswersOnDiskAreReadOffTheNetworkThreadWhichAnswersWhileTheDiskIsStuck) {
+    const auto disk = std::make_shared<StuckDisk>();
+    Restart({.answerBeforeRead = disk->Hook(disk)});
+    // The listener waits for the reads under way when it stops.
+    const std::shared_ptr<void> freeAtTheEnd(nullptr, [&](void*) { disk->Free(); });
+    const TempDir folder;
+    const std::string picture = JoinPath(folder.Path(), "picture");
+    ASSERT_TRUE(TryWriteFile(picture, Varied(kBigAnswerBytes)));
+    service.ServeFile(picture);
+    // One that the server wrote to its spool, and one of its own files.
+    const auto spooled = Ask(Get("/big"));
+    const auto own = Ask(Get("/file"));
+    ASSERT_TRUE(disk->AwaitTurn());
+    EXPECT_EQ(Ask(Get("/now"))->Answer().status, 200);
+    EXPECT_EQ(Ask(Get("/ordinary"))->Answer().status, 200);
+
+    disk->Free();
+    EXPECT_EQ(spooled->Answer().body, std::string(kBigAnswerBytes, 'x'));
+    EXPECT_TRUE(own->Answer().body == Varied(kBigAnswerBytes));
+}
+
+TEST_F(ListenerTest, ABodyHeldBackByTheDiskKeepsItsLeastRateOnceItGoesOn) {
+    const auto disk = std::make_shared<StuckDisk>();
+    Restart({.idleSeconds = 60,
+             .receiveTimes = {.head = 60s, .bodyGrace = 500ms, .minBodyBytesPerSecond = 1000},
+             .smallBodyBytes = 4 << 10,
+             .spoolBeforeWrite = disk->Hook(disk)});
+    const std::shared_ptr<void> freeAtTheEnd(nullptr, [&](void*) { disk->Free(); });
+    // More than may wait for the writer, so that the body is held back, and then nothing more.
+    const std::size_t sent = 2 * localserver::BodySpool::kQueuedBytesPerBody;
+    const auto upload = Ask(Post("/large", fmt::format("Content-Length: {}\r\n", 4 * sent), std::string(sent, 'x')));
+    ASSERT_TRUE(disk->AwaitTurn());
+    // Held back for far longer than its grace, which counts for nothing.
+    EXPECT_FALSE(upload->HasAnswered(1'000));
+    disk->Free();
+    EXPECT_THAT(upload->Answer(), IsWordedRefusal(408, "The request arrived too slowly"));
+    EXPECT_TRUE(Logged("body rate"));
+}
+
+TEST_F(ListenerTest, AReaderThatPausesForLessThanTheIdleTimeIsNotCut) {
+    Restart({.idleSeconds = 1});
+    Connection reader(listener->Port(), nullptr, 4096);
+    ASSERT_TRUE(reader.Send(Get("/big")));
+    // Pauses that last twice the idle time in all, each shorter than it.
+    std::string text = reader.Arrived();
+    for (int pause = 0; pause < 4; ++pause) {
+        std::this_thread::sleep_for(600ms);
+        text += reader.Arrived();
+    }
+    text += reader.Text();
+    EXPECT_TRUE(text.ends_with("\r\n\r\n" + std::string(kBigAnswerBytes, 'x'))) << text.size() << " bytes";
+    EXPECT_FALSE(Logged("idle time"));
+}
+
 TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     Restart({.receiveTimes = kPatientReceiving,
              .smallBodyBytes = 4 << 10,
@@ -319,15 +401,15 @@ TEST_F(ListenerTest, BodiesOnDiskHoldOneClientsShareApartFromTheTotal) {
     stalled.push_back(stall(30000, "127.0.0.2"));
     ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 65000), 65000);
     // With room left in all, the first client's share is full; another client's body fits.
-    EXPECT_THAT(fill(10000, "127.0.0.1"), IsRefused(503, "Request too large"));
+    EXPECT_THAT(fill(10000, "127.0.0.1"), IsRefused(503, "The server is busy; try again in a minute"));
     EXPECT_TRUE(fill(10000, "127.0.0.3").Ok());
     // The total is full for a client well within its share.
     stalled.push_back(stall(30000, "127.0.0.3"));
     ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 95000), 95000);
-    EXPECT_THAT(fill(10000, "127.0.0.4"), IsRefused(503, "Request too large"));
+    EXPECT_THAT(fill(10000, "127.0.0.4"), IsRefused(503, "The server is busy; try again in a minute"));
     // A declared length past the share is refused before it is read.
     EXPECT_THAT(Ask(Post("/large", "Content-Length: 50000\r\n"), "127.0.0.5")->Answer(),
-                IsRefused(503, "Request too large"));
+                IsRefused(503, "The server is busy; try again in a minute"));
     EXPECT_TRUE(Logged("disk for bodies"));
 
     // Room comes back once a stalled one has gone.
@@ -367,7 +449,7 @@ TEST_F(ListenerTest, AStrangerIsRefusedAtTheHeadAndStrangersBodiesLeaveTheRoomOf
     ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 60000), 60000);
     const std::string body(20000, 'x');
     const std::string length = fmt::format("Content-Length: {}\r\n", body.size());
-    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(), IsRefused(503, "Request too large"));
+    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(), IsRefused(503, "The server is busy; try again in a minute"));
     const ServerAnswer answer = Ask(Post("/known", known + length, body), "127.0.0.1")->Answer();
     EXPECT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json["bytes"].AsInt(), 20000);
@@ -406,7 +488,7 @@ TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
     const auto send = [&](std::size_t bytes, const char* from) {
         return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from);
     };
-    EXPECT_THAT(send(30000, "127.0.0.1")->Answer(), IsRefused(503, "Request too large")) << "past the client's share";
+    EXPECT_THAT(send(30000, "127.0.0.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute")) << "past the client's share";
     EXPECT_TRUE(Logged("memory for bodies"));
     const ServerAnswer fits = send(20000, "127.0.0.1")->Answer();
     EXPECT_EQ(fits.status, 200);
@@ -418,7 +500,7 @@ TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
         held.push_back(Ask(Post("/large/held", "Content-Length: 20000\r\n", std::string(20000, 'x')), from));
     }
     ASSERT_TRUE(service.AwaitHeld(2));
-    EXPECT_THAT(send(20000, "127.0.0.4")->Answer(), IsRefused(503, "Request too large")) << "past the total";
+    EXPECT_THAT(send(20000, "127.0.0.4")->Answer(), IsRefused(503, "The server is busy; try again in a minute")) << "past the total";
     service.Release();
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
 }

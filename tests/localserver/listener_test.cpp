@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <latch>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,9 +16,11 @@
 #include <sys/resource.h>
 
 #include "base/files.h"
+#include "localserver/http/lane_workers.h"
 #include "localserver/http/request_head.h"
 #include "localserver/listener_fixture.h"
 #include "platform/desktop/process.h"
+#include "support/in_child_process.h"
 #include "support/temp_dir.h"
 
 namespace vintaro::test {
@@ -68,6 +71,23 @@ TEST(SlowLane, HasACoreLessThanTheServerMayRunOnFromTwoToEight) {
             if (sched_setaffinity(0, sizeof(some), &some) == 0) workers = localserver::SlowLaneWorkers();
         }).join();
         EXPECT_EQ(workers, expected(allowed)) << allowed << " cores";
+    }
+}
+
+TEST(LaneWorkers, GiveBackFreedMemoryFromManyThreadsAtOnceInAFreshProcess) {
+    // The heap is set up for it on the first call, which each fresh process makes anew.
+    for (int run = 0; run < 20; ++run) {
+        InChildProcess([] {
+            constexpr int kThreads = 8;
+            std::latch ready(kThreads);
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < kThreads; ++i) {
+                threads.emplace_back([&] {
+                    ready.arrive_and_wait();
+                    localserver::GiveBackFreedMemory();
+                });
+            }
+        });
     }
 }
 
@@ -164,7 +184,7 @@ TEST_F(ListenerTest, ABodyLargerThanItsRouteAllowsIsRefusedBeforeItArrives) {
     for (int i = 0; i < 10 && chunked->Send("10\r\n0123456789abcdef\r\n"); ++i) {
     }
     EXPECT_TRUE(chunked->HasAnswered(kPatienceMs));
-    EXPECT_THAT(chunked->Answer(), IsRefused(413, "Request too large"));
+    EXPECT_THAT(chunked->Answer(), IsWordedRefusal(413, "Request too large"));
     EXPECT_TRUE(service.Seen().empty());
     EXPECT_TRUE(Logged("body size"));
 }
@@ -200,10 +220,14 @@ TEST_F(ListenerTest, HeaderLinesAreCappedInNumberAndSize) {
         return text;
     }();
     Connection flood(listener->Port());
+    // What the kernel holds of it before the server reads any is then small and the same on every machine, so that
+    // the flood is held back until the server answers however late its thread runs.
+    const int sendBuffer = 64 << 10;
+    setsockopt(flood.Descriptor(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     std::size_t sent = flood.Send("GET /now HTTP/1.1\r\n") ? 0 : kFloodBytes;
     while (sent < kFloodBytes && !flood.HasAnswered(0) && flood.Send(lines)) sent += lines.size();
     EXPECT_LT(sent, std::size_t{4} << 20);
-    EXPECT_FALSE(flood.Answer().Ok());
+    EXPECT_THAT(flood.Answer(), IsWordedRefusal(431, "Header lines too large"));
     EXPECT_EQ(Ask(Get("/now"))->Answer().status, 200);
 }
 
@@ -241,14 +265,14 @@ TEST_F(SlowClients, ALargeSyncWaitsOnDiskAndIsCarriedOutWhole) {
              fmt::format("Authorization: Bearer {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n",
                          ann.login.accessToken, body.size()),
              std::string_view(body).substr(0, body.size() / 2)));
-    for (int i = 0; i < 100 && files() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(files(), 1);
+    EXPECT_TRUE(Eventually([&] { return files() == 1; }));
     connection.Send(std::string_view(body).substr(body.size() / 2));
     const ServerAnswer answer = connection.Answer();
     ASSERT_EQ(answer.status, 200) << answer.body.substr(0, 200);
     ASSERT_EQ(answer.json["nodes"].Items().size(), 2);
     for (const Json& node : answer.json["nodes"].Items()) EXPECT_EQ(node["content"].Text(), content);
-    EXPECT_EQ(files(), 0);
+    // The file goes a moment after the request, on a thread of the spool's.
+    EXPECT_TRUE(Eventually([&] { return files() == 0; }));
 }
 
 TEST_F(SlowClients, DoNotDelayTheEndOfTheServerProgram) {

@@ -258,5 +258,46 @@ TEST_F(MalformedRequests, BrokenHttpIsRefused) {
     EXPECT_EQ(server.SendText("GET", "/health").status, 200);
 }
 
+TEST_F(MalformedRequests, AHeadPastWhatTheServerTakesIsAnsweredOnceInItsOwnWords) {
+    const auto head = [](std::string_view target, std::string_view lines = "") {
+        return fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\n{}\r\n", target, lines);
+    };
+    const std::string longTarget = std::string(32'000, 'a');
+    const std::string chunked = "POST /api/v1/url-shorts HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        std::string request;
+        int status;
+        /// A browser's refusals are pages in its language.
+        std::string_view pageSays;
+    };
+    const Case cases[] = {
+        {head("/api/v1/url-shorts?" + longTarget), 414},
+        {head("/vintaro/" + longTarget, "Accept: text/html\r\nAccept-Language: de\r\n"), 414, "Adresse zu lang"},
+        // Whole, or not yet ended once it is past what the server takes.
+        {head("/health", "X-Fill: " + std::string(20'000, 'a') + "\r\n"), 431},
+        {head("/health", "X-Fill: " + std::string(40'000, 'a') + "\r\n"), 431},
+        {head("/health", "X-Fill: " + std::string(40'000, 'a')), 431},
+        {head("/", "Accept-Language: de\r\nX-Fill: " + std::string(20'000, 'a') + "\r\n"), 431,
+         "Etwas ist schiefgegangen"},
+        {"GET /api/v1/" + std::string(40'000, 'a'), 414},
+        {chunked + "10000000000000000\r\n", 413},
+        {chunked + "1\r\n{\r\n00000000000000001\r\n", 413},
+    };
+    for (const auto& [request, status, pageSays] : cases) {
+        const std::string_view shown = std::string_view(request).substr(0, 60);
+        const ServerAnswer answer = server.SendBytes(request);
+        EXPECT_EQ(answer.status, status) << shown;
+        EXPECT_THAT(answer.head, testing::HasSubstr("X-Content-Type-Options: nosniff\r\n")) << shown;
+        if (pageSays.empty()) {
+            EXPECT_TRUE(answer.json["detail"].IsString()) << shown << answer.body.substr(0, 200);
+        } else {
+            EXPECT_THAT(answer.body, testing::HasSubstr(pageSays)) << shown;
+            EXPECT_THAT(answer.head, testing::HasSubstr("Content-Security-Policy: ")) << shown;
+        }
+        EXPECT_EQ(answer.body.find("HTTP/1.1 "), std::string::npos) << shown;
+    }
+    EXPECT_EQ(server.SendText("GET", "/health").status, 200);
+}
+
 }  // namespace
 }  // namespace vintaro::test

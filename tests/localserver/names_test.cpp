@@ -22,6 +22,8 @@ TEST(NameLooks, AreOneForNamesThatAReaderCannotTellApart) {
         {"bob", "b0b"},
         {"mary", "rnary"},
         {"stra\u00dfe", "strasse"},
+        {"ann lee", "ann  lee"},
+        {"ann lee", "ann\u3000\u2003lee"},
     };
     for (const auto& [name, other] : alike) EXPECT_EQ(LookOf(name), LookOf(other)) << name << " " << other;
     const std::pair<std::string_view, std::string_view> apart[] = {
@@ -82,6 +84,12 @@ TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
         {"\u2067alice\u2069", invisible},
         {"alice\U000e0041", invisible},
         {"alice\ufe0f", invisible},
+        // Marks that add nothing to what shows, or show on no letter of the name.
+        {"ali\u0307ce", invisible},
+        {"alic\u00e9\u0301", invisible},
+        {"\u0301\u0301\u0301", invisible},
+        {"\u0301alice", invisible},
+        {"ann \u0301lee", invisible},
         // Anonymous players' long names, which no user name can look like.
         {"alice#0008", IsInvalid("username must not contain @ or #")},
         {"alice\uff030008", IsInvalid("username must not contain @ or #")},
@@ -92,6 +100,8 @@ TEST_F(Names, ANameThatLooksLikeATakenOneOrHidesCharactersIsRefused) {
 
     // One written with its accent as a second character is stored composed, and found however it is typed.
     ASSERT_EQ(Register("jose\u0301").status, 201);
+    EXPECT_EQ(Register("Nguye\u0302\u0303n").status, 201) << "two marks on one letter";
+    EXPECT_EQ(Register("I\u0307lker").status, 201) << "a dot above a capital";
     EXPECT_THAT(Register("jos\u00e9"), taken);
     server.Stop();
     {
@@ -125,6 +135,40 @@ TEST_F(Names, StoredNamesThatLookAlikeKeepLoggingIn) {
     EXPECT_THAT(Register("\u0430l\u0456\u0441\u0435"), IsRefused(409, "Username already taken"));
     const Caller second = Device("\u0430lice", "tablet");
     EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'\u0430lice'}")).status, 200);
+    // Another way to write the look that it shares is a new name, which may look like no other account's.
+    EXPECT_THAT(second.Send("PATCH", "/users/me", J("{'username':'a1ice'}")), IsRefused(409, "Username already taken"));
+    EXPECT_EQ(second.Send("PATCH", "/users/me", J("{'username':'bob'}")).status, 200);
+}
+
+/// The game sends the name with every change of the profile. One stored before names were normalised and checked,
+/// which would be refused as new, or taken in its normal form by another account, stays as it is.
+TEST_F(Names, AStoredNameThatANewOneMayNotBeStaysWhileTheProfileChanges) {
+    server.CreateAccount("alice");
+    server.CreateAccount("bob");
+    server.CreateAccount("carl");
+    const std::string wide = "\uff41\uff4c\uff49\uff43\uff45";
+    const std::string hidden = "car\u200bl";
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE accounts SET name_look = NULL");
+        for (const auto& [before, after] : {std::pair{"bob", wide}, std::pair{"carl", hidden}}) {
+            db.Run("UPDATE players SET name = ? WHERE name = ?", {after, before});
+            db.Run("UPDATE accounts SET username_key = ? WHERE username_key = ?", {localserver::KeyOf(after), before});
+        }
+    }
+    server.Start();
+    for (const std::string& name : {wide, hidden}) {
+        const Caller player = Device(name, "phone");
+        const Json profile =
+            Json::Object({{"username", name}, {"email", "new." + std::to_string(name.size()) + "@example.org"}});
+        const ServerAnswer changed = player.Send("PATCH", "/users/me", profile);
+        EXPECT_EQ(changed.status, 200) << name << ' ' << changed.body;
+        EXPECT_EQ(player.Get("/users/me").json["username"], name);
+    }
+    // A new name is one all the same.
+    EXPECT_THAT(Device(wide, "tablet").Send("PATCH", "/users/me", J("{'username':'ALICE'}")),
+                IsRefused(409, "Username already taken"));
 }
 
 TEST_F(Names, AnAnonymousNameIsStoredInItsNormalFormAndShowsAllItsLetters) {
@@ -137,6 +181,19 @@ TEST_F(Names, AnAnonymousNameIsStoredInItsNormalFormAndShowsAllItsLetters) {
             422)
             << hidden;
     }
+
+    // One stored before is the player's still, as the game sends it again after a logout; but it is no new one.
+    server.Stop();
+    {
+        localserver::Database db(JoinPath(server.DataFolder(), "server.db"), localserver::Durability::None);
+        db.Run("UPDATE anonymous_players SET short_name = 'ann\u3164' WHERE installation_id = 'a'");
+    }
+    server.Start();
+    const auto again = [&](std::string_view name) {
+        return nobody.Post("/anonymous/register", Json::Object({{"installation_id", "a"}, {"short_name", name}}));
+    };
+    EXPECT_THAT(again("ann\u3164").json["long_name"].Text(), testing::StartsWith("ann\u3164#"));
+    EXPECT_EQ(again("an\u200bn").status, 422);
 }
 
 }  // namespace

@@ -58,6 +58,36 @@ TEST_F(OtherSites, AreRefusedWhereverTheRouteReadsJson) {
     EXPECT_EQ(server.SendText("GET", "/api/v1/users/me", "", token + Own()).status, 200);
 }
 
+/// A site may have its own name lead to the server's address, so that its page's origin, the Host and the forwarded
+/// host all name that site. Once the server knows where players reach it, only that is its own.
+TEST_F(OtherSites, WhoseNameLeadsHereAreRefusedOnceTheServersAddressIsNamed) {
+    const std::string login = R"({"login":"ann","password":"wrong guess","device_id":"d"})";
+    const auto send = [&](std::string_view host, std::string_view headers) {
+        return server
+            .SendBytes(fmt::format("POST /api/v1/auth/login HTTP/1.1\r\nHost: {}\r\nContent-Length: {}\r\n{}{}\r\n{}",
+                                   host, login.size(), AsJson(), headers, login))
+            .status;
+    };
+    const std::string rebound = "Origin: http://evil.example\r\n";
+    EXPECT_EQ(send("evil.example", rebound), 401) << "a server that knows no name of its own";
+
+    // Named with the port that its scheme takes anyway, which a browser leaves out of the origin.
+    server.SetPublicUrl("https://vintaro.example.org:443/");
+    server.Stop();
+    server.Start();
+    const std::string own = server.Url().substr(std::string_view("http://").size());
+    const struct {
+        std::string host;
+        std::string headers;
+        int status;
+    } cases[] = {
+        {"evil.example", rebound, 403},
+        {"vintaro.example.org", "Origin: https://vintaro.example.org\r\n", 401},
+        {own, Own(), 401},
+    };
+    for (const auto& [host, headers, status] : cases) EXPECT_EQ(send(host, headers), status) << host << '\n' << headers;
+}
+
 TEST_F(OtherSites, CountAgainstNoLoginAndStoreNothing) {
     server.CreateAccount("ann");
     const std::size_t mailed = server.Outbox().size();

@@ -55,7 +55,7 @@ TEST_F(ListenerTest, AtTheShippedSharesFiftyStalledClientsLeaveRoomForAnotherPla
     ASSERT_EQ(SpooledBytes(spool.Path()), held);
 
     // One of them cannot hold a second such body beside the first.
-    EXPECT_THAT(post(largest, "127.0.1.1")->Answer(), IsRefused(503, "Request too large"));
+    EXPECT_THAT(post(largest, "127.0.1.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute"));
     EXPECT_TRUE(Logged("disk for bodies"));
     // Another player's arrives whole, and is carried out.
     const ServerAnswer sync = post(largest, "127.0.2.1")->Answer();

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,6 +11,7 @@
 #include "base/files.h"
 #include "base/scope_guard.h"
 #include "platform/preferences.h"
+#include "support/blocked_writes.h"
 #include "support/in_child_process.h"
 #include "support/test_platform.h"
 
@@ -43,7 +46,8 @@ TEST(Preferences, AFailedSaveIsReportedLeavesTheOldFileAndIsTriedAgain) {
         EXPECT_FALSE(saved);
         EXPECT_TRUE(log.Contains("Cannot write"));
         EXPECT_EQ(ReadFile(path), R"({"SCORE":1})");
-        EXPECT_FALSE(FileExists(path + ".tmp"));
+        // No temporary is left behind.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(Preferences(path).GetInt("SCORE"), 2);
@@ -103,6 +107,26 @@ TEST(SetAside, EachDamageKeepsTheEarlierCopiesUpToTheBound) {
     }
 }
 
+TEST(Files, TwoWritersOfOneFileEachReplaceItWhole) {
+    const TempDir folder;
+    const std::string path = folder.PathOf("prefs.json");
+    constexpr int kWrites = 300;
+    std::atomic<int> failures = 0;
+    const auto writer = [&](char letter) {
+        const std::string content(4096, letter);
+        for (int write = 0; write < kWrites; ++write) failures += TryWriteFile(path, content) ? 0 : 1;
+    };
+    {
+        std::jthread first(writer, 'a');
+        std::jthread second(writer, 'b');
+    }
+    EXPECT_EQ(failures, 0);
+    const std::string last = ReadFile(path);
+    EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+        << "a temporary stayed";
+}
+
 TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
     const TempDir folder;
     const std::string path = folder.PathOf("secrets.json");
@@ -122,8 +146,7 @@ TEST(FileSecureStorage, ASecretThatCannotBeWrittenAwayGoesWithTheOthers) {
     FileSecureStorage storage(path);
     storage.Write("a", "one");
     storage.Write("b", "two");
-    // Where the file's replacement would be written, as on a full disk.
-    CreateFolder(path + ".tmp");
+    const BlockedWrites blocked(path);
     EXPECT_FALSE(storage.Write("c", "three"));
     storage.Erase("a");
     EXPECT_FALSE(storage.Read("a"));

@@ -11,6 +11,7 @@
 #include "server/anonymous_player.h"
 #include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "support/blocked_writes.h"
 #include "support/failing_server.h"
 #include "support/recording_shell.h"
 #include "support/scene_driver.h"
@@ -62,6 +63,9 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
         {ServerStartFailure::DiskFull, "first-run-server-disk-full"},
         {ServerStartFailure::FolderNotWritable, "first-run-server-folder"},
         {ServerStartFailure::DatabaseDamaged, "first-run-server-database"},
+        {ServerStartFailure::DatabaseNewer, "first-run-server-database-newer"},
+        // One that ends with no reason that it could tell.
+        {ServerStartFailure::Unknown, "first-run-server-stopped"},
     };
     std::vector<std::unique_ptr<FailingServer>> programs;
     for (const auto& [failure, picture] : kFailures) {
@@ -69,6 +73,13 @@ TEST_F(AccountScreens, OnlineRequiredByAServerThatCannotStart) {
         scene.Step();
         scene.Shoot(picture);
     }
+}
+
+TEST_F(AccountScreens, OnlineRequiredByAServerWhoseDatabaseIsDamaged) {
+    scene.platform.http.script = DamagedHealth;
+    routines.Start(OnlineRequiredOverlayPresenter::Create(scene.Root()).RunUntilOnline());
+    ASSERT_TRUE(scene.RunUntil(HaldenConnectivityService::ReportsDamagedDatabase));
+    scene.Shoot("first-run-server-damaged");
 }
 
 TEST_F(AccountScreens, Name) {
@@ -147,8 +158,7 @@ TEST_F(AccountScreens, SignedIn) {
 
 TEST_F(AccountScreens, LoginThatCannotBeStored) {
     server.CreateAccount("ada");
-    // Where the file's replacement would be written, so that it cannot be.
-    CreateFolder(scene.platform.folder.PathOf("secrets.json") + ".tmp");
+    const BlockedWrites blocked(scene.platform.folder.PathOf("secrets.json"));
     OpenAccountScreen();
     scene.Enter("auth_field_login", "ada");
     scene.Enter("auth_field_password", TestServer::kPassword);

@@ -52,6 +52,24 @@ TEST(BarsScreens, OwnServerThatCannotStart) {
     game.Shoot("bars-server-cannot-start");
 }
 
+TEST(BarsScreens, OwnServerThatEnded) {
+    FailingServer program(ServerStartFailure::Unknown);
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.server->Stop();
+    BundledServerSupervisor::Watch(program);
+    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-stopped");
+}
+
+TEST(BarsScreens, ServerWhoseDatabaseIsDamaged) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    game.platform.http.script = DamagedHealth;
+    ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-server-damaged");
+}
+
 TEST(BarsScreens, ServerOutOfRoom) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     SignInToNewAccount(game);

@@ -2,6 +2,7 @@
 
 #include "base/app_constants.h"
 #include "exchange/game_share_codec.h"
+#include "platform/stored_state_notices.h"
 #include "screens/screens_language.h"
 #include "support/game_driver.h"
 
@@ -33,6 +34,24 @@ TEST(ShellScreens, StartupWithoutAnAnswer) {
     game.platform.OpenLink("https://example.org/share?gl=first-steps");
     game.WaitUntilShown("RetryOnline");
     game.Shoot("link-waiting-for-server");
+}
+
+TEST(ShellScreens, FilesSetAsideOrUnstorable) {
+    using StoredStateNotices::Kind;
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    const std::string prefs = "/home/ada/.local/share/vintaro/prefs.json";
+    const std::string pending = "/home/ada/.local/share/vintaro/users/7/vintaro/pending_ops.json";
+    const std::pair<StoredStateNotices::Notice, const char*> notices[] = {
+        {{Kind::SettingsSetAside, prefs, prefs + ".bad"}, "stored-settings-set-aside"},
+        {{Kind::SettingsUnstorable, prefs, ""}, "stored-settings-unstorable"},
+        {{Kind::UnsentChangesSetAside, pending, pending + ".bad"}, "stored-unsent-set-aside"},
+    };
+    for (const auto& [notice, picture] : notices) {
+        StoredStateNotices::Add(notice);
+        game.WaitUntilShown("StoredStateNotice/ConfirmText");
+        game.Shoot(picture);
+        game.Tap("StoredStateNotice/Ok");
+    }
 }
 
 TEST(ShellScreens, ALinkToAGameThatDoesNotFitOnTheBoard) {

@@ -10,11 +10,13 @@
 #include "base/runtime.h"
 #include "client_fixture.h"
 #include "platform/server_program.h"
+#include "support/documents.h"
 
 namespace vintaro::test {
 namespace {
 
 using namespace BundledServerSupervisor;
+using testing::HasSubstr;
 
 /// A look at the server comes every CheckIntervalSeconds, so what is due is done that much late at most.
 constexpr double kSlack = CheckIntervalSeconds + 2 * kFrameSeconds;
@@ -138,6 +140,37 @@ TEST(BundledServerSupervisor, OneThatNeverListensNorEndsIsEndedAndStartedAgain) 
     EXPECT_EQ(program.stops, 1) << "one that listens is left alone";
 }
 
+TEST(BundledServerSupervisor, ARunThatEndsByItselfIsToldUntilOneRunsSteadily) {
+    Supervised supervised({1, 3 * SteadyRunSeconds});
+    ScriptedServer& program = supervised.program;
+    EXPECT_EQ(FailureTextKey(), "") << "a first start is no trouble";
+    ASSERT_TRUE(supervised.game.RunUntil([&] { return !program.endsSeen.empty(); }, 10));
+    supervised.game.RunFor(kSlack);
+    EXPECT_EQ(FailureTextKey(), "server_start.stopped");
+    EXPECT_EQ(Failure(), std::nullopt) << "of no reason that it told";
+
+    supervised.game.RunFor(SteadyRunSeconds + kSlack);
+    EXPECT_EQ(FailureTextKey(), "");
+}
+
+std::string Times(int count) {
+    return count == 1 ? "once" : count == 2 ? "twice" : fmt::format("{} times", count);
+}
+
+// The tests above compute their limits from these figures, so it is the documents that hold them.
+TEST(BundledServerSupervisor, WaitsAsLongAsTheDocumentsSay) {
+    EXPECT_THAT(DocumentText(VINTARO_SOURCE_FOLDER, "docs/server.md"),
+                HasSubstr(fmt::format(
+                    "leaves `/health` unanswered {} in a row (asked every {:g} s and waited for {:g} s) "
+                    "or has not listened {:g} s after its start",
+                    Times(SilentAsksBeforeRestart), HealthIntervalSeconds, HealthTimeoutSeconds, LongestStartSeconds)));
+    EXPECT_THAT(DocumentText(VINTARO_SOURCE_FOLDER, "ARCHITECTURE.md"),
+                HasSubstr(fmt::format("has not listened {:g} s after its start", LongestStartSeconds)));
+    EXPECT_THAT(
+        DocumentText(VINTARO_SOURCE_FOLDER, "README.md"),
+        HasSubstr(fmt::format("after a pause that grows up to {:g} s while it keeps failing", LongestPauseSeconds)));
+}
+
 TEST(BundledServerSupervisor, OneWhoseHealthTellsOfADamagedDatabaseIsEndedAndSaysSo) {
     Supervised supervised;
     Installation& game = supervised.game;
@@ -153,7 +186,7 @@ TEST(BundledServerSupervisor, OneWhoseHealthTellsOfADamagedDatabaseIsEndedAndSay
         values.emplace_back(value.name, value.value);
     EXPECT_THAT(values, testing::UnorderedElementsAre(testing::Pair("file", "/data/server/server.db"),
                                                       testing::Pair("folder", "/data/server"),
-                                                      testing::Pair("megabytes", "64")));
+                                                      testing::Pair("megabytes", "68")));
 }
 
 }  // namespace

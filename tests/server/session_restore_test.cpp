@@ -1,6 +1,7 @@
 // What a restart makes of the stored session, against the bundled server.
 #include "base/files.h"
 #include "client_fixture.h"
+#include "server/sync/user_sync_session.h"
 #include "server/sync/user_sync_store.h"
 
 namespace vintaro::test {
@@ -107,6 +108,24 @@ TEST_F(SessionRestore, ATakeoverKeepsWhatCouldNotBeSent) {
     game.Await(UserSyncService::CloseAfterTakeoverRoutine());
     UserSyncService::OpenForCurrentUser();
     EXPECT_EQ(UserSyncService::PendingCount(), 1);
+}
+
+// Only a sync tells a displaced device whether the server still holds what it confirmed, which a restore from an
+// older copy may have lost: without one, the account's files stay for the next login, queue or no queue.
+TEST_F(SessionRestore, ATakeoverWhoseSyncFailsKeepsTheAccountsFilesWithNothingQueued) {
+    SaveFile("sent", "1");
+    ASSERT_TRUE(game.Sync());
+    ASSERT_EQ(UserSyncService::PendingCount(), 0);
+    const std::string folder = UserSyncSession::Current()->Store().Folder();
+    game.fates["/sync"] = HttpFate::Fail();
+    game.Await(UserSyncService::CloseAfterTakeoverRoutine());
+    EXPECT_TRUE(FileExists(JoinPath(folder, "cache.json")));
+
+    game.fates.clear();
+    game.LogIn("ann");
+    server.LogIn("ann", "other-device");
+    game.Await(UserSyncService::CloseAfterTakeoverRoutine());
+    EXPECT_FALSE(FileExists(folder)) << "once the server has told that it holds the account's history";
 }
 
 TEST_F(SessionRestore, TheTimeLimitStopsASlowSyncWithoutBlockingTheNext) {

@@ -1,6 +1,7 @@
 // The flat tree, the queue and its files, and the driver's timing.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -13,6 +14,8 @@
 #include "server/sync/user_games_flat_tree.h"
 #include "server/sync/user_sync_session.h"
 #include "settings/store/string_store_ids.h"
+#include "support/blocked_writes.h"
+#include "support/temp_dir.h"
 
 namespace vintaro::test {
 namespace {
@@ -114,12 +117,12 @@ TEST(SyncStore, NeverDestroysTheOldQueue) {
     const UserSyncStore store(7, "vintaro");
     const std::string path = store.Folder() + "/pending_ops.json";
     store.SavePending({SyncOp::AddScore(1)});
-    CreateFolder(path + ".tmp/in-the-way");
+    const BlockedWrites blocked(path);
     store.SavePending({});
     EXPECT_TRUE(runtime.log.Contains("USER_SYNC: could not write"));
     EXPECT_EQ(store.LoadPending().size(), 1U);
 
-    RemovePath(path + ".tmp");
+    blocked.Lift();
     WriteFileAtomically(path, R"([{"op_id":"a","kind":"add_sc)");
     EXPECT_TRUE(store.LoadPending().empty());
     EXPECT_TRUE(FileExists(path + ".bad"));
@@ -371,6 +374,74 @@ TEST_F(SyncWithServer, AnOperationThatTheServerCannotReadIsDroppedAndTheRestGoes
     EXPECT_TRUE(game->log.Contains("cannot read operation 0a1b"));
     SwitchToAnotherInstallation();
     EXPECT_EQ(Library().Load("kept"), "1");
+}
+
+// The restored server's view takes the place of the device's former one only once what the server lacks is queued on
+// the disk: a game that ends in between, here with a queue that it cannot store, finds the former view at its next
+// start and works out again what to send.
+TEST_F(SyncWithServer, WhatARestoredServerLacksOutlivesAnEndBeforeItIsSent) {
+    TempDir backup;
+    SaveFile("before", "1");
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(server.DataFolder(), backup.Path());
+    server.Start();
+    SaveFile("after the backup", "2");
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(backup.Path(), server.DataFolder());
+    server.Start();
+
+    const std::string queue = JoinPath(UserSyncSession::Current()->Store().Folder(), "pending_ops.json");
+    RemovePath(queue);
+    std::filesystem::create_directory(queue);
+    int syncs = 0;
+    game->platform.http.script = [&syncs](const HttpRequest& request) {
+        if (!Contains(request.url, "/users/me/sync") || ++syncs == 1) return HttpFate::Forward();
+        return HttpFate::Fail();
+    };
+    game->Sync();
+    ASSERT_GE(syncs, 2);
+    game->Relaunch();
+
+    game->platform.http.script = nullptr;
+    ASSERT_TRUE(game->Sync());
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(Library().Load("before"), "1");
+    EXPECT_EQ(Library().Load("after the backup"), "2");
+}
+
+// A setting changed after the copy was made goes to the restored server again with the time it was changed, so that a
+// later change that the server holds, such as another device's, keeps its place.
+TEST_F(SyncWithServer, ASettingThatARestoredServerLostGoesAgainUnlessItHoldsALaterOne) {
+    TempDir backup;
+    server.Stop();
+    CopyDatabase(server.DataFolder(), backup.Path());
+    server.Start();
+    GameSettings& settings = UserConf::Instance().MyGameSettings;
+    settings.CurrentGameLevel = 5;
+    settings.LanguageCode = "fr";
+    UserConf::Instance().SaveGameSettings();
+    ASSERT_TRUE(game->Sync());
+    server.Stop();
+    CopyDatabase(backup.Path(), server.DataFolder());
+    server.Start();
+    const Json later = Json::Object({{"op_id", "later"},
+                                     {"kind", "set_setting"},
+                                     {"key", "LanguageCode"},
+                                     {"value", "de"},
+                                     {"changed_at", Now::Utc() + kMsPerHour}});
+    ASSERT_EQ(server
+                  .Send("POST", "/users/me/sync?app=vintaro",
+                        Json::Object({{"since_version", 0}, {"ops", Json::Array({later})}}), Session().AccessToken())
+                  .status,
+              200);
+
+    ASSERT_TRUE(game->Sync());
+    EXPECT_EQ(UserConf::Instance().MyGameSettings.CurrentGameLevel, 5);
+    SwitchToAnotherInstallation();
+    EXPECT_EQ(UserConf::Instance().MyGameSettings.CurrentGameLevel, 5);
+    EXPECT_EQ(HexLocalization::CurrentLanguageCode(), "de");
 }
 
 TEST_F(SyncWithServer, ABatchRefusedForTheLibraryWaitsForAChangeAndSaysWhy) {

@@ -8,6 +8,7 @@
 #include "settings/recording_user_conf_host.h"
 #include "settings/screens/settings_draft.h"
 #include "settings/store/string_store_json.h"
+#include "support/blocked_writes.h"
 #include "support/test_platform.h"
 
 namespace vintaro::test {
@@ -169,12 +170,12 @@ TEST_F(UserConfTest, ATreeThatWouldNotLoadAgainIsRefusedAndTheStoredOneStays) {
 TEST_F(UserConfTest, AFailedWriteIsReportedAndNeverReachesTheDiskLater) {
     SaveAll(1, 0, "kept");
     const std::string stored = Conf().GetUserGamesJson();
-    CreateFolder(DataFile("prefs.json.tmp/in the way"));
+    const BlockedWrites blocked(DataFile("prefs.json"));
     Games() = {};
     EXPECT_EQ(Conf().SaveUserGames(), SaveUserGamesResult::WriteFailed);
     EXPECT_EQ(ReadFile(DataFile("user_games.json")), stored);
 
-    RemovePath(DataFile("prefs.json.tmp"));
+    blocked.Lift();
     Conf().SaveGameSettings();
     Restart();
     EXPECT_TRUE(Games().Load("kept"));

@@ -16,6 +16,7 @@
 #include "server/sync/user_sync_session.h"
 #include "server/user_prefs_sync_service.h"
 #include "settings/user_conf.h"
+#include "support/blocked_writes.h"
 #include "support/game_account.h"
 #include "support/game_driver.h"
 
@@ -252,9 +253,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     GameDriver game;
     game.server->CreateAccount("ann");
     StartAsAnonymousPlayer(game);
-    // Where the file's replacement would be written, as on a full disk.
-    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
-    CreateFolder(blocked);
+    const BlockedWrites blocked(game.platform.folder.PathOf("secrets.json"));
     OpenAccountScreen(game);
     game.Tap("StayLoggedInToggle");
     EXPECT_EQ(LogIn(game, "ann"), Get("auth.status_logged_in_unstored"));
@@ -267,7 +266,7 @@ TEST(AccountLife, ALoginThatCannotBeStoredSaysSoUntilItIs) {
     game.RunFor(UserSyncService::DebounceSeconds + 1);
     EXPECT_EQ(UserSyncService::PendingCount(), 0);
 
-    RemovePath(blocked);
+    blocked.Lift();
     game.RunFor(AuthSession::StoreRetrySeconds + 1);
     EXPECT_FALSE(game.IsShown("ProfileUnstored"));
     EXPECT_EQ(game.TextOf("LoginProfileController/Status"), Get("auth.status_logged_in"));
@@ -345,6 +344,15 @@ TEST(AccountLife, TheCopiesSetAsideOfUnsentChangesOutliveALogoutButNotTheAccount
     for (const char* file : {"pending_ops.json", "cache.json"}) {
         WriteFileAtomically(JoinPath(folder, file), R"([{"op_id":"cut short)");
     }
+    game.Start();
+    // The unsent changes are missing from the library, and the player reads why and where they are kept; the view of
+    // the server comes again from the server, and is not worth a word.
+    game.WaitUntilShown("StoredStateNotice/ConfirmText");
+    EXPECT_EQ(
+        game.TextOf("StoredStateNotice/ConfirmText"),
+        HexLocalization::Format("stored_state.unsent_set_aside", {{"copy", JoinPath(folder, "pending_ops.json.bad")}}));
+    game.Tap("StoredStateNotice/Ok");
+    EXPECT_FALSE(game.IsShown("StoredStateNotice/ConfirmText"));
     game.StartPlaying();
     const std::vector<std::string> copies{JoinPath(folder, "pending_ops.json.bad"), JoinPath(folder, "cache.json.bad")};
     for (const std::string& copy : copies) ASSERT_TRUE(FileExists(copy)) << copy;

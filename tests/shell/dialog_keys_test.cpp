@@ -12,6 +12,7 @@
 #include "scene/scene.h"
 #include "scene/text_input.h"
 #include "scene/toggle.h"
+#include "support/game_competition.h"
 #include "support/game_tournament.h"
 #include "support/library_driver.h"
 
@@ -20,17 +21,15 @@ namespace {
 
 using HexLocalization::Get;
 
-/// A text input by its name, anything else by the words on it or, for a box, beside it.
+/// A text input by its name, anything else by the words on it or, for a box, beside it; a picture by its name.
 std::string Focused() {
     const Control* control = Scene::Get().Selected();
     if (control == nullptr) return "";
     const SceneObject& object = control->Object();
     if (object.Get<TextInput>() != nullptr) return object.Name();
-    for (const SceneObject* holder : {&object, static_cast<const SceneObject*>(object.Parent())}) {
-        const Label* label = holder->GetInChildren<Label>();
-        if (label != nullptr && !label->Text().empty()) return label->Text();
-    }
-    return object.Name();
+    const SceneObject& holder = object.Get<Toggle>() != nullptr ? *object.Parent() : object;
+    const Label* label = holder.GetInChildren<Label>();
+    return label != nullptr && !label->Text().empty() ? label->Text() : object.Name();
 }
 
 struct Step {
@@ -77,6 +76,13 @@ std::vector<Road> Roads() {
           {Key::Right, Get("menu.show_solution")},
           {Key::Up, Get("menu.back_to_game")},
           {Key::Up, Get("menu.new_game")}}},
+        {"mailbox",
+         OpenMailbox,
+         {{Key::Right, "TournamentGear"},
+          {Key::Left, "Vintaro Daily"},
+          {Key::Down, Get("messages.tournaments")},
+          {Key::Tab, Get("dialog.close")},
+          {Key::Tab, "Vintaro Daily"}}},
         {"login form",
          [](GameDriver& game) { game.Dispatcher().ShowScreen(Screen::Account); },
          {Until(Get("auth.stay_logged_in")), {Key::Up, "auth_field_password"}}},

@@ -18,6 +18,7 @@
 #include "server/sync/user_sync_service.h"
 #include "server/sync/user_sync_session.h"
 #include "settings/user_conf.h"
+#include "support/blocked_writes.h"
 #include "support/game_account.h"
 #include "support/game_driver.h"
 #include "support/in_child_process.h"
@@ -194,7 +195,7 @@ TEST(SyncFiles, AnAnswerThatReachesOnlyOneOfThemNeitherLosesNorRepeatsAChange) {
         UserConf::Instance().SaveUserGames();
         PlayerScore::AwardPoints(5);
 
-        CreateFolder(JoinPath(UserSyncSession::Current()->Store().Folder(), std::string(blockedFile) + ".tmp"));
+        const BlockedWrites blocked(JoinPath(UserSyncSession::Current()->Store().Folder(), blockedFile));
         ASSERT_TRUE(game.Await(UserSyncService::SyncNowRoutine()));
         ASSERT_TRUE(game.log.Contains("USER_SYNC: could not write"));
         SaveLevel(2);

@@ -270,6 +270,20 @@ const OpenForm kOpenForms[]{
          game.Enter("MaxTargetValueInput", "77");
      },
      "SettingsScreen", "MaxTargetValueInput", "77"},
+    {"number-set dialog",
+     [](GameDriver& game) {
+         game.TapUpperMenu("SettingsButton");
+         game.Tap("NumberSetButton");
+     },
+     "NumberSetConfigurator_v3"},
+    {"library QR code",
+     [](GameDriver& game) {
+         OpenLibrary(game);
+         DragOnto(game, "FieldZone", "QrZone");
+         game.Tap("ContextBox/Ok");
+         game.WaitUntilShown("UserGamesQrOverlay");
+     },
+     "UserGamesQrOverlay"},
     // Signs in, so it comes after the forms of a player who is not.
     {"tournament editor",
      [](GameDriver& game) {

@@ -82,6 +82,10 @@ TEST(LibraryFlows, ANameWithASlashIsRefusedInsideItsFormWhichKeepsWhatWasTyped) 
         EXPECT_EQ(game.TextOf("NameField"), "c/d");
         game.Tap("ContextBox/Cancel");
     }
+    // So is the name of what the folder holds already.
+    AnswerMenu(game, "TreeRow_Vintaro", "panel_create_folder", "a-b");
+    EXPECT_EQ(game.TextOf("ContextBox/Refusal"), HexLocalization::Format("msg.node_exists", {{"path", "Vintaro/a-b"}}));
+    game.Tap("ContextBox/Cancel");
     EXPECT_THAT(LibraryFiles(), ElementsAre("Vintaro/a-b"));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -22,6 +23,7 @@
 #include "server/sync/user_sync_session.h"
 #include "settings/first_run_language_service.h"
 #include "settings/user_conf.h"
+#include "support/documents.h"
 #include "support/game_account.h"
 #include "support/game_competition.h"
 #include "support/library_driver.h"
@@ -241,7 +243,8 @@ TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
     WriteFileAtomically(serverFolder, "Where the server's folder belongs.");
     ASSERT_TRUE(game.RunUntil([&] { return game.bundledServer->Id() != killed; }, kNoticeSeconds));
     ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
-    ASSERT_TRUE(game.RunUntil([] { return !BundledServerSupervisor::FailureTextKey().empty(); }));
+    ASSERT_TRUE(
+        game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::FolderNotWritable; }));
 
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{FolderText(game)});
@@ -252,6 +255,18 @@ TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
     EXPECT_NE(game.bundledServer->Poll().phase, ServerProgram::Phase::Ended) << "a tap starts it at once";
     AwaitListening(game);
     EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline));
+}
+
+// The tests give it what it is given, so it is the documents that hold the figure.
+TEST(OwnServer, HasTheFloorOfFreeDiskThatTheDocumentsGive) {
+    constexpr int kMegabyteShift = 20;
+    const std::uint64_t ownFloor = BundledServer("unused").MinFreeDisk();
+    EXPECT_THAT(DocumentText(VINTARO_SOURCE_FOLDER, "docs/server.md"),
+                testing::HasSubstr(
+                    fmt::format("The game gives its own server a floor of {} MiB.", ownFloor >> kMegabyteShift)));
+    EXPECT_THAT(DocumentText(VINTARO_SOURCE_FOLDER, "README.md"),
+                testing::HasSubstr(fmt::format("less than {} MB free on the disk at the first start",
+                                               (ownFloor + kFirstStartBytes) >> kMegabyteShift)));
 }
 
 TEST(OwnServer, ThatStopsAnsweringIsEndedAndStartedAgain) {

@@ -12,6 +12,7 @@
 #include "server/halden_connectivity_service.h"
 #include "server/sync/user_sync_service.h"
 #include "settings/user_conf.h"
+#include "support/blocked_writes.h"
 #include "support/game_driver.h"
 #include "support/game_tutorial.h"
 #include "support/library_driver.h"
@@ -98,9 +99,7 @@ TEST(FirstStart, LeadsThroughTheLessonToAGameWhosePointsOutlastARestart) {
 TEST(FirstStart, ALoginThatCannotBeStoredIsToldBeforeTheGame) {
     GameDriver game;
     game.server->CreateAccount("ann");
-    // Where the file's replacement would be written, as on a full disk.
-    const std::string blocked = game.platform.folder.PathOf("secrets.json") + ".tmp";
-    CreateFolder(blocked);
+    const BlockedWrites blocked(game.platform.folder.PathOf("secrets.json"));
     StartUpToTheAgreement(game);
     game.Tap("DeviceAgreementPanel/auth_login");
     game.Enter("auth_field_login", "ann");

@@ -7,6 +7,7 @@
 #include "competitions/tournaments/tournament_api.h"
 #include "exchange/game_record_io.h"
 #include "localization/hex_localization.h"
+#include "scene/text_input.h"
 #include "support/game_competition.h"
 #include "support/game_tournament.h"
 #include "support/library_driver.h"
@@ -199,6 +200,23 @@ TEST_F(Tournaments, TheEditorNamesWhatIsMissingUntilItIsSetAndKeepsWhatWasRefuse
     FillField(owner, kEditor, 0, "<size=900>Renamed");
     save();
     EXPECT_EQ(owner.TextOf("TournamentDetailRoot/Title"), "<size=900>Renamed");
+}
+
+// The form is written anew in another language, which another device of the player's may choose while they type.
+TEST_F(Tournaments, TheEditorKeepsTheCaretAndSelectionOfAFieldThatIsWrittenAnew) {
+    TapCaption(owner, kList, "tournament.list.new");
+    const auto name = [&] { return owner.Find(kEditor).GetAllInChildren<TextInput>().at(0)->Text(); };
+    FillField(owner, kEditor, 0, "Cu");
+    owner.Dispatcher().ApplyLanguage("de", PersistSettings::No);
+    owner.Step();
+    owner.Type("p");
+    EXPECT_EQ(name(), "Cup");
+
+    owner.PressKey(Key::SelectAll);
+    owner.Dispatcher().ApplyLanguage("en", PersistSettings::No);
+    owner.Step();
+    owner.Type("Bowl");
+    EXPECT_EQ(name(), "Bowl");
 }
 
 TEST_F(Tournaments, AnOwnPictureIsRenamedAndLendsItsNameToThePrize) {

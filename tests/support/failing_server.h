@@ -8,11 +8,13 @@ namespace vintaro::test {
 class FailingServer final : public ServerProgram {
 public:
     explicit FailingServer(ServerStartFailure failure) : failure_(failure) {}
-    void Start() override {}
+    void Start() override { ++starts; }
     State Poll() override { return {.failure = failure_}; }
     void Stop() override {}
     std::string DataFolder() const override { return "/home/ada/.local/share/vintaro/server"; }
     std::uint64_t MinFreeDisk() const override { return std::uint64_t{64} << 20; }
+
+    int starts = 0;
 
 private:
     ServerStartFailure failure_;

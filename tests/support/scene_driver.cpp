@@ -335,7 +335,8 @@ void SceneDriver::Screenshot(std::string_view name) {
     }
     const std::string language = HexLocalization::CurrentLanguageCode();
     const std::string file = std::string(name) + (language == "en" ? "" : "-" + language) + ".png";
-    WriteFileAtomically(JoinPath(JoinPath(ProgramFolder(), "../screens"), file), EncodePng(Picture()));
+    // Each build has a folder of its own, so that the suites of two builds may run at once.
+    WriteFileAtomically(JoinPath(JoinPath(ProgramFolder(), "screens"), file), EncodePng(Picture()));
 }
 
 void SceneDriver::Shoot(std::string_view name) {

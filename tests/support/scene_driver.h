@@ -116,7 +116,8 @@ public:
     Bitmap Picture();
     /// The colour drawn at a screen point.
     Rgba PixelAt(Vec2 point);
-    /// Writes build/screens/NAME.png; in a language other than English, NAME-LANGUAGE.png.
+    /// Writes NAME.png into the folder screens/ beside the test program (build/release/screens/ for the release build);
+    /// in a language other than English, NAME-LANGUAGE.png.
     void Screenshot(std::string_view name);
     /// Writes NAME-portrait and NAME-landscape, and goes back to the size before.
     void Shoot(std::string_view name);

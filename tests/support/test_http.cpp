@@ -91,4 +91,9 @@ HttpResponse TestHttp::SendForReal(const HttpRequest& request) {
     return std::move(*transfer->response);
 }
 
+HttpFate DamagedHealth(const HttpRequest& request) {
+    if (!request.url.ends_with("/health")) return HttpFate::Forward();
+    return HttpFate::Answer(500, R"({"status":"database damaged"})");
+}
+
 }  // namespace vintaro::test

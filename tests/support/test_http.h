@@ -35,6 +35,10 @@ struct HttpFate {
     double delaySeconds = 0;
 };
 
+/// A script: what a server answers at /health once it has found its database damaged, while every other request goes on
+/// to the real server.
+HttpFate DamagedHealth(const HttpRequest& request);
+
 class TestHttp final : public HttpClient {
 public:
     explicit TestHttp(const Clock& clock);

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "scene/image.h"
+#include "scene/layout.h"
 #include "scene/text_input.h"
 #include "support/scene_driver.h"
 #include "ui/input/tarvo_dialog_input_hub.h"
 #include "ui/overlays/confirm_dialog.h"
 #include "ui/tarvo_dialog_scaffold.h"
+#include "ui/theme/tarvo_ui_theme.h"
 
 namespace vintaro::test {
 namespace {
@@ -60,6 +63,30 @@ TEST_F(DialogKeyboard, TabWrapsAndSkipsWhatCannotBeUsed) {
 
     EXPECT_FALSE(scene.IsShown("First/FocusRing"));
     EXPECT_FLOAT_EQ(scene.Find("Last/FocusRing").Rect().Width(), scene.Find("Last").Rect().Width() + 6);
+}
+
+// A light row around the control would swallow the yellow ring but for the dark line that frames it.
+TEST_F(DialogKeyboard, TheFocusRingStandsOutOnALightRow) {
+    SceneObject& row = area.Content.AddChild("Row");
+    KeepOwnSizes(row);
+    SetLayoutHeight(row, 2 * frame.Metrics().ButtonHeight);
+    row.Add<Image>(TarvoUiTheme::ButtonBackground);
+    row.Add<HorizontalLayout>(LayoutOptions{.padding = Insets::All(frame.Metrics().Spacing), .align = Align::Center});
+    CreateActionButton(row, "Inner", "Inner", Note("Inner"), frame.Metrics(), &frame.Scope())
+        .Object()
+        .Ensure<LayoutSizes>()
+        .SetFixedWidth(frame.Metrics().ButtonHeight * 3);
+    Show();
+    ASSERT_EQ(Focused(), "Inner");
+
+    // Below the control: the ring, then what lies beyond it.
+    const Rect control = scene.Find("Inner").Rect().ScreenBounds();
+    const Rect ring = scene.Find("Inner/FocusRing").Rect().ScreenBounds();
+    const float width = (ring.width - control.width) / 2;
+    const auto below = [&](float distance) { return scene.PixelAt({control.Center().x, control.Bottom() - distance}); };
+    // Red tells the yellow from the green, green the dark line from either.
+    EXPECT_GT(static_cast<int>(below(width / 2).r), 240);
+    EXPECT_LT(static_cast<int>(below(width * 3 / 2).g), 100);
 }
 
 TEST_F(DialogKeyboard, TabScrollsTheFocusIntoView) {
@@ -264,6 +291,49 @@ TEST_F(DialogKeyboard, AControlMadeInPlaceOfTheFocusedOneTakesTheFocusOver) {
     EXPECT_EQ(Focused(), "Other");
     scene.PressKey(Key::Return);
     EXPECT_THAT(happened, ElementsAre("Other"));
+
+    // Of rows made alike, as a list's are, the one at the focused one's place.
+    const auto buildRows = [&] {
+        area.Content.DestroyChildren();
+        frame.Scope().ClearRegistrations();
+        for (const char* label : {"First", "Second", "Third"}) {
+            CreateActionButton(area.Content, "Row", label, Note(label), frame.Metrics(), &frame.Scope());
+        }
+        scene.Step(2);
+    };
+    buildRows();
+    scene.PressKey(Key::Up);
+    buildRows();
+    scene.PressKey(Key::Return);
+    EXPECT_THAT(happened, ElementsAre("Other", "Second"));
+}
+
+// As a button is while the request that it made runs.
+TEST_F(DialogKeyboard, AControlUnusableForAWhileTakesTheFocusBack) {
+    Button& busy = AddButton("Busy");
+    AddButton("Other");
+    Show();
+    ASSERT_EQ(Focused(), "Busy");
+
+    busy.SetInteractable(false);
+    scene.Step();
+    EXPECT_EQ(Focused(), "");
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Busy");
+    EXPECT_TRUE(scene.IsShown("Busy/FocusRing"));
+
+    // Within one frame, and not once the player has moved on.
+    busy.SetInteractable(false);
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Busy");
+    busy.SetInteractable(false);
+    scene.Step();
+    scene.PressKey(Key::Tab);
+    busy.SetInteractable(true);
+    scene.Step();
+    EXPECT_EQ(Focused(), "Other");
 }
 
 TEST_F(DialogKeyboard, ClearingTheRegistrationsKeepsTheCancelAction) {

@@ -194,7 +194,11 @@ std::optional<NumberSetRefusal> GameLogic::RefusalOfAllowedNumbers(std::string_v
     if (*set == Numbers().Set()) return std::nullopt;
     const NumberSystem numbers = WithPlainRepresentation(*set, Numbers());
     const auto isAllowed = [&](int value) { return numbers.IsAllowedCellValue(value); };
-    if (!std::ranges::all_of(CollectPlayFieldIntegerValues(), isAllowed)) return NumberSetRefusal::ValuesOutside;
+    for (const HexaScript& cell : field_.Cells()) {
+        const std::optional<int> value = cell.GetValue();
+        if (value && !isAllowed(*value)) return NumberSetRefusal::ValuesOutside;
+    }
+    if (!std::ranges::all_of(CollectPlayFieldIntegerValues(), isAllowed)) return NumberSetRefusal::TargetValuesOutside;
     return std::nullopt;
 }
 

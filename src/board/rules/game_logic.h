@@ -20,8 +20,10 @@ struct RulesContext;
 enum class NumberSetRefusal {
     /// The code is no set, or one whose arithmetic the kind of game cannot use.
     NotForThisKind,
-    /// A cell or a value-only target holds a number that the set lacks.
+    /// A cell holds a number that the set lacks.
     ValuesOutside,
+    /// A target without a cell, which shows in the bar and not on the board, is a number that the set lacks.
+    TargetValuesOutside,
 };
 
 class GameLogic {

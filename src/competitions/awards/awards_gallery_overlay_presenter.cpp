@@ -7,6 +7,7 @@
 #include "competitions/awards/awards_display_list.h"
 #include "competitions/awards/player_awards.h"
 #include "competitions/competition_host.h"
+#include "localization/hex_localization.h"
 #include "ui/tarvo_dialog_scaffold.h"
 
 namespace vintaro {
@@ -40,6 +41,10 @@ AwardsGalleryOverlayPresenter::AwardsGalleryOverlayPresenter(SceneObject& parent
         &frame_.Scope());
     frame_.Scope().SetFirstFocus(close);
     frame_.laidOut.Listen(*this, [this](const DialogLayoutMetrics&) { RebuildList(); });
+    // The rows hold their texts as written, so a new language writes them again.
+    HexLocalization::LanguageChanged().Listen(*this, [this] {
+        if (frame_.IsShown()) RebuildList();
+    });
 }
 
 void AwardsGalleryOverlayPresenter::Show() {

@@ -1,6 +1,7 @@
 #include "competitions/mailbox/competition_mailbox_overlay_presenter.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "base/runtime.h"
@@ -8,6 +9,7 @@
 #include "competitions/mailbox/competition_mailbox_service.h"
 #include "competitions/mailbox/mailbox_format.h"
 #include "competitions/prize_row.h"
+#include "localization/hex_localization.h"
 #include "server/halden_connectivity_service.h"
 #include "ui/tarvo_dialog_scaffold.h"
 #include "ui/theme/tarvo_gear_icon.h"
@@ -49,9 +51,12 @@ CompetitionMailboxOverlayPresenter::CompetitionMailboxOverlayPresenter(
         page_.footer, "CloseMailbox", TextKey("dialog.close"), [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());
 
     frame_.laidOut.Listen(*this, [this](const DialogLayoutMetrics&) { RebuildList(); });
-    CompetitionMailboxService::Changed().Listen(*this, [this] {
+    // The rows hold their texts as written, so a new list or a new language writes them again.
+    const auto rebuildIfVisible = [this] {
         if (IsVisible()) RebuildList();
-    });
+    };
+    CompetitionMailboxService::Changed().Listen(*this, rebuildIfVisible);
+    HexLocalization::LanguageChanged().Listen(*this, rebuildIfVisible);
 }
 
 bool CompetitionMailboxOverlayPresenter::IsVisible() const {
@@ -81,19 +86,27 @@ void CompetitionMailboxOverlayPresenter::RebuildList() {
 
 Routine<> CompetitionMailboxOverlayPresenter::FollowCountdownsRoutine(
     std::vector<CompetitionApi::ActiveCompetition> items) {
-    while (true) {
-        std::optional<UnixMs> wait;
+    const auto hasEnded = [](const CompetitionApi::ActiveCompetition& item) {
+        return !MailboxFormat::UntilCountdownChanges(item, Now::Utc());
+    };
+    // Those whose time had run out already when the rows were built are not waited for.
+    std::erase_if(items, hasEnded);
+    while (!items.empty()) {
+        UnixMs wait = std::numeric_limits<UnixMs>::max();
         for (const auto& item : items) {
-            const std::optional<UnixMs> until = MailboxFormat::UntilCountdownChanges(item, Now::Utc());
-            if (until) wait = std::min(wait.value_or(*until), *until);
+            wait = std::min(wait, MailboxFormat::UntilCountdownChanges(item, Now::Utc()).value_or(0));
         }
-        if (!wait) co_return;
-        co_await WaitSeconds(static_cast<double>(*wait) / kMsPerSecond);
+        co_await WaitSeconds(static_cast<double>(wait) / kMsPerSecond);
         for (const auto& item : items) {
             SceneObject* detail = page_.rows.Find(RowName(item) + "/TextCol/Detail");
             if (detail == nullptr) continue;
             const std::string text = MailboxFormat::FormatDetailLine(item, Now::Utc());
             if (detail->Get<Label>()->Text() != text) detail->Get<Label>()->SetText(text);
+        }
+        // A competition whose time has run out would go on reading that a minute is left: the server is asked for
+        // the list again, which rebuilds the rows without it. Until it answers, the others count on.
+        if (std::erase_if(items, hasEnded) > 0 && IsVisible()) {
+            routines_.Start(CompetitionSessionController::RefreshUiRoutine());
         }
     }
 }
@@ -108,6 +121,7 @@ void CompetitionMailboxOverlayPresenter::CreateCompetitionRow(const CompetitionA
         .onClick = [this, id = item.id] { StartCompetition(id); },
     };
     SceneObject& row = CreatePrizeRow(page_.rows, RowName(item), content, frame_.Metrics());
+    frame_.Scope().RegisterFocusable(*row.Get<Button>());
     if (item.tournament_id > 0) CreateGearButton(row, item.tournament_id);
 }
 
@@ -116,7 +130,8 @@ void CompetitionMailboxOverlayPresenter::CreateGearButton(SceneObject& row, int 
     SceneObject& button = row.AddChild("TournamentGear");
     button.Add<LayoutSizes>().SetFixedWidth(side).SetFixedHeight(side);
     button.Add<Image>(kGearBackground).SetCornerRadius(TarvoUiTheme::ButtonCornerRadiusLarge);
-    button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); });
+    frame_.Scope().RegisterFocusable(
+        button.Add<Button>([this, tournamentId] { host_.OpenTournamentDetail(tournamentId); }));
 
     SceneObject& gear = button.AddChild("Gear");
     gear.Rect().Stretch(Insets::All(kGearInset * side));

@@ -32,7 +32,8 @@ public:
 private:
     void RebuildList();
     void CreateCompetitionRow(const CompetitionApi::ActiveCompetition& item);
-    /// Rewrites each row's time left whenever it reads otherwise, for as long as the rows stand.
+    /// Rewrites each row's time left whenever it reads otherwise, for as long as the rows stand, and has the list
+    /// asked for again once a competition's time has run out meanwhile.
     Routine<> FollowCountdownsRoutine(std::vector<CompetitionApi::ActiveCompetition> items);
     void CreateGearButton(SceneObject& row, int tournamentId);
     void StartCompetition(int competitionId);

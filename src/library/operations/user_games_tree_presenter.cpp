@@ -92,10 +92,10 @@ SaveKindUiState UserGamesTreePresenter::GetSaveKindUiStateForStoredFile(const st
 }
 
 void UserGamesTreePresenter::CreateFolderAt(const std::string& parentPath, std::string_view name) {
-    const auto checkedName = CheckName(name, NameUse::Folder);
-    if (!checkedName) return;
-    const std::string path = CombinePath(FolderOrTop(parentPath), *checkedName);
-    if (StringStoreOps::Exists(Tree(), path)) return Report("msg.node_exists", {{"path", path}});
+    if (const std::optional<std::string> refusal = FolderNameRefusal(parentPath, name)) {
+        return view_.ShowMessage(*refusal);
+    }
+    const std::string path = CombinePath(FolderOrTop(parentPath), Trim(name));
 
     if (!ChangeTree([&](StringStore& store) { StringStoreOps::CreateFolder(store, path); })) return;
     Report("msg.created_folder", {{"path", path}});
@@ -293,6 +293,22 @@ std::optional<std::string> UserGamesTreePresenter::NameRefusal(std::string_view 
     return std::nullopt;
 }
 
+std::optional<std::string> UserGamesTreePresenter::FileNameRefusal(const std::string& folderPath,
+                                                                   std::string_view name) {
+    if (std::optional<std::string> refusal = NameRefusal(name, NameUse::File)) return refusal;
+    const std::string trimmed = Trim(name);
+    if (!StringStoreOps::IsFolder(Tree(), CombinePath(FolderOrTop(folderPath), trimmed))) return std::nullopt;
+    return HexLocalization::Format("msg.folder_name_exists", {{"name", trimmed}});
+}
+
+std::optional<std::string> UserGamesTreePresenter::FolderNameRefusal(const std::string& parentPath,
+                                                                     std::string_view name) {
+    if (std::optional<std::string> refusal = NameRefusal(name, NameUse::Folder)) return refusal;
+    const std::string path = CombinePath(FolderOrTop(parentPath), Trim(name));
+    if (!StringStoreOps::Exists(Tree(), path)) return std::nullopt;
+    return HexLocalization::Format("msg.node_exists", {{"path", path}});
+}
+
 std::optional<std::string> UserGamesTreePresenter::CheckName(std::string_view name, NameUse use) {
     if (const std::optional<std::string> refusal = NameRefusal(name, use)) {
         view_.ShowMessage(*refusal);
@@ -302,12 +318,11 @@ std::optional<std::string> UserGamesTreePresenter::CheckName(std::string_view na
 }
 
 std::optional<std::string> UserGamesTreePresenter::CheckFilePath(const std::string& folderPath, std::string_view name) {
-    const auto checkedName = CheckName(name, NameUse::File);
-    if (!checkedName) return std::nullopt;
-    std::string path = CombinePath(FolderOrTop(folderPath), *checkedName);
-    if (!StringStoreOps::IsFolder(Tree(), path)) return path;
-    Report("msg.folder_name_exists", {{"name", *checkedName}});
-    return std::nullopt;
+    if (const std::optional<std::string> refusal = FileNameRefusal(folderPath, name)) {
+        view_.ShowMessage(*refusal);
+        return std::nullopt;
+    }
+    return CombinePath(FolderOrTop(folderPath), Trim(name));
 }
 
 void UserGamesTreePresenter::ConfirmOverwrite(const std::string& path, std::function<void()> write) {

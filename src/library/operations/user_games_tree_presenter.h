@@ -24,6 +24,10 @@ public:
     /// Why the name cannot be taken, in the player's words; none when it can. The forms ask it before they close, so
     /// that a refused name stays there with what else was typed.
     static std::optional<std::string> NameRefusal(std::string_view name, NameUse use);
+    /// As `NameRefusal` for a file, and also when a folder in `folderPath` has the name.
+    static std::optional<std::string> FileNameRefusal(const std::string& folderPath, std::string_view name);
+    /// As `NameRefusal` for a folder, and also when something in `parentPath` has the name.
+    static std::optional<std::string> FolderNameRefusal(const std::string& parentPath, std::string_view name);
 
     UserGamesTreePresenter(LibraryHost& host, UserGamesView& view) : host_(host), view_(view) {}
 
@@ -78,7 +82,7 @@ private:
     void Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders = {});
     /// The trimmed name; nothing, after saying why, for one that `NameRefusal` refuses.
     std::optional<std::string> CheckName(std::string_view name, NameUse use);
-    /// The path for a new file of that name; nothing, after saying why, when the name is bad or a folder has it.
+    /// The path for a new file of that name; nothing, after saying why, when `FileNameRefusal` refuses the name.
     std::optional<std::string> CheckFilePath(const std::string& folderPath, std::string_view name);
     void ConfirmOverwrite(const std::string& path, std::function<void()> write);
     /// False, after saying why, when the change was refused.

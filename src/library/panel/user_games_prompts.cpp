@@ -15,6 +15,20 @@ UserGamesContextOverlay::NameCheck CheckFor(NameUse use) {
     return [use](const std::string& name) { return UserGamesTreePresenter::NameRefusal(name, use); };
 }
 
+/// For a file to be written in the folder, where a folder of the name would be in the way.
+UserGamesContextOverlay::NameCheck CheckForFileIn(std::string folderPath) {
+    return [folderPath = std::move(folderPath)](const std::string& name) {
+        return UserGamesTreePresenter::FileNameRefusal(folderPath, name);
+    };
+}
+
+/// For a folder to be made in the parent, where anything of the name would be in the way.
+UserGamesContextOverlay::NameCheck CheckForFolderIn(std::string parentPath) {
+    return [parentPath = std::move(parentPath)](const std::string& name) {
+        return UserGamesTreePresenter::FolderNameRefusal(parentPath, name);
+    };
+}
+
 }  // namespace
 
 void UserGamesPrompts::ShowMenuFor(const NodeInfo& node) {
@@ -28,7 +42,7 @@ void UserGamesPrompts::HandleContextItem(const NodeInfo& node, UserGamesContextM
     switch (item) {
         case UserGamesContextMenuItem::CreateFolder:
             return overlay_.ShowNamePrompt(
-                "panel.create_folder", "", CheckFor(NameUse::Folder),
+                "panel.create_folder", "", CheckForFolderIn(path),
                 [this, path](const std::string& name) { presenter_.CreateFolderAt(path, name); });
         case UserGamesContextMenuItem::Rename:
             return overlay_.ShowNamePrompt(
@@ -40,7 +54,7 @@ void UserGamesPrompts::HandleContextItem(const NodeInfo& node, UserGamesContextM
                 [this, path] { presenter_.DeletePath(path); });
         case UserGamesContextMenuItem::CreateListFromFolder:
             return overlay_.ShowNamePrompt(
-                "panel.create_list", HexLocalization::Get("gamelist.default_name"), CheckFor(NameUse::File),
+                "panel.create_list", HexLocalization::Get("gamelist.default_name"), CheckForFileIn(path),
                 [this, path](const std::string& name) { presenter_.CreateListFromFolder(path, name); });
     }
 }
@@ -54,7 +68,7 @@ void UserGamesPrompts::HandleTransferOp(const UserGamesTransferSource& source, c
             return view_.ShowMessage(HexLocalization::Get("msg.drop_invalid"));
         case Op::SaveFieldToFolder:
             return overlay_.ShowSaveForm(UserGamesTreePresenter::DefaultGameName(), FormForField(),
-                                         CheckFor(NameUse::File),
+                                         CheckForFileIn(folder),
                                          [this, folder](const std::string& name, const SaveChoice& choice) {
                                              presenter_.SaveToFolder(folder, name, choice);
                                          });
@@ -106,7 +120,8 @@ void UserGamesPrompts::BeginClipboardToFolder(const std::string& folderPath) {
     const ExchangeResult<std::string> clipboard = PlatformGameIO::TryReadClipboard();
     if (!clipboard) return view_.ShowMessage(ClipboardFailureText(clipboard));
     sharing_.ReadPastedForFolder(*clipboard, [this, folderPath](GameOrList record) {
-        overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(), CheckFor(NameUse::File),
+        overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(),
+                                CheckForFileIn(folderPath),
                                 [this, folderPath, record = std::move(record)](const std::string& name) {
                                     sharing_.StoreInFolder(folderPath, name, record);
                                 });
@@ -121,7 +136,8 @@ void UserGamesPrompts::BeginClipboardToField() {
 
 void UserGamesPrompts::BeginUniteIntoGameList(const std::string& sourcePath, const std::string& targetPath) {
     overlay_.ShowNameMsgPrompt("panel.unite_list", FileNameOf(targetPath),
-                               UserGamesTreePresenter::PeekStoredMessage(targetPath), CheckFor(NameUse::File),
+                               UserGamesTreePresenter::PeekStoredMessage(targetPath),
+                               CheckForFileIn(StringStoreOps::ParentPath(targetPath)),
                                [this, sourcePath, targetPath](const std::string& name, const std::string& msg) {
                                    presenter_.UniteStoredLeaves(sourcePath, targetPath, name, msg);
                                });

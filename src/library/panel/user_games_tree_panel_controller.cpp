@@ -5,6 +5,7 @@
 #include "library/panel/user_games_prompts.h"
 #include "library/panel/user_games_tree_list_view.h"
 #include "library/sharing/user_games_qr_overlay.h"
+#include "localization/hex_localization.h"
 #include "scene/canvas.h"
 #include "ui/overlays/confirm_dialog.h"
 #include "ui/tarvo_dialog_scaffold.h"
@@ -74,6 +75,8 @@ UserGamesTreePanelController::UserGamesTreePanelController(SceneObject& object, 
     CreateActionButton(
         scroll.Content, "Cancel", TextKey("panel.close"), [this] { ClosePanel(); }, metrics, &page_.Scope());
     messageLine_ = &StatusLine::Create(page_.Panel(), "Message", metrics);
+    // A message is written out in the words of its moment and would stay in the old language. A reconnect leaves it.
+    HexLocalization::LanguageChanged().Listen(*this, [this] { messageLine_->Clear(); });
 
     dragHost_.tapped.Listen([this](const UserGamesTransferSource& source) { OnRowTapped(source); });
     dragHost_.transferBegan.Listen([this] { messageLine_->Clear(); });
@@ -150,11 +153,14 @@ void UserGamesTreePanelController::BuildTreeList(SceneObject& content) {
     treeListView_ = &list.Root.Add<UserGamesTreeListView>(list.ScrollView, dragHost_, page_.Metrics());
     treeListView_->SelectionChanged.Listen([this](const NodeInfo& node) { presenter_->OnTreeNodeSelected(node); });
     treeListView_->ExpandToggled.Listen([this](const NodeInfo&) { RequestTreeRefresh(); });
-    page_.Scope().SetDirectionalKeyHandler([this](Key key) { return treeListView_->TryHandleDirectionalKey(key); });
-
     Button& focus = list.Root.Add<Button>();
     focus.SetTints(Tints::None());
     page_.Scope().RegisterFocusable(focus);
+    // The rows take the arrows while the list holds the focus; elsewhere the arrows move the focus as in any dialog.
+    page_.Scope().SetDirectionalKeyHandler([this, list = Weak<Control>(focus)](Key key) {
+        const Control* focused = page_.Scope().FocusedSelectable();
+        return (focused == nullptr || focused == list.Get()) && treeListView_->TryHandleDirectionalKey(key);
+    });
 }
 
 void UserGamesTreePanelController::BuildZones(SceneObject& content) {

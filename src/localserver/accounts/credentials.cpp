@@ -51,15 +51,11 @@ std::string ReadEmail(const Fields& body) {
 }
 
 void RequireFreeUsername(const Call& call, std::string_view username, PlayerId except) {
-    // Names stored before their looks were compared may share one, and an account whose name looks as the new one
-    // does keeps its look: it can still write its name otherwise, or send it as it was stored.
-    const std::string look = LookOf(username);
-    const bool sameLook = call.db.Exists("SELECT 1 FROM accounts WHERE id = ? AND name_look = ?", {except, look});
+    // Names stored before their looks were compared may share one, and keep it while they stay as they are; but
+    // another way to write that look is a new name, and could only come nearer to the other's.
     const auto holders =
-        sameLook
-            ? call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ?", {KeyOf(username)})
-            : call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ? OR name_look = ?",
-                            {KeyOf(username), look});
+        call.db.Query("SELECT * FROM accounts JOIN players USING (id) WHERE username_key = ? OR name_look = ?",
+                      {KeyOf(username), LookOf(username)});
     bool taken = false;
     for (const Row& holder : holders) taken = Keeps(call, holder, except) || taken;
     if (taken) throw Refusal(Status::Conflict, "Username already taken");

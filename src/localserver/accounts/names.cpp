@@ -49,15 +49,57 @@ bool ShowsNothing(char32_t character) {
            std::find(kBlankSymbols.begin(), kBlankSymbols.end(), character) != kBlankSymbols.end();
 }
 
+bool IsMark(char32_t character) {
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(character));
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
+}
+
+/// A mark shows on the letter before it: one that begins the name, or a word of it, shows on what stands before the
+/// name wherever it is shown, and one of nothing but marks shows no letter at all.
+bool HoldsMarkOnNoLetter(const std::u32string& characters) {
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        if (!IsMark(characters[at])) continue;
+        if (at == 0) return true;
+        const auto before = utf8proc_category(static_cast<utf8proc_int32_t>(characters[at - 1]));
+        if (before == UTF8PROC_CATEGORY_ZS) return true;
+    }
+    return false;
+}
+
+USpoofChecker* OpenChecker() {
+    UErrorCode status = U_ZERO_ERROR;
+    USpoofChecker* opened = uspoof_open(&status);
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("no spoof checker: ") + u_errorName(status));
+    return opened;
+}
+
 /// Made once: its skeletons are safe to ask for from several threads at once.
 const USpoofChecker& SpoofChecker() {
+    static const USpoofChecker* const checker = OpenChecker();
+    return *checker;
+}
+
+/// Finds the marks that add nothing to what is shown: one written twice in a row, which shows as one, and a dot above
+/// a letter that has its dot already, such as "i" and U+0307.
+const USpoofChecker& HiddenMarkChecker() {
     static const USpoofChecker* const checker = [] {
+        USpoofChecker* opened = OpenChecker();
         UErrorCode status = U_ZERO_ERROR;
-        USpoofChecker* opened = uspoof_open(&status);
-        if (U_FAILURE(status)) throw std::runtime_error(std::string("no spoof checker: ") + u_errorName(status));
+        uspoof_setChecks(opened, USPOOF_INVISIBLE | USPOOF_HIDDEN_OVERLAY, &status);
+        if (U_FAILURE(status)) throw std::runtime_error(std::string("no spoof checks: ") + u_errorName(status));
         return opened;
     }();
     return *checker;
+}
+
+/// Asked of the name as it is stored, where a letter and its mark that are one character are written as one: a
+/// capital with its dot above, as Turkish names begin, is no capital hiding a dot.
+bool HoldsHiddenMark(std::string_view name) {
+    const std::string normal = NormalName(name);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t failed =
+        uspoof_check2UTF8(&HiddenMarkChecker(), normal.data(), static_cast<int32_t>(normal.size()), nullptr, &status);
+    return U_SUCCESS(status) && failed != 0;
 }
 
 std::string Skeleton(const std::string& name) {
@@ -86,7 +128,8 @@ std::string NormalName(std::string_view name) {
 
 bool HoldsInvisible(std::string_view name) {
     const std::u32string characters = DecodeUtf8(name);
-    return std::any_of(characters.begin(), characters.end(), ShowsNothing);
+    return std::any_of(characters.begin(), characters.end(), ShowsNothing) || HoldsMarkOnNoLetter(characters) ||
+           HoldsHiddenMark(name);
 }
 
 std::string LookOf(std::string_view name) {
@@ -94,7 +137,10 @@ std::string LookOf(std::string_view name) {
     // characters to capitals, such as "0" to "O".
     const std::string folded =
         Mapped(NormalName(name), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD);
-    return Mapped(Skeleton(folded), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+    std::string look = Mapped(Skeleton(folded), UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+    // A run of spaces shows as one gap, only a little wider, and pages show it as one space.
+    look.erase(std::unique(look.begin(), look.end(), [](char a, char b) { return a == ' ' && b == ' '; }), look.end());
+    return look;
 }
 
 }  // namespace vintaro::localserver

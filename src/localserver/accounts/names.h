@@ -14,7 +14,8 @@ std::string NormalName(std::string_view name);
 
 /// Whether the name holds a character that shows nothing or changes how the rest is shown: format characters such as
 /// zero-width spaces, joiners and the marks that reorder text from right to left, the other default-ignorable ones,
-/// blanks that are no space, and those that no version of Unicode assigns.
+/// blanks that are no space, and those that no version of Unicode assigns; and marks that show nothing more or on no
+/// letter: one written twice in a row, a dot above a letter that has one, and one that begins the name or a word.
 bool HoldsInvisible(std::string_view name);
 
 /// What a reader sees of a name, so that two that look alike have the same look: its normal form, case folded and

@@ -55,10 +55,16 @@ void ChangeEmail(const Call& call, PlayerId account, const std::string& email) {
     MailCode(call, account, CodePurpose::VerifyEmail, email);
 }
 
+/// Whether the body names the account as it is named: the game sends the name with every change of the profile, and a
+/// name stored before names were normalised and checked stays as it was stored, though a new one could not be so.
+bool KeepsItsName(const Call& call, PlayerId account, const Fields& body) {
+    return body.Line("username", kTypedLength) == LoadAccount(call.db, account).Text("name");
+}
+
 Response UpdateProfile(const Call& call) {
     const PlayerId account = RequireSession(call).account;
     const Fields body(call.request);
-    if (body.Has("username")) Rename(call, account, ReadUsername(body));
+    if (body.Has("username") && !KeepsItsName(call, account, body)) Rename(call, account, ReadUsername(body));
     // Last, because a mail cannot be rolled back.
     if (body.Has("email")) ChangeEmail(call, account, ReadEmail(body));
     return Profile(call, account);

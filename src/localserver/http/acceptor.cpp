@@ -8,7 +8,6 @@
 #include <utility>
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include "base/log.h"
@@ -27,22 +26,15 @@ constexpr auto kPollFailureWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
-Acceptor::Acceptor(int listening, Take take) : listening_(listening), take_(std::move(take)) {
-    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stop_ < 0) throw std::runtime_error("Cannot start the HTTP server");
-    thread_ = std::thread([this] { Run(); });
-}
+Acceptor::Acceptor(int listening, Take take)
+    : listening_(listening),
+      take_(std::move(take)),
+      thread_([this](const std::stop_token& stopping) { Run(stopping); }) {}
 
-Acceptor::~Acceptor() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(stop_, &one, sizeof one);
-    thread_.join();
-    close(stop_);
-}
-
-void Acceptor::Run() {
+void Acceptor::Run(const std::stop_token& stopping) {
+    const auto following = stop_.Follow(stopping);
     pollfd waiting[] = {{.fd = listening_, .events = POLLIN, .revents = 0},
-                        {.fd = stop_, .events = POLLIN, .revents = 0}};
+                        {.fd = stop_.Descriptor(), .events = POLLIN, .revents = 0}};
     bool failing = false;
     while (true) {
         if (poll(waiting, 2, -1) < 0) {
@@ -52,8 +44,7 @@ void Acceptor::Run() {
             failing = true;
             std::this_thread::sleep_for(kPollFailureWait);
             // Told to stop while it could not wait for that either.
-            std::uint64_t stopped = 0;
-            if (read(stop_, &stopped, sizeof stopped) == sizeof stopped) return;
+            if (stopping.stop_requested()) return;
             continue;
         }
         failing = false;
@@ -74,7 +65,7 @@ bool Acceptor::AcceptWaiting() {
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-            pollfd stop{.fd = stop_, .events = POLLIN, .revents = 0};
+            pollfd stop{.fd = stop_.Descriptor(), .events = POLLIN, .revents = 0};
             // A signal that cuts the wait short is no reason to stop.
             const int woken = poll(&stop, 1, kNoRoomWaitMs);
             return woken == 0 || (woken < 0 && errno == EINTR);

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 #include <sys/socket.h>
+
+#include "localserver/http/stop_event.h"
 
 namespace vintaro::localserver {
 
@@ -18,21 +21,21 @@ public:
 
     /// Starts accepting on `listening`, which stays the caller's. Throws when the thread cannot be woken to stop.
     Acceptor(int listening, Take take);
-    /// Stops accepting; connections still in the kernel's queue stay there.
-    ~Acceptor();
+    /// Stops accepting, as its thread ends with it; connections still in the kernel's queue stay there.
+    ~Acceptor() = default;
     Acceptor(const Acceptor&) = delete;
     Acceptor& operator=(const Acceptor&) = delete;
 
 private:
-    void Run();
+    void Run(const std::stop_token& stopping);
     /// Accepts until the queue is empty or a round's share is taken; false once told to stop.
     bool AcceptWaiting();
 
     const int listening_;
     const Take take_;
-    /// An eventfd, written once to stop.
-    int stop_ = -1;
-    std::thread thread_;
+    StopEvent stop_;
+    /// Last, so that it ends first.
+    std::jthread thread_;
 };
 
 }  // namespace vintaro::localserver

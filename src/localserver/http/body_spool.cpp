@@ -67,8 +67,7 @@ BodySpool::File::~File() {
         spool_.writer_.Close(target_);
         return;
     }
-    if (descriptor_ >= 0) close(descriptor_);
-    if (!path_.empty()) spool_.writer_.Remove(path_);
+    if (!path_.empty()) spool_.writer_.Remove(path_, std::exchange(descriptor_, -1));
 }
 
 BodySpool::File::Written BodySpool::File::Append(std::string_view bytes) {

@@ -26,10 +26,10 @@ ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int so
     }
     if (all_.size() >= total_) return Verdict::PastTotal;
     if (!key.empty()) {
-        if (const auto ofClient = byClient_.find(key); ofClient != byClient_.end() &&
-                                                       ofClient->second.sockets.size() >= perClient_ &&
-                                                       now - ofClient->second.lookedAt >= kLookEvery) {
-            ofClient->second.lookedAt = now;
+        // A client's own are few, so that they are looked at each time, and one that resets its connections as fast
+        // as it makes them is never refused while it holds fewer than its share.
+        if (const auto ofClient = byClient_.find(key);
+            ofClient != byClient_.end() && ofClient->second.sockets.size() >= perClient_) {
             ForgetGone(ofClient->second.sockets);
         }
         if (const auto ofClient = byClient_.find(key);

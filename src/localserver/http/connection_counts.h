@@ -25,7 +25,7 @@ public:
 
     /// Whether one more from the client under `key`, on `socket` just accepted, fits, and if so counts it. An empty
     /// key, a trusted proxy's, counts only in the total. Where a bound is met, the connections that it counts are
-    /// looked at first, at most once in `kLookEvery` for each bound, and those that have gone no longer count.
+    /// looked at first, the total's at most once in `kLookEvery`, and those that have gone no longer count.
     Verdict Admit(const std::string& key, int socket);
     /// Of one that was admitted, before its socket is closed.
     void Remove(int socket);
@@ -37,7 +37,6 @@ public:
 private:
     struct Client {
         std::unordered_set<int> sockets;
-        std::chrono::steady_clock::time_point lookedAt;
     };
 
     /// Under the lock: stops counting those of `sockets` that have gone.
@@ -45,8 +44,8 @@ private:
     void Forget(int socket);
 
     /// Looking at a connection takes a call into the kernel, and the accepting thread would spend itself on a crowd
-    /// that reconnects at its bound as soon as it is refused, while an honest client's connection waited to be
-    /// accepted.
+    /// that reconnects at the total as soon as it is refused, while an honest client's connection waited to be
+    /// accepted; a client's share is a few dozen calls at most.
     static constexpr std::chrono::milliseconds kLookEvery{100};
 
     const unsigned total_;

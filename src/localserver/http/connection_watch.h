@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <unordered_set>
 
@@ -30,11 +31,7 @@ public:
     }
 
     void Stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
+        thread_.request_stop();
         if (thread_.joinable()) thread_.join();
     }
 
@@ -43,7 +40,7 @@ protected:
     ~ConnectionWatch() = default;
 
     void StartWatching() {
-        thread_ = std::thread([this] { Watch(); });
+        thread_ = std::jthread([this](const std::stop_token& stopping) { Watch(stopping); });
     }
 
     /// Owned by the watch from now on.
@@ -60,15 +57,16 @@ protected:
     std::unordered_set<Entry*> entries_;
 
 private:
-    void Watch() {
+    void Watch(const std::stop_token& stopping) {
         std::unique_lock lock(mutex_);
-        while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) Look(Clock::now());
+        while (!wake_.wait_for(lock, stopping, interval_, [] { return false; }) && !stopping.stop_requested()) {
+            Look(Clock::now());
+        }
     }
 
     const Clock::duration interval_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::condition_variable_any wake_;
+    std::jthread thread_;
 };
 
 }  // namespace vintaro::localserver

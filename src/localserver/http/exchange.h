@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "localserver/http/answer_reader.h"
 #include "localserver/http/body_spool.h"
 #include "localserver/http/byte_budget.h"
 #include "localserver/http/message.h"
@@ -38,6 +39,8 @@ struct Exchange {
     std::unique_ptr<BodySpool::File> spooled;
     /// The answer once it has passed the small size, until it has left; it is then sent from this file.
     std::unique_ptr<BodySpool::File> spooledAnswer;
+    /// The file that the answer is sent from, opened by the worker, until it is handed to the library.
+    AnswerFile answerFile;
     /// What the body, and then the answer, hold of the memory budget while they are in memory.
     ByteBudget::Claim memory;
 };

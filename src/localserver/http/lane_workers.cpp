@@ -1,6 +1,7 @@
 #include "localserver/http/lane_workers.h"
 
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 #include <malloc.h>
@@ -12,9 +13,29 @@
 
 namespace vintaro::localserver {
 
-std::atomic<bool> LaneWorkers::trimDue = false;
-LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness)
-    : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VINTARO_OWN_ALLOCATOR 1
+#endif
+#endif
+
+void GiveBackFreedMemory() {
+#ifdef VINTARO_OWN_ALLOCATOR
+    // The sanitizer's own allocator holds the memory, and the C library's, which would be set up on its first use here,
+    // has none to give back.
+    return;
+#else
+    // The C library sets its heap up for trimming on the first call, and calls at once from several threads have
+    // crashed in that.
+    static std::mutex trimming;
+    const std::unique_lock one(trimming, std::try_to_lock);
+    if (one.owns_lock()) malloc_trim(0);
+#endif
+}
+
+LaneWorkers::LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run,
+                         std::atomic<bool>& trimDue, int niceness)
+    : service_(service), run_(std::move(run)), maxWaitingPerClient_(maxWaitingPerClient), trimDue_(trimDue) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { Work(niceness); });
 }
 
@@ -78,7 +99,7 @@ void LaneWorkers::Work(int niceness) {
                 if (!rested) service_.Rest();
                 // What the last requests built and freed, such as the answer of a full library once its slow reader
                 // has taken it, goes back to the system rather than staying with the process until a like request.
-                if (!rested || trimDue.exchange(false)) malloc_trim(0);
+                if (!rested || trimDue_.exchange(false)) GiveBackFreedMemory();
                 rested = true;
                 continue;
             }

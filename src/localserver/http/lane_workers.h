@@ -20,6 +20,9 @@ namespace vintaro::localserver {
 
 class Service;
 
+/// Gives what the heap has freed back to the system, from one thread at a time; the others that ask meanwhile skip it.
+void GiveBackFreedMemory();
+
 class LaneWorkers {
 public:
     enum class Taken { Queued, PastClientCap, Stopping };
@@ -32,13 +35,12 @@ public:
     /// `maxWaitingPerClient` counts the requests of one client that wait and are not yet begun. `service` is told when
     /// a worker rests. `niceness`, as nice(1) counts it, is added to the threads' own, so that a lane of long work
     /// yields its cores to the network thread and the other lanes whenever they have work.
-    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run, int niceness = 0);
+    /// `trimDue`, shared by the listener's lanes, is set where much memory has been freed outside the workers.
+    LaneWorkers(std::size_t threads, std::size_t maxWaitingPerClient, Service& service, Run run,
+                std::atomic<bool>& trimDue, int niceness = 0);
     ~LaneWorkers() { Stop(); }
     LaneWorkers(const LaneWorkers&) = delete;
     LaneWorkers& operator=(const LaneWorkers&) = delete;
-
-    /// Much memory has been freed outside the workers, which a resting worker gives back to the system.
-    static void TrimSoon() { trimDue = true; }
 
     /// Suspends the connection and queues the request, unless its client already has its fill waiting or the lane
     /// is stopping; then nothing is done.
@@ -52,11 +54,11 @@ private:
     /// The next client's oldest request. Under the lock, with one waiting.
     Exchange* Next();
 
-    static std::atomic<bool> trimDue;
-
     Service& service_;
     const Run run_;
     const std::size_t maxWaitingPerClient_;
+    /// Set where much memory has been freed outside the workers, which a resting worker then gives back to the system.
+    std::atomic<bool>& trimDue_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::unordered_map<std::string, std::deque<Exchange*>> waitingByClient_;

@@ -17,15 +17,13 @@ constexpr int kPollMs = 100;
 
 }  // namespace
 
-LingeringClose::LingeringClose() : thread_([this] { Drain(); }) {}
+LingeringClose::LingeringClose() : thread_([this](const std::stop_token& stopping) { Drain(stopping); }) {}
 
 LingeringClose::~LingeringClose() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    thread_.request_stop();
     thread_.join();
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
     for (const Lingering& entry : lingering_) close(entry.socket);
 }
 
@@ -38,12 +36,11 @@ void LingeringClose::Take(int socket) {
     wake_.notify_one();
 }
 
-void LingeringClose::Drain() {
+void LingeringClose::Drain(const std::stop_token& stopping) {
     std::array<char, 16384> dropped{};
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !lingering_.empty(); });
-        if (stopping_) return;
+        if (!wake_.wait(lock, stopping, [this] { return !lingering_.empty(); }) || stopping.stop_requested()) return;
         std::vector<pollfd> ready;
         ready.reserve(lingering_.size());
         for (const Lingering& entry : lingering_) ready.push_back({.fd = entry.socket, .events = POLLIN});

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -29,13 +30,14 @@ private:
         int socket;
         std::chrono::steady_clock::time_point until;
     };
-    void Drain();
+    void Drain(const std::stop_token& stopping);
 
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable_any wake_;
     std::vector<Lingering> lingering_;
     bool stopping_ = false;
-    std::thread thread_;
+    /// Last, so that it ends first.
+    std::jthread thread_;
 };
 
 }  // namespace vintaro::localserver

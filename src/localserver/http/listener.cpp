@@ -1,6 +1,6 @@
-// The listener's facade over the library: starts and stops the daemon and routes its callbacks to the connection
-// bounds, the receive watch, the memory budget, the body spool, the lanes and the sending of answers, each in a file of
-// its own.
+// The listener's facade over the library: starts and stops the daemon and routes its callbacks to the admission of
+// connections, the receive watch, the intake of bodies, the memory budget, the body spool, the lanes, the sending of
+// answers and the reading of those sent from files, each in a file of its own.
 #include "localserver/http/listener.h"
 
 #include <algorithm>
@@ -13,12 +13,11 @@
 #include <utility>
 
 #include <microhttpd.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "localserver/http/acceptor.h"
+#include "localserver/http/admission.h"
+#include "localserver/http/body_intake.h"
 #include "localserver/http/connection_counts.h"
 #include "localserver/http/exchange.h"
 #include "localserver/http/first_bytes.h"
@@ -37,22 +36,6 @@ using Clock = std::chrono::steady_clock;
 /// The library's own bound lies above the listener's, so that it takes every connection that the listener admits; the
 /// slack covers connections that it has closed and yet to clean up.
 constexpr unsigned kLibraryConnectionSlack = 256;
-/// Ordinary requests mostly wait for the database's turn, so more workers would only queue there.
-constexpr std::size_t kOrdinaryWorkers = 4;
-/// Large bodies are parsed a core each, and take short turns in between.
-constexpr std::size_t kBulkWorkers = 2;
-/// What a worker builds while it runs, beside the body that the budget counts until the answer is made. A bulk one:
-/// the values of the largest body, and the answer of a full library, which may escape each of its 32 MiB as six
-/// bytes. An ordinary one: a picture upload's values, the picture decoded, and its copy for the database.
-constexpr std::size_t kBulkWorkBytes = std::size_t{256} << 20;
-constexpr std::size_t kOrdinaryWorkBytes = std::size_t{32} << 20;
-
-/// The listener's own bound on connections, within what the process may have open.
-unsigned ConnectionBound(unsigned wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
-    return localserver::ConnectionBound(wanted, limit.rlim_cur);
-}
 
 /// What the listener keeps for one connection.
 struct ConnectionContext {
@@ -72,15 +55,6 @@ ConnectionContext& ContextOf(MHD_Connection* connection) {
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
 }
 
-Response TooLarge() {
-    return Response::Error(Status::PayloadTooLarge, "Request too large");
-}
-
-/// The same body fits once others have been carried out.
-Response TooManyLarge() {
-    return Response::Error(Status::Unavailable, "Request too large");
-}
-
 }  // namespace
 
 class Listener::Server {
@@ -89,7 +63,6 @@ public:
         : socket_(socket),
           options_(std::move(options)),
           connectionBound_(ConnectionBound(options_.maxConnections)),
-          connections_(connectionBound_, options_.maxConnectionsPerClient),
           budget_(options_.memoryBytes, options_.memoryBytesPerClient),
           spool_(options_.spoolFolder,
                  {.bodyBytes = options_.spoolBytes,
@@ -104,8 +77,7 @@ public:
             close(socket_);
             return;
         }
-        acceptor_.reset();
-        firstBytes_.reset();
+        admission_->Stop();
         spool_.Stop();
         watch_->Stop();
         sendWatch_->Stop();
@@ -117,6 +89,7 @@ public:
         }
         const Clock::time_point giveUp = Clock::now() + kMaxDrainTime;
         while (handedOver_ > 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reader_->Stop();
         MHD_stop_daemon(daemon_);
         close(socket_);
     }
@@ -124,13 +97,16 @@ public:
     void Start(Service& service) {
         service_ = &service;
         watch_ = std::make_unique<ReceiveWatch>(options_.receiveTimes, options_.limitLog);
+        intake_ = std::make_unique<BodyIntake>(
+            options_.smallBodyBytes, options_.limitLog, budget_, spool_, *watch_,
+            [this](Exchange& exchange, const Response& refusal) { Cut(exchange, refusal); });
         sendWatch_ = std::make_unique<SendWatch>(std::chrono::seconds(options_.idleSeconds), options_.limitLog);
         const auto run = [this](Exchange& exchange) { return Run(exchange); };
-        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run);
+        ordinary_ = std::make_unique<LaneWorkers>(kOrdinaryWorkers, connectionBound_, service, run, trimDue_);
         slow_ = std::make_unique<LaneWorkers>(options_.slowWorkers, options_.maxSlowWaitingPerClient, service, run,
-                                              kSlowLaneNiceness);
+                                              trimDue_, kSlowLaneNiceness);
         // What one client may have waiting here is bounded by its share of the disk for bodies.
-        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run);
+        bulk_ = std::make_unique<LaneWorkers>(kBulkWorkers, connectionBound_, service, run, trimDue_);
         // The listener accepts the connections itself and hands them over, which the library's signal to its own
         // thread makes safe from another.
         daemon_ = MHD_start_daemon(
@@ -141,71 +117,15 @@ public:
             MHD_OPTION_NOTIFY_COMPLETED, &Server::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
             &Server::OnConnection, this, MHD_OPTION_END);
         if (daemon_ == nullptr) throw std::runtime_error("Cannot start the HTTP server");
-        firstBytes_ = std::make_unique<FirstBytes>(
-            kFirstBytesPatience, options_.receiveTimes.head, std::chrono::seconds(options_.idleSeconds),
-            [this](int socket, const sockaddr* address, socklen_t length, std::string_view waiting,
-                   FirstBytes::Came came) { Enter(socket, address, length, waiting, came); });
-        acceptor_ = std::make_unique<Acceptor>(
-            socket_, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
+        admission_ = std::make_unique<Admission>(connectionBound_, options_, service, lingering_);
+        admission_->Start(socket_, [this](int socket, const sockaddr* address, socklen_t length) {
+            return MHD_add_connection(daemon_, socket, address, length) == MHD_YES;
+        });
     }
 
 private:
     void Note(std::string_view limit, std::string_view key) const {
         if (options_.limitLog != nullptr) options_.limitLog->Note(limit, key);
-    }
-
-    /// What a connection from `peer` counts against: a trusted proxy's only the total.
-    std::string CountedKey(std::string_view peer) const {
-        return options_.trustedProxies.Contains(peer) ? std::string() : LimitKey(peer);
-    }
-
-    /// Each accepted connection, on the acceptor's thread: counted and handed to the library, or closed at once. All
-    /// that follows but the workers' `Run` is on the network thread.
-    void Admit(int socket, const sockaddr* address, socklen_t length) {
-        const std::string peer = PeerAddressOf(address);
-        const std::string key = CountedKey(peer);
-        switch (connections_.Admit(key, socket)) {
-            case ConnectionCounts::Verdict::Admitted:
-                firstBytes_->Hold(socket, address, length);
-                return;
-            case ConnectionCounts::Verdict::PastTotal:
-                Note("connections in all", peer);
-                break;
-            case ConnectionCounts::Verdict::PastClient:
-                Note("connections per address", key);
-                break;
-        }
-        close(socket);
-    }
-
-    /// Each connection admitted, once its whole head has come, on the thread that waits for it: refused at once where
-    /// its head is one that the library would answer itself, and twice, or where it did not come in its time; closed
-    /// where its client went first; or else handed to the library.
-    void Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting, FirstBytes::Came came) {
-        std::optional<Response> refusal;
-        if (came == FirstBytes::Came::Late) {
-            Note("head time", LimitKey(PeerAddressOf(address)));
-            refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
-        } else if (came == FirstBytes::Came::Head) {
-            refusal = ScreenWaiting(waiting);
-        }
-        if (came != FirstBytes::Came::Head || refusal) {
-            if (refusal) {
-                const std::string bare = BareAnswer(*refusal);
-                send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-                shutdown(socket, SHUT_WR);
-            }
-            connections_.Remove(socket);
-            if (refusal) lingering_.Take(socket);
-            close(socket);
-            return;
-        }
-        // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
-        // again by the time the count is removed.
-        const std::uint64_t admission = connections_.AdmissionOf(socket);
-        if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) {
-            connections_.RemoveClosed(socket, admission);
-        }
     }
 
     /// The count of a connection, taken when it was admitted, is released when the library closes it, unless it has
@@ -221,7 +141,7 @@ private:
         } else {
             auto* counted = static_cast<ConnectionContext*>(*context);
             if (counted->linger) server.lingering_.Take(SocketOf(connection));
-            server.connections_.Remove(SocketOf(connection));
+            server.admission_->Counts().Remove(SocketOf(connection));
             server.watch_->Remove(counted->watch);
             if (counted->sending != nullptr) server.sendWatch_->Remove(counted->sending);
             delete counted;
@@ -245,7 +165,11 @@ private:
             *size = 0;
             return MHD_YES;
         }
-        if (*size != 0) return server.Receive(exchange, data, size);
+        if (*size != 0) {
+            const std::string_view piece(data, *size);
+            *size = 0;
+            return server.intake_->Take(exchange, piece, ContextOf(connection).watch) ? MHD_YES : MHD_NO;
+        }
         if (exchange.answer) return server.Send(exchange, *std::exchange(exchange.answer, std::nullopt));
         return server.Dispatch(exchange);
     }
@@ -295,91 +219,14 @@ private:
             Note("disk for bodies", exchange.clientKey);
             return Refuse(exchange, TooManyLarge());
         }
+        // Made now, on this thread, for the watch that may have to tell it later.
+        if (declared.value_or(0) > 0 || FramingOf(connection).chunked) {
+            watch_->AnswerLateWith(
+                ContextOf(connection).watch,
+                BareAnswer(service_->RefusalAnswer(
+                    request, Response::Error(Status::RequestTimeout, "The request arrived too slowly"))));
+        }
         return MHD_YES;
-    }
-
-    /// A body that fits the small size stays in memory, in a buffer made once and counted in the memory budget; a
-    /// larger one goes to its file as it arrives, counted in the spool's bounds, so that a declared length holds
-    /// nothing until it has been sent.
-    MHD_Result Receive(Exchange& exchange, const char* data, size_t* size) {
-        const std::string_view piece(data, *size);
-        *size = 0;
-        const std::size_t received = exchange.received + piece.size();
-        if (received > exchange.traits.maxBodyBytes) {
-            Note("body size", exchange.clientKey);
-            return Cut(exchange, TooLarge());
-        }
-        exchange.received = received;
-        std::string& body = exchange.request.body;
-        const std::size_t expected = exchange.declaredLength.value_or(options_.smallBodyBytes);
-        if (!exchange.spooled && received <= options_.smallBodyBytes && expected <= options_.smallBodyBytes) {
-            if (body.capacity() < received) {
-                if (!budget_.Grow(exchange.memory, expected)) {
-                    Note("memory for bodies", exchange.clientKey);
-                    return Cut(exchange, TooManyLarge());
-                }
-                body.reserve(expected);
-            }
-            body.append(piece);
-        } else {
-            if (!exchange.spooled) {
-                exchange.spooled = std::make_unique<BodySpool::File>(
-                    spool_, exchange.clientKey,
-                    exchange.traits.sender == Sender::Known ? BodySpool::Holds::Body : BodySpool::Holds::StrangersBody,
-                    SenderOf(exchange));
-                std::string held = std::move(body);
-                body = {};
-                budget_.Release(exchange.memory);
-                if (!Spool(exchange, held)) return MHD_NO;
-            }
-            if (!Spool(exchange, piece)) return MHD_NO;
-        }
-        watch_->BodyGrew(ContextOf(exchange.connection).watch, received);
-        return MHD_YES;
-    }
-
-    /// While too much of a body waits for the spool's writer, the library reads no more of it, and the time that it
-    /// waits counts for nothing in the body's rate.
-    SpoolWriter::Sender SenderOf(Exchange& exchange) {
-        MHD_Connection* connection = exchange.connection;
-        ReceiveWatch::Entry* watch = ContextOf(connection).watch;
-        return {.pause =
-                    [this, connection, watch] {
-                        watch_->Hold(watch);
-                        MHD_suspend_connection(connection);
-                    },
-                .wake =
-                    [this, connection, watch] {
-                        watch_->GoOn(watch);
-                        MHD_resume_connection(connection);
-                    }};
-    }
-
-    /// False once the body has been cut.
-    bool Spool(Exchange& exchange, std::string_view bytes) {
-        if (bytes.empty()) return true;
-        const BodySpool::File::Written written = exchange.spooled->Append(bytes);
-        if (written == BodySpool::File::Written::Done || written == BodySpool::File::Written::Paused) return true;
-        Cut(exchange, SpoolRefusal(exchange, written));
-        return false;
-    }
-
-    /// Why the spool did not take a body, logged.
-    Response SpoolRefusal(const Exchange& exchange, BodySpool::File::Written written) const {
-        switch (written) {
-            case BodySpool::File::Written::PastShare:
-                Note("disk for bodies", exchange.clientKey);
-                return TooManyLarge();
-            case BodySpool::File::Written::BelowFloor:
-                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("free disk floor");
-                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
-            case BodySpool::File::Written::NoRoom:
-                if (options_.limitLog != nullptr) options_.limitLog->NoteForAll("disk full");
-                return Response::Error(Status::InsufficientStorage, std::string(kNoRoomDetail));
-            default:
-                Note("disk for bodies", exchange.clientKey);
-                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
-        }
     }
 
     /// On a worker of the request's lane. A body that waited in its file is read into memory only now, counted in the
@@ -392,21 +239,30 @@ private:
         if (exchange.spooled) {
             if (const BodySpool::File::Written written = exchange.spooled->Settle();
                 written != BodySpool::File::Written::Done) {
-                return SpoolRefusal(exchange, written);
+                return intake_->SpoolRefusal(exchange, written);
             }
             if (!budget_.Grow(exchange.memory, exchange.spooled->Size())) {
                 Note("memory for bodies", exchange.clientKey);
                 return TooManyLarge();
             }
             if (!exchange.spooled->ReadAll(request.body)) {
-                return Response::Error(Status::Unavailable, "The server is busy; try again in a minute");
+                return Response::Error(Status::Unavailable, std::string(kBusyDetail));
             }
             exchange.spooled.reset();
         }
         Response answer = service_->Handle(request);
         std::string().swap(request.body);
         budget_.Release(exchange.memory);
-        if (answer.filePath.empty() && answer.body.size() > options_.smallBodyBytes) SpoolAnswer(exchange, answer);
+        if (!answer.filePath.empty()) {
+            if (const std::optional<AnswerFile> file = OpenAnswerFile(answer.filePath)) {
+                exchange.answerFile = *file;
+            } else {
+                // Gone since the route found it.
+                answer = Response::Error(Status::NotFound, "Not found");
+            }
+        } else if (answer.body.size() > options_.smallBodyBytes) {
+            SpoolAnswer(exchange, answer);
+        }
         CountAnswer(answer, budget_, exchange.memory, options_.limitLog);
         return answer;
     }
@@ -425,6 +281,8 @@ private:
         }
         answer.filePath = file->Path();
         std::string().swap(answer.body);
+        // Sent from the file as it was written, which cannot fail for want of a descriptor as opening it again could.
+        exchange.answerFile = {.descriptor = file->TakeDescriptor(), .size = file->Size()};
         exchange.spooledAnswer = std::move(file);
     }
 
@@ -457,17 +315,16 @@ private:
                     Response::Error(Status::TooManyRequests, "Too many requests at once; try again in a minute"));
     }
 
-    /// What the body held in memory goes first. An answer in the spool is sent from the file as it was written, which
-    /// cannot fail for want of a descriptor as opening it again could.
+    /// What the body held in memory goes first. An answer from a file is sent from the one that its worker opened.
     MHD_Result Send(Exchange& exchange, Response response) {
         if (!exchange.handedOver) {
             std::string().swap(exchange.request.body);
             budget_.Release(exchange.memory);
         }
-        const bool spooled = exchange.spooledAnswer && response.filePath == exchange.spooledAnswer->Path();
+        const AnswerFile file = response.filePath.empty() ? AnswerFile{} : std::exchange(exchange.answerFile, {});
         const MHD_Result queued =
             localserver::Send(exchange.connection, std::move(response), budget_, std::move(exchange.memory),
-                              options_.limitLog, spooled ? exchange.spooledAnswer->TakeDescriptor() : -1);
+                              options_.limitLog, *reader_, trimDue_, file);
         // From now on the client is idle only while it takes nothing of the answer, which the library cannot see.
         ConnectionContext& context = ContextOf(exchange.connection);
         if (queued == MHD_YES && context.sending == nullptr) {
@@ -493,10 +350,7 @@ private:
         exchange.answered = true;
         ConnectionContext& context = ContextOf(exchange.connection);
         if (!watch_->Claim(context.watch)) return MHD_NO;
-        const std::string bare = BareAnswer(refusal);
-        const int socket = SocketOf(exchange.connection);
-        send(socket, bare.data(), bare.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        shutdown(socket, SHUT_WR);
+        RefuseAndHalfClose(SocketOf(exchange.connection), service_->RefusalAnswer(exchange.request, refusal));
         context.linger = true;
         return MHD_NO;
     }
@@ -508,7 +362,8 @@ private:
         if (exchange == nullptr) return;
         if (reason == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED) server.Note("idle time", exchange->clientKey);
         if (exchange->handedOver) --server.handedOver_;
-        if (exchange->spooledAnswer) LaneWorkers::TrimSoon();
+        if (exchange->spooledAnswer) server.trimDue_ = true;
+        server.reader_->Close(exchange->answerFile.descriptor);
         server.budget_.Release(exchange->memory);
         delete exchange;
         *context = nullptr;
@@ -517,44 +372,26 @@ private:
     const int socket_;
     const ListenerOptions options_;
     const unsigned connectionBound_;
-    ConnectionCounts connections_;
     ByteBudget budget_;
     BodySpool spool_;
     LingeringClose lingering_;
     Service* service_ = nullptr;
+    /// Reads the answers sent from files; stops after the library, which hands it the files to close.
+    std::unique_ptr<AnswerReader> reader_ = std::make_unique<AnswerReader>(kAnswerReaders, options_.answerBeforeRead);
     std::unique_ptr<ReceiveWatch> watch_;
+    std::unique_ptr<BodyIntake> intake_;
     std::unique_ptr<SendWatch> sendWatch_;
+    /// Set where much memory has been freed outside the workers, which the next to rest gives back to the system;
+    /// before the lanes, which read it until they end.
+    std::atomic<bool> trimDue_ = false;
     std::unique_ptr<LaneWorkers> ordinary_;
     std::unique_ptr<LaneWorkers> slow_;
     std::unique_ptr<LaneWorkers> bulk_;
-    std::unique_ptr<FirstBytes> firstBytes_;
-    std::unique_ptr<Acceptor> acceptor_;
+    std::unique_ptr<Admission> admission_;
     /// Requests with the workers, or answered by them and not yet sent.
     std::atomic<int> handedOver_ = 0;
     MHD_Daemon* daemon_ = nullptr;
 };
-
-unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles) {
-    const std::uint64_t room = openFiles > 2 * kSpareDescriptors ? openFiles - kSpareDescriptors : openFiles / 2;
-    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, room));
-}
-
-std::size_t MemoryBound(const ListenerOptions& options) {
-    // A connection's head and buffer in the library, and as much again for the parts of the head that its request
-    // carries and the listener's records of it.
-    return std::size_t{ConnectionBound(options.maxConnections)} * 2 * kConnectionMemoryBytes +
-           options.slowWorkers * options.slowWorkerBytes + kBulkWorkers * kBulkWorkBytes +
-           kOrdinaryWorkers * kOrdinaryWorkBytes + BodySpool::kQueuedBytes + options.memoryBytes;
-}
-
-std::size_t SlowLaneWorkers() {
-    // The machine's count where the set does not fit (over 1024 cores).
-    cpu_set_t allowed;
-    const unsigned cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
-                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
-                               : std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(std::max(cores, 2u) - 1, 2, 8);
-}
 
 Listener::Listener(const std::string& host, int port, ListenerOptions options) : port_(port) {
     const int socket = Listen(host, port);

@@ -16,30 +16,9 @@
 #include "localserver/http/limit_log.h"
 #include "localserver/http/message.h"
 #include "localserver/http/receive_watch.h"
+#include "localserver/http/sizing.h"
 
 namespace vintaro::localserver {
-
-/// Password hashes are the slow lane's work, a core each while they last. Each worker hashes in memory it keeps, so
-/// hashes no longer hold up one another or the network thread: eight at once answered a burst of 700 logins three
-/// times as fast as two (in 8.7 s rather than 28 s, on 15 cores), while /health waited at most 0.07 s. So there are as
-/// many workers as the calling thread may run on cores, less one for the network thread and the other lanes, and from
-/// two to eight.
-std::size_t SlowLaneWorkers();
-
-/// Hashing a password takes a core for a long while; behind the network thread and the other lanes, its workers only
-/// wait while those have work, and connections are still accepted and answered while every hashing worker is busy. As
-/// nice(1) counts it, above the server's own.
-inline constexpr int kSlowLaneNiceness = 10;
-
-/// On shutdown, how long the answers already made may take to leave.
-inline constexpr std::chrono::seconds kMaxDrainTime{1};
-
-/// Files that the process may have open and the listener leaves to the database, the files being sent and the log.
-inline constexpr std::uint64_t kSpareDescriptors = 256;
-
-/// The listener's bound on connections where the process may open `openFiles` files: `wanted`, within what the
-/// spare descriptors leave, or half of a limit too low to leave them.
-unsigned ConnectionBound(unsigned wanted, std::uint64_t openFiles);
 
 /// What the listener serves.
 class Service {
@@ -65,10 +44,6 @@ public:
 /// head until all of it has come, so that the listener can screen it whole however it was cut into pieces; a client
 /// sends its head with the end of the handshake, so that an honest one waits for nothing here.
 inline constexpr std::chrono::milliseconds kFirstBytesPatience{1'000};
-
-/// All that one connection may hold of the request line, the header lines and its read buffer. A request whose head
-/// does not fit is refused, and its connection closed, before the rest is read.
-inline constexpr std::size_t kConnectionMemoryBytes = std::size_t{32} << 10;
 
 /// The largest answer that a route builds: a full library, whose 32 MiB may each be escaped as six bytes, and what
 /// its JSON adds around them.
@@ -110,8 +85,10 @@ struct ListenerOptions {
     /// what the server stores; and for tests only, what reads its free space in place of the system.
     std::uint64_t spoolLeavesFree = 0;
     std::function<std::optional<std::uint64_t>()> spoolFreeDisk;
-    /// For tests only: called on the spool's writer before each turn of writing bodies.
+    /// For tests only: called on the spool's writer before each turn of writing bodies, and before each piece of an
+    /// answer's file is read, on the thread that reads it.
     std::function<void()> spoolBeforeWrite;
+    std::function<void()> answerBeforeRead;
     /// For tests only: called on the network thread with the path of each request once it waits in its lane, which
     /// may be after the next request's head has been read.
     std::function<void(std::string_view path)> queued;
@@ -121,12 +98,6 @@ struct ListenerOptions {
     std::size_t slowWorkers = SlowLaneWorkers();
     std::size_t maxSlowWaitingPerClient = 8;
 };
-
-/// All the memory that grows with clients under `options`, at most: each connection's head and buffer, what each
-/// slow-lane worker keeps, what the workers of the other lanes build while they run (a body's parsed values and its
-/// answer), what bodies on their way to the disk hold, and the bodies and answers in `memoryBytes`. With the shipped
-/// figures and eight slow workers, 2,688 MiB.
-std::size_t MemoryBound(const ListenerOptions& options);
 
 /// Serves HTTP on threads of its own from `Start` until it is destroyed. Destroying it stops taking connections,
 /// lets the requests that a worker has begun finish and be answered, and refuses those still waiting.

@@ -71,6 +71,8 @@ enum class Status {
 
 /// The detail of every 507, which the game shows in the player's language.
 inline constexpr std::string_view kNoRoomDetail = "The server has no room to store more";
+/// The detail of a 503 for what the same request finds room for in a while.
+inline constexpr std::string_view kBusyDetail = "The server is busy; try again in a minute";
 
 struct Request {
     std::string method;

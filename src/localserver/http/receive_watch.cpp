@@ -1,6 +1,7 @@
 #include "localserver/http/receive_watch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -29,6 +30,11 @@ void ReceiveWatch::BodyBegins(Entry* entry, std::string clientKey) {
     entry->clientKey = std::move(clientKey);
     entry->receivingHead = false;
     entry->deadline = Clock::now() + times_.bodyGrace;
+}
+
+void ReceiveWatch::AnswerLateWith(Entry* entry, std::string answer) {
+    const std::lock_guard lock(mutex_);
+    entry->lateAnswer = std::move(answer);
 }
 
 void ReceiveWatch::BodyGrew(Entry* entry, std::size_t received) {
@@ -74,8 +80,9 @@ void ReceiveWatch::Look(Clock::time_point now) {
 /// and close it on its own thread.
 void ReceiveWatch::Cut(Entry& entry) {
     if (limitLog_ != nullptr) limitLog_->Note(entry.receivingHead ? "head time" : "body rate", entry.clientKey);
-    const std::string answer = BareAnswer(Response::Error(Status::RequestTimeout, "The request arrived too slowly"));
-    send(entry.socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    SendBare(entry.socket, entry.lateAnswer.empty()
+                               ? BareAnswer(Response::Error(Status::RequestTimeout, "The request arrived too slowly"))
+                               : entry.lateAnswer);
     shutdown(entry.socket, SHUT_RDWR);
     entry.deadline.reset();
     entry.cut = true;

@@ -37,6 +37,8 @@ struct ReceiveWatchEntry {
     bool receivingHead = true;
     /// Answered by the watch and shut; the listener must not answer it too.
     bool cut = false;
+    /// What the watch answers, bare, once the body falls behind; a plain one while none is given.
+    std::string lateAnswer;
 };
 
 /// Safe across threads.
@@ -50,6 +52,8 @@ public:
     Entry* Add(int socket, std::string clientKey);
     /// The head has arrived; from now on the body's rate counts, under the client's own key.
     void BodyBegins(Entry* entry, std::string clientKey);
+    /// The answer that tells the client its body came too slowly, in the form in which it reads answers.
+    void AnswerLateWith(Entry* entry, std::string answer);
     /// `received` bytes of the body have arrived in all.
     void BodyGrew(Entry* entry, std::size_t received);
     /// The server takes no more of the body for a while, and then takes it again: the time between counts for nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -16,9 +17,6 @@
 
 namespace vintaro::localserver {
 namespace {
-
-constexpr const char* kLongAddressAdvice =
-    "This address is too long to be shown here. If it is a Vintaro link, copy it and paste it into the game's library.";
 
 constexpr std::array<std::string_view, 2> kFramingNames{"Content-Length", "Transfer-Encoding"};
 
@@ -80,20 +78,76 @@ std::optional<std::uint64_t> PlainNumber(std::string_view text) {
 }
 
 /// The lines of a head as the library splits them, each ended at a line feed, with or without the carriage return
-/// before it, the head at the first empty line, and the first the request line; none where the head is not whole yet.
-std::optional<std::vector<std::string_view>> HeadLines(std::string_view waiting) {
+/// before it, the first the request line; `whole` once the empty line that ends the head has come, and `bytes` what
+/// the head takes up to there, or all that came while it is not whole. A line still arriving is not among them.
+struct HeadLines {
     std::vector<std::string_view> lines;
+    bool whole = false;
+    std::size_t bytes = 0;
+};
+
+HeadLines LinesOf(std::string_view waiting) {
+    HeadLines head{.bytes = waiting.size()};
     for (std::size_t start = 0, end = 0; (end = waiting.find('\n', start)) != std::string_view::npos; start = end + 1) {
         std::string_view line = waiting.substr(start, end - start);
         if (line.ends_with('\r')) line.remove_suffix(1);
         // Empty lines before the request line are skipped.
         if (!line.empty()) {
-            lines.push_back(line);
-        } else if (!lines.empty()) {
-            return lines;
+            head.lines.push_back(line);
+        } else if (!head.lines.empty()) {
+            head.whole = true;
+            head.bytes = end + 1;
+            return head;
         }
     }
-    return std::nullopt;
+    return head;
+}
+
+/// The request line's target: between its first blank and its last, or to its end while it is still arriving.
+std::string_view TargetOf(std::string_view requestLine, bool ended) {
+    const std::size_t start = requestLine.find(' ');
+    if (start == std::string_view::npos) return {};
+    std::string_view rest = requestLine.substr(start + 1);
+    if (ended) {
+        if (const std::size_t last = rest.rfind(' '); last != std::string_view::npos) rest = rest.substr(0, last);
+    }
+    return rest;
+}
+
+/// A head too large for the listener: 414 where its target alone is, or has not ended within it, else 431.
+Response TooLargeHead(std::string_view waiting) {
+    std::size_t start = 0;
+    while (start < waiting.size() && (waiting[start] == '\r' || waiting[start] == '\n')) ++start;
+    const std::size_t end = waiting.find('\n', start);
+    if (end == std::string_view::npos) return Response::Error(Status::UriTooLong, kLongAddressAdvice);
+    if (TargetOf(waiting.substr(start, end - start), true).size() > kMaxTargetBytes) {
+        return Response::Error(Status::UriTooLong, kLongAddressAdvice);
+    }
+    return Response::Error(Status::HeaderFieldsTooLarge, "Header lines too large");
+}
+
+/// The library takes a chunk size of sixteen hexadecimal digits at most, and answers a longer one itself.
+constexpr std::size_t kMaxChunkSizeDigits = 16;
+
+/// Of the chunks that came with the head: whether one declares a size longer than the library reads. Looks at the
+/// size lines that have come whole, as far as the chunks between them have come.
+bool DeclaresOverlongChunk(std::string_view body) {
+    while (!body.empty()) {
+        const std::size_t end = body.find('\n');
+        if (end == std::string_view::npos) return false;
+        const std::string_view line = body.substr(0, end);
+        std::size_t digits = 0;
+        std::uint64_t size = 0;
+        for (; digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits])) != 0; ++digits) {
+            if (digits == kMaxChunkSizeDigits) return true;
+            const char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(line[digits])));
+            size = size * 16 + static_cast<std::uint64_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+        }
+        if (digits == 0 || size == 0 || size > body.size()) return false;
+        // The chunk's data and the line end after it.
+        body.remove_prefix(std::min(body.size(), end + 1 + static_cast<std::size_t>(size) + 2));
+    }
+    return false;
 }
 
 }  // namespace
@@ -172,25 +226,31 @@ Framing FramingOf(MHD_Connection* connection) {
     return {.declaredLength = lengths.value, .chunked = lengths.chunked};
 }
 
-bool HeadEnd::Whole(std::string_view waiting) {
-    // As `HeadLines` reads them.
-    for (; !whole_ && seen_ < waiting.size(); ++seen_) {
-        if (waiting[seen_] != '\n') continue;
-        std::string_view line = waiting.substr(lineStart_, seen_ - lineStart_);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        whole_ = line.empty() && begun_;
-        begun_ = begun_ || !line.empty();
-        lineStart_ = seen_ + 1;
+bool HeadEnd::Whole(std::string_view more) {
+    // As `LinesOf` reads them.
+    for (const char c : more) {
+        if (whole_) break;
+        ++seen_;
+        if (c != '\n') {
+            if (lineBytes_++ == 0) lineOpensWithReturn_ = c == '\r';
+            continue;
+        }
+        const bool empty = lineBytes_ == 0 || (lineBytes_ == 1 && lineOpensWithReturn_);
+        whole_ = empty && begun_;
+        begun_ = begun_ || !empty;
+        lineBytes_ = 0;
     }
     return whole_;
 }
 
 std::optional<Response> ScreenWaiting(std::string_view waiting) {
-    const std::optional<std::vector<std::string_view>> lines = HeadLines(waiting);
-    if (!lines) return std::nullopt;
+    const HeadLines head = LinesOf(waiting);
+    if (head.bytes > kMaxHeaderBytes) return TooLargeHead(waiting);
+    if (!head.whole) return std::nullopt;
     bool framing = false;
-    for (std::size_t line = 1; line < lines->size(); ++line) {
-        const std::string_view text = (*lines)[line];
+    bool chunked = false;
+    for (std::size_t line = 1; line < head.lines.size(); ++line) {
+        const std::string_view text = head.lines[line];
         // A folded line goes on the one before it, which the library reads as one whatever it adds.
         if (text.starts_with(' ') || text.starts_with('\t')) {
             if (framing) return Response::Error(Status::BadRequest, "Malformed request");
@@ -200,13 +260,45 @@ std::optional<Response> ScreenWaiting(std::string_view waiting) {
         const std::string_view name = text.substr(0, colon);
         framing = std::any_of(kFramingNames.begin(), kFramingNames.end(),
                               [&](std::string_view framingName) { return EqualsIgnoreCase(name, framingName); });
+        chunked = chunked || (colon != std::string_view::npos && EqualsIgnoreCase(name, "Transfer-Encoding"));
         if (colon == std::string_view::npos || !EqualsIgnoreCase(name, "Content-Length")) continue;
         // As the library reads it: the blanks before the value skipped, and nothing but digits after them.
         std::string_view value = text.substr(colon + 1);
         while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
         if (!PlainNumber(value)) return Response::Error(Status::BadRequest, "Malformed request");
     }
+    if (chunked && DeclaresOverlongChunk(waiting.substr(head.bytes))) {
+        return Response::Error(Status::PayloadTooLarge, "Request too large");
+    }
     return std::nullopt;
+}
+
+Request HeadOf(std::string_view waiting) {
+    const HeadLines head = LinesOf(waiting);
+    Request request;
+    std::size_t start = 0;
+    while (start < waiting.size() && (waiting[start] == '\r' || waiting[start] == '\n')) ++start;
+    const std::size_t end = waiting.find('\n', start);
+    std::string_view requestLine = waiting.substr(start, end == std::string_view::npos ? waiting.npos : end - start);
+    if (requestLine.ends_with('\r')) requestLine.remove_suffix(1);
+    const std::string_view method = requestLine.substr(0, requestLine.find(' '));
+    request.method = method == "HEAD" ? "GET" : std::string(method);
+    // Enough of a target too long to be served to tell where it was going.
+    request.target = TargetOf(requestLine, end != std::string_view::npos).substr(0, kMaxTargetBytes);
+    ReadTarget(request);
+    for (std::size_t line = 1; line < head.lines.size(); ++line) {
+        const std::string_view text = head.lines[line];
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = text.substr(0, colon);
+        const std::string value(Trim(text.substr(colon + 1)));
+        for (auto [wanted, field] :
+             {std::pair{"Accept", &request.accept}, std::pair{"Accept-Language", &request.acceptLanguage},
+              std::pair{"Host", &request.host}, std::pair{"Origin", &request.origin}}) {
+            if (EqualsIgnoreCase(name, wanted)) *field = field->empty() ? value : *field + ", " + value;
+        }
+    }
+    return request;
 }
 
 std::optional<Response> Screen(MHD_Connection* connection, const Request& request, std::string_view method,

@@ -45,13 +45,17 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 }
 
 bool WriteBehind::Write(int descriptor, std::string_view bytes) {
-    if (!WriteAll(descriptor, bytes)) return false;
-    Start(descriptor, written_, bytes.size());
-    written_ += bytes.size();
-    if (written_ - settled_ > kWindow) {
-        const std::size_t length = written_ - settled_ - kWindow / 2;
-        WaitAndDrop(descriptor, settled_, length);
-        settled_ += length;
+    for (std::size_t piece = kWriteBackWindow / 2; !bytes.empty(); bytes.remove_prefix(piece)) {
+        piece = std::min(piece, bytes.size());
+        if (!WriteAll(descriptor, bytes.substr(0, piece))) return false;
+        Start(descriptor, written_, piece);
+        window_.Began({written_, piece});
+        written_ += piece;
+        while (!window_.HasRoom()) {
+            const Range oldest = window_.TakeOldest();
+            WaitAndDrop(descriptor, oldest.offset, oldest.length);
+            window_.Settled(oldest);
+        }
     }
     return true;
 }
@@ -169,8 +173,8 @@ void SpoolWriter::Release(Target* target) {
     settle_.notify_one();
 }
 
-void SpoolWriter::Remove(std::string path) {
-    auto* target = new Target{.path = std::move(path), .made = true};
+void SpoolWriter::Remove(std::string path, int descriptor) {
+    auto* target = new Target{.path = std::move(path), .descriptor = descriptor, .made = true};
     {
         const std::lock_guard lock(mutex_);
         closing_.push_back(target);
@@ -198,7 +202,7 @@ bool SpoolWriter::Fits(const Target& target) const {
     // Bodies that have written little go on past a quarter of the bound in all, so that a crowd of large ones that the
     // disk holds up does not hold up a small one that has just begun.
     return target.queued <= perFileBytes_ &&
-           (queuedBytes_ <= allBytes_ / 4 || (target.written < WriteBehind::kWindow && queuedBytes_ <= allBytes_));
+           (queuedBytes_ <= allBytes_ / 4 || (target.written < kWriteBackWindow && queuedBytes_ <= allBytes_));
 }
 
 std::vector<std::function<void()>> SpoolWriter::WakeThoseThatFit() {
@@ -223,7 +227,7 @@ SpoolWriter::Target* SpoolWriter::Next() const {
     }
     // While the disk is slow to take what was written, the bodies that have sent the most wait for it.
     if (next == nullptr || unsettledBytes_ < kUnsettledBytes) return next;
-    return next->written < WriteBehind::kWindow && unsettledBytes_ < kSmallUnsettledBytes ? next : nullptr;
+    return next->written < kWriteBackWindow && unsettledBytes_ < kSmallUnsettledBytes ? next : nullptr;
 }
 
 void SpoolWriter::Drop(const std::vector<Target*>& targets) {
@@ -307,7 +311,8 @@ void SpoolWriter::SettleRanges() {
     syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, static_cast<int>(gettid()), IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));
     std::unique_lock lock(mutex_);
     for (;;) {
-        settle_.wait(lock, [this] { return ending_ || !closing_.empty() || !unstarted_.empty() || !started_.empty(); });
+        settle_.wait(lock,
+                     [this] { return ending_ || !closing_.empty() || !unstarted_.empty() || started_.AnyUnderWay(); });
         if (ending_) return;
         // Here rather than on the writer, since removing a file waits for what of it is on its way to the disk.
         if (!closing_.empty()) {
@@ -317,17 +322,18 @@ void SpoolWriter::SettleRanges() {
             lock.lock();
             continue;
         }
-        const bool start = !unstarted_.empty() && startedBytes_ < WriteBehind::kWindow;
-        std::deque<Range>& from = start ? unstarted_ : started_;
-        const Range range = from.front();
-        from.pop_front();
+        const bool start = !unstarted_.empty() && started_.HasRoom();
+        Range range{};
+        if (start) {
+            range = unstarted_.front();
+            unstarted_.pop_front();
+        } else {
+            range = started_.TakeOldest();
+        }
         Target* target = range.target;
         // What goes with its file need never reach the disk.
         const bool wanted = !target->closing;
-        if (start && wanted) {
-            started_.push_back(range);
-            startedBytes_ += range.length;
-        }
+        if (start && wanted) started_.Began(range);
         if (wanted) {
             lock.unlock();
             if (start) {
@@ -337,7 +343,7 @@ void SpoolWriter::SettleRanges() {
             }
             lock.lock();
         }
-        if (!start) startedBytes_ -= range.length;
+        if (!start) started_.Settled(range);
         if (!start || !wanted) {
             unsettledBytes_ -= range.length;
             --target->ranges;

@@ -22,18 +22,52 @@ namespace vintaro::localserver {
 /// Writes all of `bytes` at the file's end; false, with `errno` set, where the disk refused them.
 bool WriteAll(int descriptor, std::string_view bytes);
 
+/// What may be under way to the disk of what the spool writes before the oldest is waited for, for one answer and, of
+/// the writer's bodies, in all.
+inline constexpr std::size_t kWriteBackWindow = std::size_t{4} << 20;
+
+/// The one way by which what the spool writes goes to the disk, for the bodies of its writer and the answers of the
+/// workers: each range written is sent on its way to the disk at once while less than the window is under way, and past
+/// that the oldest under way is waited for there and dropped from the kernel's cache first. `Range` has a `length`.
+/// Not safe across threads; its user guards it.
+template <class Range>
+class WriteBackWindow {
+public:
+    bool HasRoom() const { return bytes_ < kWriteBackWindow; }
+    bool AnyUnderWay() const { return !underWay_.empty(); }
+    /// `range` has been sent on its way.
+    void Began(const Range& range) {
+        underWay_.push_back(range);
+        bytes_ += range.length;
+    }
+    /// The oldest under way, to be waited for; it counts until it is `Settled`.
+    Range TakeOldest() {
+        const Range oldest = underWay_.front();
+        underWay_.pop_front();
+        return oldest;
+    }
+    void Settled(const Range& range) { bytes_ -= range.length; }
+
+private:
+    std::deque<Range> underWay_;
+    std::size_t bytes_ = 0;
+};
+
 /// One file's writes on their way to the disk, for a caller that may wait for them.
 class WriteBehind {
 public:
-    /// What may be under way before the oldest is waited for, for one file and, of the writer's bodies, in all.
-    static constexpr std::size_t kWindow = std::size_t{4} << 20;
+    static constexpr std::size_t kWindow = kWriteBackWindow;
 
-    /// As `WriteAll`, and sends them on their way to the disk.
+    /// As `WriteAll`, in pieces of half the window, each sent on its way to the disk as it is written.
     bool Write(int descriptor, std::string_view bytes);
 
 private:
+    struct Range {
+        std::size_t offset;
+        std::size_t length;
+    };
+    WriteBackWindow<Range> window_;
     std::size_t written_ = 0;
-    std::size_t settled_ = 0;
 };
 
 /// Safe across threads.
@@ -74,8 +108,8 @@ public:
     static int Descriptor(const Target* target);
     /// Drops what is still queued, and closes and removes the file on the settling thread.
     void Close(Target* target);
-    /// Removes a file that its caller wrote, on the settling thread.
-    void Remove(std::string path);
+    /// Removes a file that its caller wrote, and closes its `descriptor` where given, on the settling thread.
+    void Remove(std::string path, int descriptor = -1);
     /// Wakes every sender that is paused and takes no more pieces; files are still written, settled and closed. Returns
     /// once no sender is being woken, so that none is woken after its connection has gone with the server.
     void Stop();
@@ -112,9 +146,8 @@ private:
     std::size_t queuedBytes_ = 0;
     /// Written, and not yet settled.
     std::deque<Range> unstarted_;
-    std::deque<Range> started_;
+    WriteBackWindow<Range> started_;
     std::size_t unsettledBytes_ = 0;
-    std::size_t startedBytes_ = 0;
     std::condition_variable settle_;
     /// Of the threads waking senders off the lock.
     int waking_ = 0;

@@ -50,9 +50,12 @@ Response Describe(const Call& call, PlayerId player) {
 Response Register(const Call& call) {
     const Fields body(call.request);
     const std::string& installationId = body.Text("installation_id", kIdLength);
-    const std::string shortName = ReadShortName(body);
+    const auto known =
+        call.db.First("SELECT id, short_name FROM anonymous_players WHERE installation_id = ?", {installationId});
+    // The game registers again with the name that it has, which stays as it was stored though a new one could not be.
+    const bool sameName = known && body.Text("short_name", kShortNameLength) == known->Text("short_name");
+    const std::string shortName = sameName ? known->Text("short_name") : ReadShortName(body);
 
-    const auto known = call.db.First("SELECT id FROM anonymous_players WHERE installation_id = ?", {installationId});
     if (!known) SpendAllowance(call, kNewAnonymousPlayers, call.request.body.size());
     const PlayerId player = known ? known->Int("id") : CreatePlayer(call, shortName);
     call.db.Run("REPLACE INTO anonymous_players (id, installation_id, short_name) VALUES (?, ?, ?)",

@@ -39,9 +39,16 @@ Row::Value Read(const SQLite::Column& column) {
     return column.getString();
 }
 
+/// A file of a newer server: refused as a damaged one is, since this server cannot read it, but told apart, since the
+/// newer server can.
+class NewerDatabase final : public SQLite::Exception {
+public:
+    explicit NewerDatabase(const std::string& file)
+        : SQLite::Exception(file + " was written by a newer server", SQLITE_NOTADB) {}
+};
+
 /// Reads the whole file's structure without writing to it, so that a damaged one is refused before anything is stored
-/// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them. One of a
-/// newer server is refused as another program's is, since this one cannot read it either.
+/// in it. A file of ours that is not new says which version of the tables it has, and holds the first of them.
 void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
     // Until it is found sound, closing it must not write what a killed server left in its log into the file.
     std::error_code error;
@@ -56,7 +63,7 @@ void RequireSound(SQLite::Database& sqlite, const std::filesystem::path& file) {
         throw SQLite::Exception(file.string() + " holds another program's tables", SQLITE_NOTADB);
     }
     if (version > kSchemaVersion) {
-        throw SQLite::Exception(file.string() + " was written by a newer server", SQLITE_NOTADB);
+        throw NewerDatabase(file.string());
     }
     if (hasLog) sqlite3_db_config(sqlite.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
@@ -70,6 +77,23 @@ bool IsDamage(const std::exception& error) {
     constexpr int kPrimaryCode = 0xff;
     const int code = sqlite->getErrorCode() & kPrimaryCode;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool IsNewer(const std::exception& error) {
+    return dynamic_cast<const NewerDatabase*>(&error) != nullptr;
+}
+
+bool HoldsPlayers(const std::filesystem::path& file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return false;
+    try {
+        SQLite::Database sqlite(file.string(), SQLite::OPEN_READONLY);
+        // A file that the last start only began, with no tables yet, holds no player either.
+        if (sqlite.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() == 0) return false;
+        return sqlite.execAndGet("SELECT EXISTS (SELECT 1 FROM players)").getInt() != 0;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 void DamageNote::Note(const std::exception& error) {

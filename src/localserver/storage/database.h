@@ -66,8 +66,9 @@ class Database {
 public:
     using Arguments = std::initializer_list<SqlArgument>;
 
-    /// Opens the file, creating it and its tables when it is new. A file that is damaged, or that holds another
-    /// program's tables, throws a damage (`IsDamage`) and is left as it was.
+    /// Opens the file, creating it and its tables when it is new. A file that is damaged, that holds another program's
+    /// tables or that a newer server wrote, throws a damage (`IsDamage`, and `IsNewer` for the last) and is left as it
+    /// was.
     Database(const std::filesystem::path& file, Durability durability);
     ~Database();
 
@@ -91,8 +92,15 @@ private:
     std::unique_ptr<Connection> connection_;
 };
 
-/// Whether the error is SQLite's finding that the file is damaged or no database of ours.
+/// Whether the error is SQLite's finding that the file is damaged or no database of ours, or one written by a newer
+/// server.
 bool IsDamage(const std::exception& error);
+/// Whether the error is the finding that a newer server wrote the file, which this one cannot read.
+bool IsNewer(const std::exception& error);
+
+/// Whether the file holds a player, read without writing to it. True where it cannot be read, so that whatever is wrong
+/// with it is found where it is opened.
+bool HoldsPlayers(const std::filesystem::path& file);
 
 /// Notes, across threads, that the database was found damaged while the server runs. The first finding is logged, and
 /// the rest only noted, since every request that reads the damaged pages finds it again.

@@ -19,7 +19,8 @@ TextKey BodyText() {
 
 /// The reason of a server that cannot start is not the connection's.
 TextKey TitleText() {
-    return TextKey(BundledServerSupervisor::FailureTextKey().empty() ? "anonymous_online.title" : "server_start.title");
+    return TextKey(BundledServerSupervisor::FailureTextKey().empty() ? "anonymous_online.title"
+                                                                     : BundledServerSupervisor::FailureTitleKey());
 }
 
 void Retry() {
@@ -47,10 +48,12 @@ OnlineRequiredOverlayPresenter::OnlineRequiredOverlayPresenter(SceneObject& obje
     FollowMetrics(body, metrics, [&body](const DialogLayoutMetrics& current) {
         body.Ensure<LayoutSizes>().SetMinHeight(3 * current.LabelRowHeight);
     });
-    BundledServerSupervisor::FailureChanged().Listen(*this, [&titleLabel, &bodyLabel] {
+    const auto refresh = [&titleLabel, &bodyLabel] {
         SetCaption(titleLabel, TitleText());
         SetCaption(bodyLabel, BodyText());
-    });
+    };
+    BundledServerSupervisor::FailureChanged().Listen(*this, refresh);
+    HaldenConnectivityService::DamageReportChanged().Listen(*this, refresh);
     CreateActionButton(panel, "RetryOnline", TextKey("anonymous_online.retry"), Retry, metrics, &frame.Scope());
 }
 

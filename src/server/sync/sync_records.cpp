@@ -165,7 +165,8 @@ std::optional<SyncResponseDto> SyncResponseDto::FromJson(const Json& json) {
         if (!node.IsNull()) answer.Nodes.push_back(SyncNodeRecord::FromJson(node));
     }
     for (const Json& setting : ListMember(json, "settings")) {
-        answer.Settings.push_back({setting["key"].Text(), setting["value"]});
+        answer.Settings.push_back(
+            {setting["key"].Text(), setting["value"], Member(setting, "changed_at", &Json::AsInt64).value_or(0)});
     }
     return answer;
 }

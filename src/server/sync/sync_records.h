@@ -36,6 +36,8 @@ struct SyncNodeRecord {
 struct SyncSettingRecord {
     std::string Key;
     Json Value;
+    /// 0 from a server that does not say.
+    UnixMs ChangedAt = 0;
 };
 
 namespace SyncOpKinds {

@@ -269,9 +269,11 @@ Routine<> CloseAfterTakeoverRoutine() {
     for (int pass = 0; pass < MaxRoundsPerSync && needsPass(); ++pass) {
         if (!co_await SyncNowRoutine()) break;
     }
+    // Without an answer the device cannot tell whether the server still holds what it confirmed, so its files stay
+    // for the next login as when something is left to send.
     const UserSyncSession* session = UserSyncSession::Current();
-    const bool lost = session != nullptr && session->HoldsWhatTheServerLost();
-    CloseSession(PendingCount() == 0 && !lost ? SyncData::Delete : SyncData::Keep);
+    const bool held = session != nullptr && session->HeardTakeover() && !session->HoldsWhatTheServerLost();
+    CloseSession(PendingCount() == 0 && held ? SyncData::Delete : SyncData::Keep);
 }
 
 int PendingCount() {

@@ -143,16 +143,26 @@ bool UserSyncSession::ApplyResponse(const SyncResponseDto& answer, const SyncReq
             "USER_SYNC: this device saw version {} of a history that the server, at {}, no longer holds; taking "
             "the server's whole view.",
             request.SinceVersion, answer.Version);
-        // What only this device still had of the account stays in a copy too.
-        store_.SetCacheAside();
         former_ = cache_;
     }
+    const bool sendsAgain = since == 0 && former_.has_value();
     MergeIntoCache(answer, since);
     if (since == 0) SendAgainWhatTheServerLost();
     // A server that does not send the whole view by itself is asked for it at once.
     if (lost && since != 0) cache_.ReceivedFromServer = false;
     confirmed_.insert(confirmed_.end(), request.Ops.begin(), request.Ops.end());
-    StoreCacheAndQueue();
+    if (former_) {
+        // The former view stays on the disk until the whole one has come, so that a game ended meanwhile asks again.
+        StoreQueue();
+    } else if (!sendsAgain) {
+        StoreCacheAndQueue();
+    } else if (StoreQueue()) {
+        // What goes to the server again is queued on the disk before the view that lacks it takes the former one's
+        // place: a game ended in between sends it at its next start, or finds the former view and works it out again.
+        // What only this device still had of the account stays in a copy too.
+        store_.SetCacheAside();
+        StoreCacheAndQueue();
+    }
     ApplyView();
     return (lost && since != 0) || (isFirstAnswer && SeedSettings());
 }
@@ -201,7 +211,9 @@ void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t
         }
     }
     for (const SyncSettingRecord& setting : answer.Settings) {
-        if (!setting.Key.empty()) cache_.Settings.Set(setting.Key, setting.Value);
+        if (setting.Key.empty()) continue;
+        cache_.Settings.Set(setting.Key, setting.Value);
+        if (setting.ChangedAt > 0) cache_.SettingTimes[setting.Key] = setting.ChangedAt;
     }
     cache_.TotalScore = std::max<std::int64_t>(0, answer.TotalScore);
     cache_.Version = answer.Version;
@@ -212,9 +224,9 @@ void UserSyncSession::MergeIntoCache(const SyncResponseDto& answer, std::int64_t
 /// A server restored from an older copy has lost what it took after that copy was made, though this device still has
 /// it: a node that the whole view names neither live nor deleted, or in a state older than the one this device saw,
 /// goes to the server again, and so does a delete that the view has not, rather than vanish from the library or come
-/// back into it. Each goes with the change time that the device saw, so that a change made since by another device
-/// still wins. They come before the changes still queued, which are later than them and may move or delete them; a node
-/// that one of those names is left to it.
+/// back into it; so does a setting. Each goes with the change time that the device saw, so that a change made since by
+/// another device still wins. They come before the changes still queued, which are later than them and may move or
+/// delete them; a node that one of those names is left to it.
 void UserSyncSession::SendAgainWhatTheServerLost() {
     if (!former_) return;
     IdSet queued;
@@ -241,11 +253,24 @@ void UserSyncSession::SendAgainWhatTheServerLost() {
         kept.Remove(id);
         seenAt[id] = deletedAt;
     }
-    former_.reset();
     std::vector<SyncOp> lost = UserGamesChangeRecorder::DiffTree(cache_.Nodes, kept, Now::Utc());
     for (SyncOp& op : lost) {
         if (const auto seen = seenAt.find(op.NodeId.value_or("")); seen != seenAt.end()) op.ChangedAt = seen->second;
     }
+    // A setting too, where the device knows when it saw it changed; the server keeps a later change of its own.
+    IdSet queuedKeys;
+    for (const SyncOp& op : pending_) {
+        if (IsSetSetting(op)) queuedKeys.insert(op.Key.value_or(""));
+    }
+    for (const auto& [key, value] : former_->Settings.Members()) {
+        const auto seen = former_->SettingTimes.find(key);
+        if (seen == former_->SettingTimes.end() || queuedKeys.contains(key) || cache_.Settings[key] == value) continue;
+        const auto held = cache_.SettingTimes.find(key);
+        if (held == cache_.SettingTimes.end() || held->second < seen->second) {
+            lost.push_back(SyncOp::SetSetting(key, value, seen->second));
+        }
+    }
+    former_.reset();
     pending_.insert(pending_.begin(), std::make_move_iterator(lost.begin()), std::make_move_iterator(lost.end()));
 }
 

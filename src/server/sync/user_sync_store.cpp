@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "platform/device.h"
+#include "platform/stored_state_notices.h"
 #include "server/sync/user_games_flat_tree.h"
 
 namespace vintaro {
@@ -30,8 +31,19 @@ UserSyncCache CacheFromJson(const Json& json) {
     for (const auto& [id, time] : json["deleted"].Members()) {
         if (const std::optional<UnixMs> at = time.AsInt64()) cache.Deleted[id] = *at;
     }
+    for (const auto& [key, time] : json["setting_times"].Members()) {
+        if (const std::optional<UnixMs> at = time.AsInt64()) cache.SettingTimes[key] = *at;
+    }
     for (const Json& id : json["confirmed_op_ids"].Items()) cache.ConfirmedOpIds.push_back(id.Text());
     return cache;
+}
+
+/// In the order of their names, so that the same view is always written the same.
+Json TimesToJson(const std::unordered_map<std::string, UnixMs>& times) {
+    Json::MemberList members;
+    for (const auto& [name, at] : times) members.emplace_back(name, at);
+    std::ranges::sort(members, {}, &Json::Member::first);
+    return Json::Object(std::move(members));
 }
 
 Json CacheToJson(const UserSyncCache& cache) {
@@ -41,14 +53,9 @@ Json CacheToJson(const UserSyncCache& cache) {
     json.Set("version", cache.Version);
     if (cache.VersionTag) json.Set("version_tag", *cache.VersionTag);
     json.Set("nodes", Json::Object(std::move(nodes)));
-    if (!cache.Deleted.empty()) {
-        // In the order of their ids, so that the same view is always written the same.
-        Json::MemberList deleted;
-        for (const auto& [id, at] : cache.Deleted) deleted.emplace_back(id, at);
-        std::ranges::sort(deleted, {}, &Json::Member::first);
-        json.Set("deleted", Json::Object(std::move(deleted)));
-    }
+    if (!cache.Deleted.empty()) json.Set("deleted", TimesToJson(cache.Deleted));
     json.Set("settings", cache.Settings);
+    if (!cache.SettingTimes.empty()) json.Set("setting_times", TimesToJson(cache.SettingTimes));
     json.Set("total_score", cache.TotalScore);
     json.Set("received_from_server", cache.ReceivedFromServer);
     if (!cache.ConfirmedOpIds.empty()) {
@@ -67,15 +74,18 @@ std::vector<SyncOp> PendingFromJson(const Json& json) {
     return pending;
 }
 
+/// `setAside` tells the player of a file set aside, where what it held is not to be had from the server.
 template <typename T>
-T Load(const std::string& path, T (*fromJson)(const Json&)) {
+T Load(const std::string& path, T (*fromJson)(const Json&),
+       std::optional<StoredStateNotices::Kind> setAside = std::nullopt) {
     if (!FileExists(path)) return {};
     try {
         const Json json = Json::Parse(ReadFile(path), kFileLimits);
         return json.IsNull() ? T{} : fromJson(json);
     } catch (const std::runtime_error& error) {
         Log::Warning("USER_SYNC: could not read {}. {}", path, error.what());
-        SetFileAside(path);
+        std::optional<std::string> copy = SetFileAside(path);
+        if (copy && setAside) StoredStateNotices::Add({.kind = *setAside, .path = path, .copy = std::move(*copy)});
         return {};
     }
 }
@@ -104,7 +114,7 @@ UserSyncCache UserSyncStore::LoadCache() const {
 }
 
 std::vector<SyncOp> UserSyncStore::LoadPending() const {
-    return Load(JoinPath(folder_, kPendingFile), PendingFromJson);
+    return Load(JoinPath(folder_, kPendingFile), PendingFromJson, StoredStateNotices::Kind::UnsentChangesSetAside);
 }
 
 bool UserSyncStore::SaveCache(const UserSyncCache& cache) const {

@@ -23,6 +23,8 @@ struct UserSyncCache {
     /// delete.
     std::unordered_map<std::string, UnixMs> Deleted;
     Json Settings = Json::Object();
+    /// The change time of each setting, where the server gave it, for the same purpose.
+    std::unordered_map<std::string, UnixMs> SettingTimes;
     std::int64_t TotalScore = 0;
     bool ReceivedFromServer = false;
     /// Operations that this view includes but the stored queue, which is written after it, may still hold.

@@ -57,9 +57,17 @@ Routine<> WaitForProbe() {
 
 StartupFlowController::StartupFlowController(SceneObject& object, DispatcherScript& dispatcher,
                                              SettingsHost& settingsHost)
-    : Component(object), dispatcher_(dispatcher), overlay_(object, settingsHost), launchLinks_(dispatcher, overlay_) {
+    : Component(object),
+      dispatcher_(dispatcher),
+      overlay_(object, settingsHost),
+      launchLinks_(dispatcher, overlay_),
+      storedState_(object) {
     dispatcher.Events().GameRequested.Listen(
         *this, [this](GameModeType mode) { gameWasRequested_ = mode != GameModeType::Tutorial; });
+    StoredStateNotices::Added().Listen(*this, [this] {
+        if (mayTellStoredState_ && !storedStateTold_.IsRunning())
+            storedStateTold_ = StartRoutine(storedState_.TellRoutine());
+    });
 }
 
 void StartupFlowController::Run() {
@@ -81,6 +89,9 @@ Routine<> StartupFlowController::RunStartupFlow() {
     co_await WaitUntil([loading] { return !loading.IsRunning(); });
 
     if (FirstRunLanguageService::NeedsSelection()) co_await overlay_.LanguageSelection().RunUntilSelected();
+    // In the player's language, before what the loss of the file has brought back, such as the agreement.
+    co_await storedState_.TellRoutine();
+    mayTellStoredState_ = true;
     if (!co_await RunDeviceAgreementRoutine()) {
         dispatcher_.RequestQuit();
         co_return;

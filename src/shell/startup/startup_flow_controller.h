@@ -5,6 +5,7 @@
 #include "scene/component.h"
 #include "shell/startup/launch_link_controller.h"
 #include "shell/startup/startup_overlay.h"
+#include "shell/startup/stored_state_notice.h"
 
 namespace vintaro {
 
@@ -36,6 +37,10 @@ private:
     DispatcherScript& dispatcher_;
     StartupOverlay overlay_;
     LaunchLinkController launchLinks_;
+    StoredStateNotice storedState_;
+    /// Tells of the files set aside once the language is known, at once when they come later.
+    RoutineHandle storedStateTold_;
+    bool mayTellStoredState_ = false;
     RoutineHandle flow_;
     bool hasPassedIdentity_ = false;
     /// Since the identity step, the player or a link has asked for a game of their own.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -158,6 +159,7 @@ void TarvoDialogInputScope::Deactivate() {
     focusedSelectable_ = nullptr;
     focusedPath_.clear();
     focusedIndex_ = -1;
+    awaitsFocusBack_ = false;
     TarvoDialogInputHub::Pop(*this);
     Object().GetScene().Select(nullptr);
 }
@@ -256,6 +258,7 @@ void TarvoDialogInputScope::Route() {
     } else if (!focusedPath_.empty() && (!focusedSelectable_ || !focusedSelectable_->IsLive())) {
         RefocusLost();
     }
+    AwaitFocusBack();
     // A click moves the focus as Tab does.
     focusedSelectable_ = FocusedSelectable();
     NoteFocus();
@@ -327,25 +330,52 @@ void TarvoDialogInputScope::RefocusLost() {
     const int index = std::exchange(focusedIndex_, -1);
     if (Object().GetScene().Selected() != nullptr) return;
 
-    const auto twin = std::ranges::find_if(focusOrder_, [&path](const Weak<Control>& control) {
-        return IsUsable(control) && control->Object().Path() == path;
-    });
-    Control* successor = twin != focusOrder_.end() ? twin->Get() : nullptr;
+    // Of twins, as the rows of a list are, the one nearest the old place in the order.
+    Control* successor = nullptr;
     const int count = static_cast<int>(focusOrder_.size());
+    for (int at = 0, nearest = 0; at < count; ++at) {
+        const Weak<Control>& control = focusOrder_[at];
+        const int distance = std::abs(at - index);
+        if (!IsUsable(control) || (successor != nullptr && distance >= nearest)) continue;
+        if (control->Object().Path() != path) continue;
+        successor = control.Get();
+        nearest = distance;
+    }
     for (int step = 0; successor == nullptr && step < count; ++step) {
         const Weak<Control>& control = focusOrder_[(std::clamp(index, 0, count - 1) + step) % count];
         if (IsUsable(control)) successor = control.Get();
     }
     if (successor == nullptr) return;
-    // Selecting a text input would select all its text, which the next key typed would replace.
-    if (successor->Object().Get<TextInput>() != nullptr) {
-        focusedSelectable_ = *successor;
-    } else {
+    // Selecting a text input afresh would select all its text, which the next key typed would replace: the one made
+    // in place of the field being typed in goes on where its caret was.
+    TextInput* field = successor->Object().Get<TextInput>();
+    if (field == nullptr) {
         Focus(*successor);
+    } else if (editing_ && successor->Object().Path() == path) {
+        focusedSelectable_ = *successor;
+        field->BeginEditingAt(editing_->anchor, editing_->caret);
+    } else {
+        focusedSelectable_ = *successor;
     }
 }
 
+void TarvoDialogInputScope::AwaitFocusBack() {
+    // Only a control that becomes unusable loses the selection with nothing else taking it.
+    const Control* selected = Object().GetScene().Selected();
+    if (selected != nullptr || !awaitsFocusBack_ || !focusedSelectable_ || !focusedSelectable_->IsLive()) {
+        awaitsFocusBack_ = selected != nullptr && IndexOf(selected) >= 0;
+        return;
+    }
+    if (!IsUsable(focusedSelectable_)) return;
+    // Selecting a text input would select all its text, which the next key typed would replace.
+    awaitsFocusBack_ = focusedSelectable_->Object().Get<TextInput>() == nullptr;
+    if (awaitsFocusBack_) Focus(*focusedSelectable_);
+}
+
 void TarvoDialogInputScope::NoteFocus() {
+    const TextInput* field = focusedSelectable_ ? focusedSelectable_->Object().Get<TextInput>() : nullptr;
+    editing_.reset();
+    if (field != nullptr && field->IsEditing()) editing_ = Editing{field->SelectionAnchor(), field->CaretPosition()};
     // Once a frame while the dialog is open, so the path is only built anew for a control that has just been focused.
     if (focusedSelectable_ && focusedSelectable_ == notedFocus_ && !focusedPath_.empty()) return;
     const int index = IndexOf(focusedSelectable_.Get());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
     bool PressFocused();
     /// The control that a rebuilt body made in place of the focused one, else the one now at its place in the order.
     void RefocusLost();
+    /// Gives the focus back to the focused control once it is usable again, as a button is after the request that it
+    /// made, when the player has not moved the focus meanwhile.
+    void AwaitFocusBack();
     /// Remembers the focused control, so that one made in its place can take the focus over.
     void NoteFocus();
     /// Positive notches go towards the top.
@@ -90,6 +94,12 @@ private:
     std::string focusedPath_;
     int focusedIndex_ = -1;
     Weak<Control> notedFocus_;
+    /// Where the caret and the selection's other end stood in the focused text field while it was typed into.
+    struct Editing {
+        int anchor = 0;
+        int caret = 0;
+    };
+    std::optional<Editing> editing_;
     std::function<void()> onCancel_;
     std::function<void()> onSubmit_;
     std::function<bool(Key)> directionalKeyHandler_;
@@ -97,6 +107,8 @@ private:
     bool isActive_ = false;
     bool pendingInitialFocus_ = false;
     bool pendingRefocus_ = false;
+    /// The focused control was selected when last seen, or still waits to be usable again.
+    bool awaitsFocusBack_ = false;
 };
 
 }  // namespace vintaro

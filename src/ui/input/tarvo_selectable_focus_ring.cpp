@@ -20,9 +20,13 @@ SceneObject& AddFrame(SceneObject& parent, std::string name, float inset, Color 
 }
 
 SceneObject& BuildRing(SceneObject& control) {
-    SceneObject& ring = AddFrame(control, "FocusRing", -kWidth, TarvoUiTheme::KeyboardFocusRingColor);
+    SceneObject& ring = control.AddChild("FocusRing");
+    ring.Rect().Stretch(Insets::All(-kWidth));
     ring.Add<LayoutSizes>().SetIgnored();
-    // Yellow is lost against a light green button unless a dark line parts the two.
+    // Yellow is lost against a light row around the control unless a dark line frames it from outside, and against a
+    // light green button unless another parts the two. Each is drawn before the line that lies inside it.
+    AddFrame(ring, "Outline", -kWidth, TarvoUiTheme::PanelBackground);
+    AddFrame(ring, "Band", 0, TarvoUiTheme::KeyboardFocusRingColor);
     if (control.Get<Button>() != nullptr) AddFrame(ring, "Gap", kWidth, TarvoUiTheme::PanelBackground);
     return ring;
 }
@@ -52,7 +56,8 @@ void TarvoSelectableFocusRing::SetShown(bool shown) {
     if (!ringRoot_) ringRoot_ = BuildRing(Object());
     const auto* face = Object().Get<Image>();
     const float radius = face != nullptr ? face->CornerRadius() : 0;
-    ringRoot_->Get<Image>()->SetCornerRadius(radius + BorderWidth);
+    ringRoot_->At("Outline").Get<Image>()->SetCornerRadius(radius + 2 * BorderWidth);
+    ringRoot_->At("Band").Get<Image>()->SetCornerRadius(radius + BorderWidth);
     if (SceneObject* gap = ringRoot_->Find("Gap")) gap->Get<Image>()->SetCornerRadius(radius);
     ringRoot_->BringToFront();
     ringRoot_->SetActive(true);

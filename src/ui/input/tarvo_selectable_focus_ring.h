@@ -1,4 +1,5 @@
-// Draws a frame just outside a control while that control is selected.
+// Draws a frame just outside a control while that control is selected: a yellow band framed by dark lines, so that it
+// shows on a light row as on the dark panel.
 #pragma once
 
 #include "scene/component.h"

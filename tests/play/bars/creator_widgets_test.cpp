@@ -139,6 +139,20 @@ TEST(CreatorWidgets, ANumberSetThatTheBoardDoesNotFitKeepsTheDialogAndSaysWhy) {
     EXPECT_FALSE(game.IsShown("NumberSetConfigurator_v3"));
 }
 
+/// A target without a cell shows only in the bar, so the reason sends the player there rather than to the board.
+TEST(CreatorWidgets, ATargetNumberThatANumberSetLacksIsNamedAsATarget) {
+    GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
+    game.Choose("CreatorTargetingModeDropdown", "Value only");
+    game.Enter("CreatorTargetValuesInput", "7");
+    game.Tap("EditorRoot/AllowedNumbersHost");
+    game.Choose(game.Get<Dropdown>("UiOverlayRoot"), "Cyclic group");
+    game.Tap(game.FindText("Apply"));
+
+    EXPECT_EQ(game.Logic().Numbers().Set().Code, "Z");
+    EXPECT_EQ(game.TextOf("NumberSetConfigurator_v3/Refusal"),
+              HexLocalization::Format("game.number_set.target_values_outside", {{"set", "Z5"}}));
+}
+
 TEST(CreatorWidgets, TypedValueTargetsSurviveARefreshButNotAChangeOfNotation) {
     GameDriver game = GameDriver::Editing(GameLogicKind::Hex);
     EXPECT_FALSE(game.IsShown("CreatorTargetValuesInput"));

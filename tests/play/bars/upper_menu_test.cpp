@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "localization/hex_localization.h"
 #include "scene/button.h"
 #include "scene/label.h"
 #include "scene/scene_object.h"
 #include "server/anonymous_user_service.h"
+#include "server/bundled_server_supervisor.h"
 #include "server/halden_connectivity_service.h"
+#include "support/failing_server.h"
 #include "support/game_driver.h"
 
 namespace vintaro::test {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+std::string Get(std::string_view key) {
+    return HexLocalization::Get(key);
+}
 
 TEST(UpperMenu, ItsButtonsOpenTheScreensInBothOrientations) {
     GameDriver game = GameDriver::Playing();
@@ -65,6 +72,38 @@ TEST(UpperMenu, FollowsTheConnection) {
     game.RunFor(4);
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{"Offline"});
+}
+
+// Each tap of the mark tries again at once.
+TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
+    {
+        GameDriver game = GameDriver::Playing();
+        bool damaged = true;
+        game.platform.http.script = [&damaged](const HttpRequest& request) {
+            return damaged ? DamagedHealth(request) : HttpFate::Forward();
+        };
+        ASSERT_TRUE(game.RunUntil([] { return HaldenConnectivityService::ReportsDamagedDatabase(); }, 70));
+        ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
+        game.Tap("OnlineStatusIcon");
+        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{Get("connection.server_damaged")}) << "another's server";
+
+        damaged = false;
+        game.Tap("OnlineStatusIcon");
+        EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline, 1)) << "asked again at the tap";
+    }
+    {
+        FailingServer program(ServerStartFailure::Unknown);
+        GameDriver game = GameDriver::Playing();
+        game.server->Stop();
+        BundledServerSupervisor::Watch(program);
+        ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
+        game.RunFor(BundledServerSupervisor::CheckIntervalSeconds);
+        game.Tap("OnlineStatusIcon");
+        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{Get("server_start.stopped")}) << "its own, that keeps ending";
+        const int starts = program.starts;
+        game.Tap("OnlineStatusIcon");
+        EXPECT_EQ(program.starts, starts + 1) << "started again at the tap";
+    }
 }
 
 TEST(UpperMenu, DrawsThePlayersNameLiterally) {

@@ -142,6 +142,8 @@ void CreatorWidgets::OnAllowedNumbersClicked() {
         switch (*refusal) {
             case NumberSetRefusal::ValuesOutside:
                 return TextKey("game.number_set.values_outside", {{"set", code}});
+            case NumberSetRefusal::TargetValuesOutside:
+                return TextKey("game.number_set.target_values_outside", {{"set", code}});
             case NumberSetRefusal::NotForThisKind:
                 break;
         }

@@ -130,9 +130,12 @@ void UpperMenuControllerScript::OnGameLogoClicked() {
 
 void UpperMenuControllerScript::OnConnectionClicked() {
     const bool online = HaldenConnectivityService::IsOnline();
-    // Offline because the game's own server cannot start: the player reads why, and each tap tries again at once.
+    // Offline for a reason that the player can read: each tap tries again at once.
     const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
-    if (!why.empty()) BundledServerSupervisor::RestartNow();
+    if (!why.empty()) {
+        BundledServerSupervisor::RestartNow();
+        HaldenConnectivityService::ProbeNow();
+    }
     const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
     const std::optional<TextKey> heldBack = online ? HeldBackText() : std::nullopt;
     tooltip_.Toggle(heldBack.value_or(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders())),

@@ -1,0 +1,92 @@
+#include "localserver/http/admission.h"
+
+#include <optional>
+#include <utility>
+
+#include <unistd.h>
+
+#include "localserver/http/client_address.h"
+#include "localserver/http/limit_log.h"
+#include "localserver/http/listener.h"
+#include "localserver/http/request_head.h"
+#include "localserver/http/sending.h"
+
+namespace vintaro::localserver {
+
+Admission::Admission(unsigned connectionBound, const ListenerOptions& options, const Service& service,
+                     LingeringClose& lingering)
+    : options_(options),
+      service_(service),
+      lingering_(lingering),
+      connections_(connectionBound, options.maxConnectionsPerClient) {}
+
+void Admission::Start(int listening, HandOver handOver) {
+    handOver_ = std::move(handOver);
+    firstBytes_ = std::make_unique<FirstBytes>(
+        kFirstBytesPatience, options_.receiveTimes.head, std::chrono::seconds(options_.idleSeconds),
+        [this](int socket, const sockaddr* address, socklen_t length, std::string_view waiting, FirstBytes::Came came) {
+            Enter(socket, address, length, waiting, came);
+        });
+    acceptor_ = std::make_unique<Acceptor>(
+        listening, [this](int socket, const sockaddr* address, socklen_t length) { Admit(socket, address, length); });
+}
+
+void Admission::Stop() {
+    acceptor_.reset();
+    firstBytes_.reset();
+}
+
+void Admission::Note(std::string_view limit, std::string_view key) const {
+    if (options_.limitLog != nullptr) options_.limitLog->Note(limit, key);
+}
+
+std::string Admission::CountedKey(std::string_view peer) const {
+    return options_.trustedProxies.Contains(peer) ? std::string() : LimitKey(peer);
+}
+
+/// Counted and held until its head is whole, or closed at once. All that follows but the workers' `Run` is on the
+/// network thread.
+void Admission::Admit(int socket, const sockaddr* address, socklen_t length) {
+    const std::string peer = PeerAddressOf(address);
+    const std::string key = CountedKey(peer);
+    switch (connections_.Admit(key, socket)) {
+        case ConnectionCounts::Verdict::Admitted:
+            firstBytes_->Hold(socket, address, length);
+            return;
+        case ConnectionCounts::Verdict::PastTotal:
+            Note("connections in all", peer);
+            break;
+        case ConnectionCounts::Verdict::PastClient:
+            Note("connections per address", key);
+            break;
+    }
+    close(socket);
+}
+
+/// Refused at once where its head is one that the library would answer itself, and twice or in its own words, or where
+/// it did not come in its time; closed where its client went first; or else handed to the library. A refusal speaks as
+/// the service's other answers do, from what came of the head.
+void Admission::Enter(int socket, const sockaddr* address, socklen_t length, std::string_view waiting,
+                      FirstBytes::Came came) {
+    std::optional<Response> refusal;
+    if (came != FirstBytes::Came::Closed) refusal = ScreenWaiting(waiting);
+    if (refusal && (refusal->status == Status::UriTooLong || refusal->status == Status::HeaderFieldsTooLarge)) {
+        Note("head size", LimitKey(PeerAddressOf(address)));
+    } else if (came == FirstBytes::Came::Late) {
+        Note("head time", LimitKey(PeerAddressOf(address)));
+        refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
+    }
+    if (came != FirstBytes::Came::Head || refusal) {
+        if (refusal) RefuseAndHalfClose(socket, service_.RefusalAnswer(HeadOf(waiting), std::move(*refusal)));
+        connections_.Remove(socket);
+        if (refusal) lingering_.Take(socket);
+        close(socket);
+        return;
+    }
+    // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
+    // again by the time the count is removed.
+    const std::uint64_t admission = connections_.AdmissionOf(socket);
+    if (!handOver_(socket, address, length)) connections_.RemoveClosed(socket, admission);
+}
+
+}  // namespace vintaro::localserver
