@@ -145,10 +145,9 @@ std::optional<SolveResult> ParseSolve(const Json& answer) {
         .period_key = ReadString(answer, "period_key"),
         .games_total = ReadInt(answer, "games_total", kDefaultGamesTotal),
     };
-    // A solution that the server took always says which task it took and whether the competition is over; an answer
-    // without that is none, whatever its status.
-    const bool saysWhatItTook = answer["solved_seq"].AsInt().value_or(0) > 0 && answer["completed"].IsBool();
-    if (!answer.IsObject() || !saysWhatItTook || !TryReadGameBlock(answer["next_game"], solve.next_game)) {
+    // A solution that the server took always names the task it took; an answer without that is none, whatever its
+    // status. The other members are read as leniently as ever: a missing "completed" is false.
+    if (!answer.IsObject() || solve.solved_seq <= 0 || !TryReadGameBlock(answer["next_game"], solve.next_game)) {
         return std::nullopt;
     }
     return solve;

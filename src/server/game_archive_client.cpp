@@ -1,6 +1,7 @@
 #include "server/game_archive_client.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/json.h"
 #include "base/log.h"
@@ -8,9 +9,14 @@
 #include "server/auth_runtime.h"
 #include "server/halden_api_client.h"
 #include "server/halden_connectivity_service.h"
+#include "server/read_answer.h"
+#include "server/retry_pause.h"
 
 namespace vintaro::GameArchiveClient {
 namespace {
+
+constexpr double kFirstRetrySeconds = 1;
+constexpr double kLongestRetrySeconds = HaldenConnectivityService::PollIntervalSeconds;
 
 template <typename List>
 std::string ListText(const List& list, const Game& game) {
@@ -32,6 +38,18 @@ std::optional<std::string> BuildSolveRequestJson(const Game& game, int solutionV
     }
 }
 
+/// The server answers how often it has now counted the task: an answer without that is not one of its own.
+std::optional<std::int64_t> ReadSolveCount(const Json& answer) {
+    const std::optional<std::int64_t> count = answer["solve_count"].AsInt64();
+    return count > 0 ? count : std::nullopt;
+}
+
+Routine<ApiAnswer<std::int64_t>> Upload(std::string body) {
+    return ReadAnswer(
+        HaldenAPIClient::PostJson("/games/archive/solve?" + HaldenAPIClient::AppQuery(), std::move(body), UseAuth::No),
+        ReadSolveCount);
+}
+
 }  // namespace
 
 void UploadSolvedGame(const Game& game, int solutionValue) {
@@ -42,11 +60,23 @@ Routine<> PostSolveRoutine(Game game, int solutionValue) {
     if (!game.TargetExists() || !game.HasSolution()) co_return;
     const std::optional<std::string> body = BuildSolveRequestJson(game, solutionValue);
     if (!body) co_return;
-    const ApiResult result =
-        co_await HaldenAPIClient::PostJson("/games/archive/solve?" + HaldenAPIClient::AppQuery(), *body, UseAuth::No);
-    if (!result.Success) {
-        Log::Warning("GameArchiveClient: archive upsert failed status={} detail={}", result.StatusCode,
-                     result.DetailText());
+    RetryPause pause(kFirstRetrySeconds, kLongestRetrySeconds);
+    bool waitLogged = false;
+    while (true) {
+        const ApiResult result = (co_await Upload(*body)).result;
+        if (!result.ShouldRetry()) {
+            if (!result.Success) {
+                Log::Warning("GameArchiveClient: archive upsert failed status={} detail={}", result.StatusCode,
+                             result.DetailText());
+            }
+            co_return;
+        }
+        if (!std::exchange(waitLogged, true)) {
+            Log::Warning("GameArchiveClient: archive upsert waits for the server status={} detail={}",
+                         result.StatusCode, result.DetailText());
+        }
+        co_await pause.Wait();
+        co_await WaitUntil(HaldenConnectivityService::IsOnline);
     }
 }
 

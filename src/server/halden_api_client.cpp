@@ -27,6 +27,12 @@ struct Request {
 ApiResult BuildResult(HttpResponse response) {
     if (response.status == 0) return {};
     ApiResult result{.Success = response.IsSuccess(), .StatusCode = response.status, .Body = std::move(response.body)};
+    // The server never answers with a web page: a success that is one comes from something in front of it, and the
+    // request has not reached the server, also on a route whose body nobody reads.
+    if (result.Success && result.IsPage()) {
+        result.Success = false;
+        result.Unreadable = true;
+    }
     if (!result.Success && !result.Body.empty()) {
         const std::string detail = ApiErrorDetailParser::Parse(result.Body).value_or("");
         result.ErrorDetail = detail.empty() ? result.Body : detail;

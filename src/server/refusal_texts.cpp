@@ -101,10 +101,11 @@ std::string ShownDetail(const ApiResult& result) {
     if (result.IsPage()) {
         // A page is read by its status alone. Only the server's own failure is an internal error; any other status to
         // try later stands for a server that is away, busy or slow, as a proxy's 502, 503 (also for too many
-        // connections) and 504 say.
+        // connections) and 504 say, and so does a page given as a success, which the server never sends.
         if (result.TryLaterWith(kInternalError)) return HexLocalization::Get("server.internal_error");
         const ApiResult status{.StatusCode = result.StatusCode};
-        return status.Kind() == AnswerKind::TryLater ? HexLocalization::Get("server.busy") : std::string();
+        const bool tryLater = status.Kind() == AnswerKind::TryLater || result.Unreadable;
+        return tryLater ? HexLocalization::Get("server.busy") : std::string();
     }
     return result.DetailText();
 }

@@ -37,9 +37,12 @@ void ForgetOldLogin() {
 }
 
 std::optional<Credentials> TryLoad() {
-    if (!IsEnabled()) return std::nullopt;
     Credentials credentials{Device::Prefs().GetString(kOldLoginKey), Device::Prefs().GetString(kOldPasswordKey)};
-    if (credentials.login.empty() || credentials.password.empty()) return std::nullopt;
+    // Half a login, or one of a player who chose not to stay, is never sent, and so is not kept either.
+    if (!IsEnabled() || credentials.login.empty() || credentials.password.empty()) {
+        ForgetOldLogin();
+        return std::nullopt;
+    }
     return credentials;
 }
 

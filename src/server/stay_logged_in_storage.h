@@ -17,7 +17,7 @@ void Save();
 void Clear();
 
 /// The login and password that an older version left in the preferences. They stay until the server has judged them:
-/// a busy server or none must not cost the player their login.
+/// a busy server or none must not cost the player their login. Those that could never be sent are deleted here.
 std::optional<Credentials> TryLoad();
 /// Deletes them, once the server has taken them (the session's tokens stand in for them) or refused them.
 void ForgetOldLogin();

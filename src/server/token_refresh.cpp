@@ -1,6 +1,7 @@
 #include "server/token_refresh.h"
 
 #include <memory>
+#include <optional>
 
 #include "base/runtime.h"
 #include "server/account_api.h"
@@ -8,6 +9,7 @@
 #include "server/auth_session.h"
 #include "server/halden_api_client.h"
 #include "server/stay_logged_in_storage.h"
+#include "server/user_prefs_sync_service.h"
 
 namespace vintaro::TokenRefresh {
 namespace {
@@ -21,7 +23,17 @@ struct Attempt {
 
 struct State {
     std::shared_ptr<Attempt> latest;
+    /// The player whose latest refresh drew no verdict, if any.
+    std::optional<Ticket> unjudged;
 };
+
+void NoteVerdict(const Ticket& player, Outcome outcome) {
+    std::optional<Ticket>& unjudged = Runtime::Service<State>().unjudged;
+    const bool awaited = AwaitsVerdict();
+    unjudged.reset();
+    if (outcome == Outcome::NoAnswer || outcome == Outcome::NoVerdict) unjudged = player;
+    if (AwaitsVerdict() != awaited) UserPrefsSyncService::WaitingChanged().Fire();
+}
 
 Outcome Apply(const ApiAnswer<ApiTokenResponse>& answer) {
     if (answer.record) {
@@ -36,7 +48,9 @@ Outcome Apply(const ApiAnswer<ApiTokenResponse>& answer) {
 
 Routine<> Send(std::shared_ptr<Attempt> attempt) {
     auto answer = co_await AccountApi::Refresh(AuthSession::Instance().RefreshToken());
-    if (attempt->player.IsCurrent()) attempt->result = {Apply(answer), std::move(answer.result)};
+    if (!attempt->player.IsCurrent()) co_return;
+    attempt->result = {Apply(answer), std::move(answer.result)};
+    NoteVerdict(attempt->player, attempt->result.outcome);
 }
 
 std::shared_ptr<Attempt> JoinOrStart() {
@@ -71,6 +85,11 @@ Routine<Result> Run() {
     co_await WaitUntil([attempt] { return !attempt->routine.IsRunning(); });
     if (!attempt->player.IsCurrent()) co_return Result{.outcome = Outcome::Dropped};
     co_return attempt->result;
+}
+
+bool AwaitsVerdict() {
+    const std::optional<Ticket>& unjudged = Runtime::Service<State>().unjudged;
+    return unjudged && unjudged->IsCurrent();
 }
 
 void Cancel() {

@@ -34,4 +34,7 @@ Routine<Result> Run();
 /// Gives up the request under way, if any.
 void Cancel();
 
+/// The latest refresh of this player's session drew no verdict, so that the session sends nothing until one does.
+bool AwaitsVerdict();
+
 }  // namespace vintaro::TokenRefresh

@@ -60,7 +60,7 @@ void ReportTakeover() {
 }
 
 /// The login and password that an older version left behind, sent once more. They are given up only when the server
-/// has taken or refused them.
+/// has taken or refused them; what the outcome means for the session is up to the caller, as for a refresh.
 Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
     const Ticket player = AuthSession::Instance().PlayerTicket();
     const auto answer = co_await AccountApi::Login(credentials.login, credentials.password);
@@ -69,11 +69,9 @@ Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
         case AnswerKind::Accepted:
             StayLoggedInStorage::ForgetOldLogin();
             AuthSession::Instance().SignIn(*answer.record, PersistSession::Yes);
-            co_await CompleteSilentLogin();
             co_return Outcome::Renewed;
         case AnswerKind::Refused:
             StayLoggedInStorage::Clear();
-            AuthSession::Instance().Clear();
             co_return Outcome::Rejected;
         case AnswerKind::TryLater:
             co_return Outcome::NoVerdict;
@@ -88,11 +86,14 @@ Routine<Outcome> CredentialLogin(StayLoggedInStorage::Credentials credentials) {
 Routine<Outcome> RestoreOnline() {
     AuthSession& session = AuthSession::Instance();
     if (!session.IsOfflineSession()) co_return Outcome::Dropped;
-    if (const auto credentials = StayLoggedInStorage::TryLoad()) co_return co_await CredentialLogin(*credentials);
-    session.LoadPersistedRefreshToken();
-    if (session.RefreshToken().empty()) co_return Outcome::Dropped;
-
-    const Outcome outcome = (co_await TokenRefresh::Run()).outcome;
+    Outcome outcome = Outcome::Dropped;
+    if (const auto credentials = StayLoggedInStorage::TryLoad()) {
+        outcome = co_await CredentialLogin(*credentials);
+    } else {
+        session.LoadPersistedRefreshToken();
+        if (session.RefreshToken().empty()) co_return Outcome::Dropped;
+        outcome = (co_await TokenRefresh::Run()).outcome;
+    }
     if (outcome == Outcome::Renewed) co_await CompleteSilentLogin();
     if (outcome == Outcome::TakenOver) ReportTakeover();
     if (outcome == Outcome::Rejected) HaldenAPIClient::SignOutAfterRejectedRefresh();
@@ -125,13 +126,9 @@ void WaitOffline() {
     StartRetries();
 }
 
-Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
-    const Outcome outcome = co_await CredentialLogin(std::move(credentials));
-    if (outcome == Outcome::NoAnswer || outcome == Outcome::NoVerdict) WaitOffline();
-}
-
-Routine<> SilentRefreshRestoreRoutine() {
-    switch ((co_await TokenRefresh::Run()).outcome) {
+/// What the start makes of the verdict on the stored session, whether its token or an older login was sent.
+Routine<> FollowVerdictAtStart(Outcome outcome) {
+    switch (outcome) {
         case Outcome::Renewed:
             co_await CompleteSilentLogin();
             break;
@@ -143,12 +140,21 @@ Routine<> SilentRefreshRestoreRoutine() {
             ReportTakeover();
             break;
         case Outcome::Rejected:
+            // The player reads that the server no longer knows this login.
             AuthSession::Instance().Clear();
             AuthSession::Instance().Expired.Fire();
             break;
         case Outcome::Dropped:
             break;
     }
+}
+
+Routine<> SilentCredentialLoginRoutine(StayLoggedInStorage::Credentials credentials) {
+    co_await FollowVerdictAtStart(co_await CredentialLogin(std::move(credentials)));
+}
+
+Routine<> SilentRefreshRestoreRoutine() {
+    co_await FollowVerdictAtStart((co_await TokenRefresh::Run()).outcome);
 }
 
 }  // namespace
@@ -173,9 +179,9 @@ Routine<> TryRestoreOnlineSessionRoutine() {
 
 std::optional<TextKey> WaitingText() {
     const AuthSession& session = AuthSession::Instance();
-    if (!HaldenConnectivityService::IsOnline() || !session.IsOfflineSession() || !session.IsLoggedIn()) {
-        return std::nullopt;
-    }
+    // An online session whose token could not be renewed sends no more than an offline one does.
+    const bool waits = session.IsOfflineSession() || TokenRefresh::AwaitsVerdict();
+    if (!HaldenConnectivityService::IsOnline() || !waits || !session.IsLoggedIn()) return std::nullopt;
     return TextKey("connection.online_session_waiting");
 }
 

@@ -26,10 +26,11 @@ Routine<> TryRestoreOnlineSessionRoutine();
 /// anonymous player's score is settled with the server.
 Routine<> ReconnectRoutine();
 
-/// Says, for the connection mark, that the server can be reached while the account's session still waits offline, so
-/// that nothing of it is sent yet; nothing otherwise.
+/// Says, for the connection mark, that the server can be reached while the account's session still waits offline, or
+/// for its token to be renewed, so that nothing of it is sent yet; nothing otherwise.
 std::optional<TextKey> WaitingText();
-/// Fires when the session has gone offline to wait, or online again.
+/// Fires when the session has gone offline to wait, or online again, and when a refresh of its token has drawn no
+/// verdict, or one again.
 Event<>& WaitingChanged();
 
 }  // namespace vintaro::UserPrefsSyncService

@@ -62,6 +62,23 @@ TEST(CompetitionApi, AnUnreadableAnswerEndsTheCallWithoutARecord) {
     }
 }
 
+// Only the task that the server took must be named; everything else of the answer is read leniently.
+TEST(CompetitionApi, ASolveAnswerCountsWhenItNamesTheTaskItTook) {
+    const std::pair<std::string_view, bool> cases[]{
+        {R"({"solved_seq":1,"completed":false})", true},
+        {R"({"solved_seq":"3","completed":"TRUE"})", true},
+        {R"({"solved_seq":1,"next_game":{"seq":2,"task":{"t":[[4,6,18]],"s":[[4,2,3]]}}})", true},
+        {R"({"solved_seq":3,"games_total":0})", true},
+        {"{}", false},
+        {R"({"solved_seq":0,"completed":true})", false},
+        {R"({"solved_seq":"one","completed":false})", false},
+        {"[1]", false},
+    };
+    for (const auto& [body, counts] : cases) {
+        EXPECT_EQ(ParseSolve(Json::Parse(body)).has_value(), counts) << body;
+    }
+}
+
 TEST(CompetitionApi, NamesThePlayerByInstallationOrByToken) {
     CompetitionScene scene;
     Game game;

@@ -156,10 +156,27 @@ TEST_F(Sharing, PastesIntoAFolderAlsoThroughAShortLinkButNothingThatTheBoardCann
     EXPECT_EQ(*GameRecordIo::TryDeserialize(LibraryStorage::TextAt("Vintaro/draft")),
               (Game{.st = CellList{{2, 2, 2}}, .msg = "m", .gl = "hex"}));
 
+    // Refused before a name is asked for.
     ui.platform.clipboard = R"({"t":[],"s":[[4,2,3],[4,11,4]]})";
-    ui.DropAndName("SharingZone", "TreeRow_Vintaro", "far");
+    ui.Drop("SharingZone", "TreeRow_Vintaro");
     EXPECT_THAT(ui.Message(), HasSubstr(Get("clipboard.off_board")));
-    EXPECT_FALSE(ui.IsShown("TreeRow_far"));
+    EXPECT_FALSE(ui.IsShown("NameField"));
+}
+
+TEST_F(Sharing, ALinkPastedIntoAFolderWhileTheServerCannotAnswerAsksForNoNameThatWouldBeLost) {
+    const ServerAnswer made =
+        server.Send("POST", "/url-shorts?app=vintaro", Json::Object({{"target", "gl=first-steps"}}));
+    ui.platform.clipboard = Link("?s=" + made.json["short_id"].Text());
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(503, R"({"detail":"The server is busy; try again in a minute"})");
+    };
+    ui.Drop("SharingZone", "TreeRow_Vintaro");
+    EXPECT_EQ(Outcome(), Get("auth.error_offline"));
+    EXPECT_FALSE(ui.IsShown("NameField"));
+
+    ui.platform.http.script = nullptr;
+    ui.DropAndName("SharingZone", "TreeRow_Vintaro", "hosted");
+    EXPECT_TRUE(ui.RunUntil([this] { return ui.IsShown("TreeRow_hosted"); })) << ui.Message();
 }
 
 TEST_F(Sharing, TheQrCodeOnScreenAndOnTheClipboardHoldsALinkToTheGame) {

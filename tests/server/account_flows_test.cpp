@@ -344,6 +344,21 @@ TEST_F(Account, DeletingLeavesAPlayerWithoutANameToTheNamePrompt) {
     EXPECT_EQ(LogIn("ann"), "auth.error_login_failed");
 }
 
+TEST_F(Account, ADeletionThatAProxyAnswersWithAPageDeletesNothingAndSaysTheServerIsBusy) {
+    StartLoggedIn();
+    SaveFile("F/x", "mine");
+    game.fates = {{"/users/me", HttpFate::Answer(200, "<html><body>Maintenance</body></html>")}};
+    Submit(Action::DeleteAccount);
+    EXPECT_EQ(AnswerYes(), "auth.error_delete_failed");
+    EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.busy"));
+    EXPECT_TRUE(Session().IsLoggedIn());
+    EXPECT_EQ(Library().Load("F/x"), "mine");
+
+    game.fates.clear();
+    Submit(Action::DeleteAccount);
+    EXPECT_EQ(AnswerYes(), "auth.status_account_deleted");
+}
+
 TEST_F(Account, ASessionThatEndsInTheMiddleOfAFlowHasTheLastWord) {
     StartLoggedIn();
     game.fates = {{"/users/me", HttpFate::Answer(401)}, {"/auth/refresh", HttpFate::Answer(401)}};

@@ -161,5 +161,27 @@ TEST_F(SessionRestore, APasswordLeftByAnOlderVersionIsUsedOnceAndDeleted) {
     }
 }
 
+// Half a login can never be sent, nor one whose player has since chosen not to stay: nothing keeps it on the device.
+TEST_F(SessionRestore, AnOlderVersionsPasswordThatCannotBeSentIsDeletedUnsent) {
+    struct Left {
+        int stays;
+        std::string login;
+        std::string password;
+    };
+    const Left cases[]{{1, "", "secret"}, {1, "ann", ""}, {0, "ann", std::string(TestServer::kPassword)}};
+    for (const Left& left : cases) {
+        SCOPED_TRACE(left.login + "/" + left.password);
+        Session().Clear();
+        Device::Prefs().SetInt("STAY_LOGGED_IN", left.stays);
+        Device::Prefs().SetString("AUTH_SAVED_LOGIN", left.login);
+        Device::Prefs().SetString("AUTH_SAVED_PASSWORD", left.password);
+        const int logins = game.Requests("/auth/login");
+        game.Relaunch();
+        EXPECT_EQ(game.Requests("/auth/login"), logins);
+        EXPECT_FALSE(Device::Prefs().HasKey("AUTH_SAVED_LOGIN"));
+        EXPECT_FALSE(Device::Prefs().HasKey("AUTH_SAVED_PASSWORD"));
+    }
+}
+
 }  // namespace
 }  // namespace vintaro::test

@@ -8,6 +8,7 @@
 #include "server/game_archive_client.h"
 #include "server/game_list_api.h"
 #include "server/halden_api_client.h"
+#include "server/retry_pause.h"
 #include "server/url_shorts_api.h"
 
 namespace vintaro::test {
@@ -72,6 +73,12 @@ TEST(Transport, EachAnswerHasOneKind) {
         EXPECT_EQ(answer.ShouldRetry(), kind == AnswerKind::TryLater || kind == AnswerKind::NoAnswer);
     }
     EXPECT_EQ(ApiResult::LocalFailure("too long").Kind(), AnswerKind::Refused);
+
+    // Also on a route whose body nobody reads: a page given as a success did not come from the server.
+    game.platform.http.script = [&](const HttpRequest&) { return HttpFate::Answer(200, page); };
+    const ApiResult deletion = game.Await(AccountApi::DeleteAccount());
+    EXPECT_EQ(deletion.Kind(), AnswerKind::TryLater);
+    EXPECT_FALSE(deletion.Success);
 }
 
 TEST(ApiConfig, TakesOnlyWellFormedLines) {
@@ -268,6 +275,20 @@ TEST(Transport, ATakeoverIsRaisedAndLeftToItsHandlers) {
     GetAsAccount(game);
     EXPECT_EQ(game.takeovers, 2);
     EXPECT_TRUE(Session().IsLoggedIn());
+}
+
+TEST(RetryPause, DoublesUpToTheLongestAndBeginsAgainOnceAnswered) {
+    Installation game;
+    RetryPause pause(1, 5);
+    std::vector<double> pauses;
+    for (int i = 0; i < 5; ++i) {
+        pauses.push_back(pause.NextSeconds());
+        // Ended at once: a pause is counted when it begins.
+        RoutineHost().Start(pause.Wait());
+    }
+    EXPECT_EQ(pauses, (std::vector<double>{1, 2, 4, 5, 5}));
+    pause.Reset();
+    EXPECT_EQ(pause.NextSeconds(), 1);
 }
 
 TEST(Reachability, GoesOfflineAtTheSecondFailureInARow) {

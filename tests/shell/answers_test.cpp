@@ -162,6 +162,11 @@ bool WaitsOffline() {
     return AuthSession::Instance().IsOfflineSession() && AuthSession::Instance().IsLoggedIn();
 }
 
+bool SaysTheLoginIsUnknown(GameDriver& game) {
+    return game.IsShown("LoginProfileController/Status") &&
+           game.TextOf("LoginProfileController/Status") == Get("auth.status_login_unknown");
+}
+
 Request TheRefreshAtTheStart() {
     return {
         .name = "the refresh of the stored session at the start",
@@ -183,7 +188,8 @@ Request TheRefreshAtTheStart() {
         .done = [](GameDriver&) { return IsOnlineWithEverythingSent(); },
         .refused =
             [](GameDriver& game) {
-                return !AuthSession::Instance().IsLoggedIn() && !game.platform.secrets.Read("AUTH_REFRESH_TOKEN");
+                return !AuthSession::Instance().IsLoggedIn() && !game.platform.secrets.Read("AUTH_REFRESH_TOKEN") &&
+                       SaysTheLoginIsUnknown(game);
             },
     };
 }
@@ -212,8 +218,9 @@ Request TheOlderSavedLogin() {
             },
         .done = [](GameDriver&) { return IsOnlineWithEverythingSent() && !Device::Prefs().HasKey(kOldPasswordKey); },
         .refused =
-            [](GameDriver&) {
-                return !AuthSession::Instance().IsLoggedIn() && !Device::Prefs().HasKey(kOldPasswordKey);
+            [](GameDriver& game) {
+                return !AuthSession::Instance().IsLoggedIn() && !Device::Prefs().HasKey(kOldPasswordKey) &&
+                       SaysTheLoginIsUnknown(game);
             },
     };
 }
@@ -254,6 +261,27 @@ Request JoiningByAnInvite() {
     };
 }
 
+/// The player is never told of it, so its refusal is only logged.
+Request ASolvedGamesEntryInTheArchive() {
+    return {
+        .name = "a solved game's entry in the archive",
+        .path = "/games/archive/solve",
+        .refusal = HttpFate::Answer(422, R"({"detail":"game_id is missing"})"),
+        .prepare = [](GameDriver& game) { game.StartPlaying(); },
+        .make =
+            [](GameDriver& game) {
+                game.Solve();
+                game.RunFor(kWhileKept);
+            },
+        .done = [](GameDriver& game) { return game.server->ArchivedSolves() == 1; },
+        .refused =
+            [](GameDriver& game) {
+                return game.server->ArchivedSolves() == 0 &&
+                       game.log.Contains("archive upsert failed status=422 detail=game_id is missing");
+            },
+    };
+}
+
 std::vector<Request> EveryRequest() {
     return {
         ALaunchLink("a short link", "/url-shorts/",
@@ -267,6 +295,7 @@ std::vector<Request> EveryRequest() {
         TheRefreshAtTheStart(),
         TheOlderSavedLogin(),
         JoiningByAnInvite(),
+        ASolvedGamesEntryInTheArchive(),
     };
 }
 
@@ -325,6 +354,42 @@ TEST(Answers, ARefreshThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndSendsTheSav
     EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent));
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
+}
+
+// While the account is online, its token runs out and the refresh meets the page.
+TEST(Answers, ARefreshDuringPlayThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndSendsTheSaveOnceTheServerAnswers) {
+    GameDriver game = GameDriver::Playing();
+    SignInToNewAccount(game);
+    game.platform.http.script = OnlyAt("/auth/refresh", HttpFate::Answer(200, std::string(kProxyPage)));
+    game.server->Advance(2 * kMsPerHour);
+    SaveAGame();
+    game.RunFor(kWhileKept);
+    EXPECT_GT(UserSyncService::PendingCount(), 0);
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online_session_waiting")});
+    game.Tap("OnlineStatusIcon");
+
+    game.platform.http.script = nullptr;
+    EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent));
+    game.Tap("OnlineStatusIcon");
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
+}
+
+// The server is away at the start, and refuses the login once it is back.
+TEST(Answers, AnOlderSavedLoginRefusedOnceTheServerIsBackSignsOutWithAWordAndLeavesTheDevicesLibrary) {
+    GameDriver game;
+    TheOlderSavedLogin().prepare(game);
+    game.platform.http.script = OnlyAt("/auth/login", HttpFate::Fail());
+    game.StartPlaying();
+    ASSERT_TRUE(WaitsOffline());
+
+    game.platform.http.script = OnlyAt("/auth/login", TheOlderSavedLogin().refusal);
+    ASSERT_TRUE(game.RunUntil([] { return !AuthSession::Instance().IsLoggedIn(); }));
+    game.RunFor(1);
+    EXPECT_TRUE(SaysTheLoginIsUnknown(game));
+    EXPECT_FALSE(Device::Prefs().HasKey(kOldPasswordKey));
+    SaveAGame();
+    EXPECT_EQ(UserSyncService::PendingCount(), 0);
 }
 
 TEST(Answers, ACompetitionSolutionAnsweredWithABodyThatDoesNotReadWaitsAndCountsOnceTheServerAnswersRightly) {

@@ -99,6 +99,8 @@ void LibraryDriver::DropAndAccept(const Target& from, const Target& to) {
 
 void LibraryDriver::DropAndName(const Target& from, const Target& to, std::string_view name) {
     Drop(from, to);
+    // A link on the clipboard is asked about first.
+    RunUntil([this] { return IsShown("NameField"); });
     Enter("NameField", name);
     Tap("ContextBox/Ok");
 }

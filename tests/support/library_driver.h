@@ -87,7 +87,7 @@ public:
     void Drop(const Target& from, const Target& to) { DragOnto(*this, from, to); }
     /// Drops, and accepts the form as it comes up.
     void DropAndAccept(const Target& from, const Target& to);
-    /// Drops, and gives a name.
+    /// Drops, and gives a name once it is asked for.
     void DropAndName(const Target& from, const Target& to, std::string_view name);
     std::string Message() const { return TextOf("UserGamesPage/Message"); }
 

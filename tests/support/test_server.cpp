@@ -206,6 +206,11 @@ Json TestServer::SolutionOf(int64_t competitionId, int seq) const {
     return SolutionIn(folder_.Path(), competitionId, seq);
 }
 
+int64_t TestServer::ArchivedSolves() const {
+    localserver::Database db(JoinPath(folder_.Path(), "server.db"), localserver::Durability::None);
+    return db.First("SELECT coalesce(sum(solve_count), 0) AS solves FROM solved_games", {}).value().Int("solves");
+}
+
 Json SolutionIn(const std::string& folder, int64_t competitionId, int seq) {
     localserver::Database db(JoinPath(folder, "server.db"), localserver::Durability::None);
     const auto task =

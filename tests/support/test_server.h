@@ -117,6 +117,8 @@ public:
     /// The rows [x, y, v] that solve a generated task, in an order in which they can be entered; `seq` counts from 1.
     /// Read from the database, since no request reveals them.
     Json SolutionOf(int64_t competitionId, int seq) const;
+    /// How many solves the archive of solved games has counted, over all its games. Read from the database too.
+    int64_t ArchivedSolves() const;
 
 private:
     TempDir folder_;

@@ -122,8 +122,12 @@ void UserGamesSharing::HandlePastedGameJson(std::string text) {
     routines_.Start(PasteToField(std::move(text)));
 }
 
-void UserGamesSharing::PasteClipboardToFolder(std::string folderPath, std::string name, std::string text) {
-    routines_.Start(PasteToFolder(std::move(folderPath), std::move(name), std::move(text)));
+void UserGamesSharing::ReadPastedForFolder(std::string text, std::function<void(GameOrList)> then) {
+    routines_.Start(ReadForFolder(std::move(text), std::move(then)));
+}
+
+void UserGamesSharing::StoreInFolder(const std::string& folderPath, const std::string& name, const GameOrList& record) {
+    presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(record); });
 }
 
 std::optional<std::string> UserGamesSharing::FieldText(const SaveChoice& choice) {
@@ -241,14 +245,15 @@ Routine<> UserGamesSharing::PasteToField(std::string text) {
     }
 }
 
-Routine<> UserGamesSharing::PasteToFolder(std::string folderPath, std::string name, std::string text) {
-    const std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
+Routine<> UserGamesSharing::ReadForFolder(std::string text, std::function<void(GameOrList)> then) {
+    std::optional<GameOrList> record = co_await ReadPasted(std::move(text));
     if (!record) co_return;
     // A draft without targets may be stored, but no game that the board cannot hold.
     if (const std::optional<RecordRefusal> refusal = FindRefusalToOpen(*record, TargetRule::Optional)) {
         co_return view_.ShowMessage(RefusalText(*refusal));
     }
-    presenter_.WriteJsonToFolder(folderPath, name, [&] { return TextToStore(*record); });
+    // The panel was closed while the server was asked: the player has turned to something else.
+    if (view_.IsOpen()) then(std::move(*record));
 }
 
 void UserGamesSharing::Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders) {

@@ -2,6 +2,7 @@
 // clipboard. Those that need the server go on when the panel closes, and report whenever it has answered.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,9 +20,12 @@ public:
     void GenerateQrFromField(const SaveChoice& choice);
     void GenerateQrFromStoredFile(const std::string& filePath, const SaveChoice& choice);
 
-    /// Both take a record's text or any link to one.
+    /// Both take a record's text or any link to one. A link is read before anything else is asked, so that a server
+    /// that cannot answer yet costs the player nothing that they typed; `then` is given a record that a folder can
+    /// hold, while the panel is open.
     void HandlePastedGameJson(std::string text);
-    void PasteClipboardToFolder(std::string folderPath, std::string name, std::string text);
+    void ReadPastedForFolder(std::string text, std::function<void(GameOrList)> then);
+    void StoreInFolder(const std::string& folderPath, const std::string& name, const GameOrList& record);
 
 private:
     // Both say why when there is no text.
@@ -38,7 +42,7 @@ private:
     /// Asks the server about a short link or a hosted list. Says why when there is no record.
     Routine<std::optional<GameOrList>> ReadPasted(std::string text);
     Routine<> PasteToField(std::string text);
-    Routine<> PasteToFolder(std::string folderPath, std::string name, std::string text);
+    Routine<> ReadForFolder(std::string text, std::function<void(GameOrList)> then);
 
     void Report(std::string_view key, std::initializer_list<HexLocalization::Placeholder> placeholders = {});
 

@@ -18,6 +18,8 @@ public:
     virtual void RequestTreeRefresh() = 0;
     virtual void RequestConfirm(Caption message, std::function<void()> onYes) = 0;
     virtual void ShowQrOverlay(Bitmap picture, const std::string& url) = 0;
+    /// Whether the panel is open, for a question that is to be asked only once the server has answered.
+    virtual bool IsOpen() const = 0;
 };
 
 }  // namespace vintaro

@@ -119,10 +119,13 @@ SaveFormContent UserGamesPrompts::FormForStoredFile(const std::string& path) {
 void UserGamesPrompts::BeginClipboardToFolder(const std::string& folderPath) {
     const ExchangeResult<std::string> clipboard = PlatformGameIO::TryReadClipboard();
     if (!clipboard) return view_.ShowMessage(ClipboardFailureText(clipboard));
-    overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(), CheckForFileIn(folderPath),
-                            [this, folderPath, text = *clipboard](const std::string& name) {
-                                sharing_.PasteClipboardToFolder(folderPath, name, text);
-                            });
+    sharing_.ReadPastedForFolder(*clipboard, [this, folderPath](GameOrList record) {
+        overlay_.ShowNamePrompt("panel.name_label", UserGamesTreePresenter::DefaultGameName(),
+                                CheckForFileIn(folderPath),
+                                [this, folderPath, record = std::move(record)](const std::string& name) {
+                                    sharing_.StoreInFolder(folderPath, name, record);
+                                });
+    });
 }
 
 void UserGamesPrompts::BeginClipboardToField() {

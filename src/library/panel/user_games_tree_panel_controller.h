@@ -53,6 +53,7 @@ private:
     void ShowMessage(const std::string& text) override;
     void RequestTreeRefresh() override;
     void ShowQrOverlay(Bitmap picture, const std::string& url) override;
+    bool IsOpen() const override { return IsPanelOpen(); }
 
     void BuildTreeList(SceneObject& content);
     void BuildZones(SceneObject& content);
