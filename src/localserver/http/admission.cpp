@@ -120,6 +120,8 @@ void Admission::Enter(int socket, const sockaddr* address, socklen_t length, std
         Note("head time", LimitKey(PeerAddressOf(address)));
         refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
     }
+    // Held until now, so that its number is still its own.
+    const ConnectionCounts::Token token = connections_.TokenOf(socket);
     if (came != FirstBytes::Came::Head || refusal) {
         if (refusal) {
             const Request head = refusal->status == Status::UriTooLong && LineGoesOn(waiting)
@@ -127,15 +129,14 @@ void Admission::Enter(int socket, const sockaddr* address, socklen_t length, std
                                      : HeadOf(waiting);
             RefuseAndHalfClose(socket, service_.RefusalAnswer(head, std::move(*refusal)));
         }
-        connections_.Remove(socket);
+        connections_.Remove(token);
         if (refusal) lingering_.Take(socket);
         close(socket);
         return;
     }
     // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
     // again by the time the count is removed.
-    const std::uint64_t admission = connections_.AdmissionOf(socket);
-    if (!handOver_(socket, address, length)) connections_.RemoveClosed(socket, admission);
+    if (!handOver_(socket, address, length)) connections_.Remove(token);
 }
 
 }  // namespace vintaro::localserver
