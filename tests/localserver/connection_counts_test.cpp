@@ -1,7 +1,6 @@
 #include "localserver/http/connection_counts.h"
 
 #include <array>
-#include <cstdint>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -40,7 +39,7 @@ TEST(ConnectionCounts, ASocketNumberAcceptedAgainCountsOnlyForItsNewClient) {
     // Its first connection was closed without its count being removed, and the number was handed out again.
     ASSERT_EQ(counts.Admit("b", sockets[0]), ConnectionCounts::Verdict::Admitted);
     EXPECT_EQ(counts.Admit("a", sockets[1]), ConnectionCounts::Verdict::Admitted) << "the first client's count stayed";
-    counts.Remove(sockets[0]);
+    counts.Remove(counts.TokenOf(sockets[0]));
     EXPECT_EQ(counts.Admit("b", sockets[2]), ConnectionCounts::Verdict::Admitted) << "the second client's count stayed";
     EXPECT_EQ(counts.Admit("c", sockets[0]), ConnectionCounts::Verdict::PastTotal);
 }
@@ -49,11 +48,16 @@ TEST(ConnectionCounts, ACountRemovedAfterItsSocketClosedLeavesTheConnectionGiven
     const Sockets sockets;
     ConnectionCounts counts(2, 1);
     ASSERT_EQ(counts.Admit("a", sockets[0]), ConnectionCounts::Verdict::Admitted);
-    const std::uint64_t first = counts.AdmissionOf(sockets[0]);
+    const ConnectionCounts::Token first = counts.TokenOf(sockets[0]);
     ASSERT_EQ(counts.Admit("b", sockets[0]), ConnectionCounts::Verdict::Admitted);
-    counts.RemoveClosed(sockets[0], first);
+    const ConnectionCounts::Token second = counts.TokenOf(sockets[0]);
+    EXPECT_NE(second, first);
+    counts.Remove(first);
     EXPECT_EQ(counts.Admit("b", sockets[1]), ConnectionCounts::Verdict::PastClient);
-    counts.RemoveClosed(sockets[0], counts.AdmissionOf(sockets[0]));
+    // Removed twice, once its socket is closed and once its library lets it go, it is removed once.
+    counts.Remove(second);
+    counts.Remove(second);
+    EXPECT_EQ(counts.TokenOf(sockets[0]), ConnectionCounts::kNone);
     EXPECT_EQ(counts.Admit("b", sockets[1]), ConnectionCounts::Verdict::Admitted);
 }
 

@@ -273,6 +273,10 @@ TEST_F(MalformedRequests, AHeadPastWhatTheServerTakesIsAnsweredOnceInItsOwnWords
     const Case cases[] = {
         {head("/api/v1/url-shorts?" + longTarget), 414},
         {head("/vintaro/" + longTarget, "Accept: text/html\r\nAccept-Language: de\r\n"), 414, "Adresse zu lang"},
+        // A share link longer than all that is looked at of a head, read by the header lines that come after it.
+        {head("/vintaro/play/current?gl=" + std::string(40'000, 'a'), "Accept-Language: de\r\n"), 414,
+         "Adresse zu lang"},
+        {head("/s/" + std::string(40'000, 'a'), "Accept: text/html\r\n"), 414, "Address too long"},
         // Whole, or not yet ended once it is past what the server takes.
         {head("/health", "X-Fill: " + std::string(20'000, 'a') + "\r\n"), 431},
         {head("/health", "X-Fill: " + std::string(40'000, 'a') + "\r\n"), 431},

@@ -1,8 +1,11 @@
 #include "localserver/http/admission.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "localserver/http/client_address.h"
@@ -12,6 +15,47 @@
 #include "localserver/http/sending.h"
 
 namespace vintaro::localserver {
+namespace {
+
+/// Of a request line too long to have ended within what was looked at, the most that is read past it to find the
+/// header lines after it, which say in which language its refusal is read: a browser sends a share link of up to a
+/// few MiB and its header lines with it.
+constexpr std::size_t kLongLineSkimBytes = std::size_t{2} << 20;
+
+/// Whether `waiting` ends before the request line does, after the empty lines that may come before it.
+bool LineGoesOn(std::string_view waiting) {
+    const std::size_t start = waiting.find_first_not_of("\r\n");
+    return start == std::string_view::npos || waiting.find('\n', start) == std::string_view::npos;
+}
+
+/// The head of a request whose line goes on past `waiting`, which was looked at and not yet read: that start of the
+/// line, and the header lines that have come after its end, read from the socket as far as they have come, without
+/// waiting for more. The connection is closed once refused, so what is read here is read for nothing else.
+std::string SkimmedHead(int socket, std::string_view waiting) {
+    std::string lines;
+    bool begun = false;
+    bool ended = false;
+    std::array<char, std::size_t{64} << 10> buffer{};
+    for (std::size_t taken = 0; taken < kLongLineSkimBytes && lines.size() < kMaxHeaderBytes;) {
+        const ssize_t count = recv(socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (count <= 0) break;
+        taken += static_cast<std::size_t>(count);
+        std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
+        for (std::size_t at = 0; !ended && at < piece.size(); ++at) {
+            const char c = piece[at];
+            begun = begun || (c != '\r' && c != '\n');
+            if (begun && c == '\n') {
+                ended = true;
+                piece.remove_prefix(at + 1);
+            }
+        }
+        if (ended) lines.append(piece.substr(0, kMaxHeaderBytes - lines.size()));
+    }
+    // Ended as a request line is, so that its target is read as the start of the one sent.
+    return std::string(waiting) + " HTTP/1.1\r\n" + lines;
+}
+
+}  // namespace
 
 Admission::Admission(unsigned connectionBound, const ListenerOptions& options, const Service& service,
                      LingeringClose& lingering)
@@ -76,17 +120,23 @@ void Admission::Enter(int socket, const sockaddr* address, socklen_t length, std
         Note("head time", LimitKey(PeerAddressOf(address)));
         refusal = Response::Error(Status::RequestTimeout, "The request arrived too slowly");
     }
+    // Held until now, so that its number is still its own.
+    const ConnectionCounts::Token token = connections_.TokenOf(socket);
     if (came != FirstBytes::Came::Head || refusal) {
-        if (refusal) RefuseAndHalfClose(socket, service_.RefusalAnswer(HeadOf(waiting), std::move(*refusal)));
-        connections_.Remove(socket);
+        if (refusal) {
+            const Request head = refusal->status == Status::UriTooLong && LineGoesOn(waiting)
+                                     ? HeadOf(SkimmedHead(socket, waiting))
+                                     : HeadOf(waiting);
+            RefuseAndHalfClose(socket, service_.RefusalAnswer(head, std::move(*refusal)));
+        }
+        connections_.Remove(token);
         if (refusal) lingering_.Take(socket);
         close(socket);
         return;
     }
     // The library closes the socket when it cannot take it, and the accepting thread may have been given its number
     // again by the time the count is removed.
-    const std::uint64_t admission = connections_.AdmissionOf(socket);
-    if (!handOver_(socket, address, length)) connections_.RemoveClosed(socket, admission);
+    if (!handOver_(socket, address, length)) connections_.Remove(token);
 }
 
 }  // namespace vintaro::localserver

@@ -18,68 +18,67 @@ ConnectionCounts::Verdict ConnectionCounts::Admit(const std::string& key, int so
     const std::lock_guard lock(mutex_);
     // The socket has just been accepted, so that one counted under its number has been closed, as the library closes
     // one that it cannot take without a word, and no longer counts.
-    Forget(socket);
+    if (const auto earlier = bySocket_.find(socket); earlier != bySocket_.end()) Forget(earlier->second);
     const auto now = std::chrono::steady_clock::now();
     if (all_.size() >= total_ && now - lookedAtAll_ >= kLookEvery) {
         lookedAtAll_ = now;
         ForgetGone(all_);
     }
     if (all_.size() >= total_) return Verdict::PastTotal;
+    const Token token = ++admissions_;
     if (!key.empty()) {
         // A client's own are few, so that they are looked at each time, and one that resets its connections as fast
         // as it makes them is never refused while it holds fewer than its share.
         if (const auto ofClient = byClient_.find(key);
-            ofClient != byClient_.end() && ofClient->second.sockets.size() >= perClient_) {
-            ForgetGone(ofClient->second.sockets);
+            ofClient != byClient_.end() && ofClient->second.tokens.size() >= perClient_) {
+            ForgetGone(ofClient->second.tokens);
         }
         if (const auto ofClient = byClient_.find(key);
-            ofClient != byClient_.end() && ofClient->second.sockets.size() >= perClient_) {
+            ofClient != byClient_.end() && ofClient->second.tokens.size() >= perClient_) {
             return Verdict::PastClient;
         }
-        byClient_[key].sockets.insert(socket);
+        byClient_[key].tokens.insert(token);
     }
-    all_.insert(socket);
-    counted_.emplace(socket, Counted{key, ++admissions_});
+    all_.insert(token);
+    counted_.emplace(token, Counted{socket, key});
+    bySocket_[socket] = token;
     return Verdict::Admitted;
 }
 
-void ConnectionCounts::Remove(int socket) {
+ConnectionCounts::Token ConnectionCounts::TokenOf(int socket) {
     const std::lock_guard lock(mutex_);
-    Forget(socket);
+    const auto counted = bySocket_.find(socket);
+    return counted == bySocket_.end() ? kNone : counted->second;
 }
 
-std::uint64_t ConnectionCounts::AdmissionOf(int socket) {
+void ConnectionCounts::Remove(Token token) {
     const std::lock_guard lock(mutex_);
-    const auto counted = counted_.find(socket);
-    return counted == counted_.end() ? 0 : counted->second.admission;
+    Forget(token);
 }
 
-void ConnectionCounts::RemoveClosed(int socket, std::uint64_t admission) {
-    const std::lock_guard lock(mutex_);
-    if (const auto counted = counted_.find(socket);
-        counted != counted_.end() && counted->second.admission == admission) {
-        Forget(socket);
-    }
-}
-
-void ConnectionCounts::ForgetGone(const std::unordered_set<int>& sockets) {
+void ConnectionCounts::ForgetGone(const std::unordered_set<Token>& tokens) {
     // The set may be one that forgetting removes.
-    // Every socket counted is open until its `Remove`, which waits for the lock.
-    std::vector<int> gone;
-    for (const int socket : sockets) {
-        if (PeerHasGone(socket)) gone.push_back(socket);
+    // Every socket counted is open until its count is removed, which waits for the lock, but for the moment after the
+    // library has closed one that it could not take.
+    std::vector<Token> gone;
+    for (const Token token : tokens) {
+        if (PeerHasGone(counted_.at(token).socket)) gone.push_back(token);
     }
-    for (const int socket : gone) Forget(socket);
+    for (const Token token : gone) Forget(token);
 }
 
-void ConnectionCounts::Forget(int socket) {
-    const auto counted = counted_.find(socket);
+void ConnectionCounts::Forget(Token token) {
+    const auto counted = counted_.find(token);
     if (counted == counted_.end()) return;
-    all_.erase(socket);
+    all_.erase(token);
     if (!counted->second.key.empty()) {
         const auto ofClient = byClient_.find(counted->second.key);
-        ofClient->second.sockets.erase(socket);
-        if (ofClient->second.sockets.empty()) byClient_.erase(ofClient);
+        ofClient->second.tokens.erase(token);
+        if (ofClient->second.tokens.empty()) byClient_.erase(ofClient);
+    }
+    if (const auto onSocket = bySocket_.find(counted->second.socket);
+        onSocket != bySocket_.end() && onSocket->second == token) {
+        bySocket_.erase(onSocket);
     }
     counted_.erase(counted);
 }

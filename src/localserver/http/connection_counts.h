@@ -20,6 +20,10 @@ bool PeerHasGone(int socket);
 class ConnectionCounts {
 public:
     enum class Verdict { Admitted, PastTotal, PastClient };
+    /// One admission, which stays its own whatever number its socket is given, or is given again once it is closed.
+    using Token = std::uint64_t;
+    /// Of no admission.
+    static constexpr Token kNone = 0;
 
     ConnectionCounts(unsigned total, unsigned perClient) : total_(total), perClient_(perClient) {}
 
@@ -27,21 +31,20 @@ public:
     /// key, a trusted proxy's, counts only in the total. Where a bound is met, the connections that it counts are
     /// looked at first, the total's at most once in `kLookEvery`, and those that have gone no longer count.
     Verdict Admit(const std::string& key, int socket);
-    /// Of one that was admitted, before its socket is closed.
-    void Remove(int socket);
-    /// Which admission the connection on `socket`, still open, is counted as; none where it no longer counts.
-    std::uint64_t AdmissionOf(int socket);
-    /// Of that admission, once its socket has been closed elsewhere, by when its number may already count another.
-    void RemoveClosed(int socket, std::uint64_t admission);
+    /// Of the connection on `socket`, still open: the admission that it is counted as, or `kNone` where it no longer
+    /// counts.
+    Token TokenOf(int socket);
+    /// Of an admission, before or after its socket is closed; nothing where it no longer counts.
+    void Remove(Token token);
 
 private:
     struct Client {
-        std::unordered_set<int> sockets;
+        std::unordered_set<Token> tokens;
     };
 
-    /// Under the lock: stops counting those of `sockets` that have gone.
-    void ForgetGone(const std::unordered_set<int>& sockets);
-    void Forget(int socket);
+    /// Under the lock: stops counting those of `tokens` whose connections have gone.
+    void ForgetGone(const std::unordered_set<Token>& tokens);
+    void Forget(Token token);
 
     /// Looking at a connection takes a call into the kernel, and the accepting thread would spend itself on a crowd
     /// that reconnects at the total as soon as it is refused, while an honest client's connection waited to be
@@ -53,13 +56,15 @@ private:
     std::mutex mutex_;
     std::chrono::steady_clock::time_point lookedAtAll_;
     struct Counted {
+        int socket = -1;
         std::string key;
-        std::uint64_t admission = 0;
     };
-    std::uint64_t admissions_ = 0;
-    std::unordered_map<int, Counted> counted_;
+    Token admissions_ = kNone;
+    std::unordered_map<Token, Counted> counted_;
+    /// The admission last counted on each socket number that still counts.
+    std::unordered_map<int, Token> bySocket_;
     std::unordered_map<std::string, Client> byClient_;
-    std::unordered_set<int> all_;
+    std::unordered_set<Token> all_;
 };
 
 }  // namespace vintaro::localserver

@@ -44,6 +44,8 @@ struct ConnectionContext {
     SendWatch::Entry* sending = nullptr;
     /// Refused before its request had fully arrived.
     bool linger = false;
+    /// What it counts as among the connections.
+    ConnectionCounts::Token counted = ConnectionCounts::kNone;
 };
 
 int SocketOf(MHD_Connection* connection) {
@@ -137,11 +139,13 @@ private:
             const std::string peer = PeerAddressOf(connection);
             auto* counted = new ConnectionContext;
             counted->watch = server.watch_->Add(SocketOf(connection), LimitKey(peer));
+            // Its socket is open, and so its own number, until the library closes it.
+            counted->counted = server.admission_->Counts().TokenOf(SocketOf(connection));
             *context = counted;
         } else {
             auto* counted = static_cast<ConnectionContext*>(*context);
             if (counted->linger) server.lingering_.Take(SocketOf(connection));
-            server.admission_->Counts().Remove(SocketOf(connection));
+            server.admission_->Counts().Remove(counted->counted);
             server.watch_->Remove(counted->watch);
             if (counted->sending != nullptr) server.sendWatch_->Remove(counted->sending);
             delete counted;
