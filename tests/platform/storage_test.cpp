@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -131,6 +132,45 @@ TEST(Files, TwoWritersOfOneFileEachReplaceItWhole) {
         << "a temporary stayed";
 }
 
+std::vector<std::string> NamesIn(const TempDir& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST(Files, WritersKilledBeforeTheirRenameLeaveWhatTheNextWriteRemoves) {
+    InChildProcess([] {
+        const TempDir folder;
+        const std::string path = folder.PathOf("prefs.json");
+        WriteFileAtomically(path, "kept");
+        for (int crash = 0; crash < 4; ++crash) {
+            const pid_t writer = fork();
+            if (writer == 0) {
+                // Killed by the file size limit in the middle of its write, as by a crash.
+                const rlimit none{.rlim_cur = 0, .rlim_max = 0};
+                setrlimit(RLIMIT_CORE, &none);
+                rlimit size{};
+                getrlimit(RLIMIT_FSIZE, &size);
+                size.rlim_cur = 8;
+                setrlimit(RLIMIT_FSIZE, &size);
+                std::signal(SIGXFSZ, SIG_DFL);
+                WriteFileAtomically(path, std::string(4096, 'x'));
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        }
+        EXPECT_EQ(ReadFile(path), "kept");
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"prefs.json", "prefs.json.tmp"}))
+            << "each crash left a temporary of its own";
+
+        WriteFileAtomically(path, "next");
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"prefs.json"});
+    });
+}
+
 TEST(Files, TemporariesThatCrashesLeftAreRemovedAndOnesInUseAreNot) {
     const TempDir folder;
     const std::string path = folder.PathOf("secrets.json");
@@ -152,10 +192,7 @@ TEST(Files, TemporariesThatCrashesLeftAreRemovedAndOnesInUseAreNot) {
     EXPECT_EQ(ReadFile(path), "secret");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << "a left temporary lent the file its permissions";
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
-    std::ranges::sort(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"secrets.json", "secrets.json.tmp.1"}));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"secrets.json", "secrets.json.tmp.1"}));
 }
 
 TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {
