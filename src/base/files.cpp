@@ -103,11 +103,15 @@ int TakeTemporary(const std::string& temporary, mode_t mode) {
             file = open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
             if (file < 0) {
                 if (errno == ENOENT) continue;
+                // Such as a folder, or another user's file: the slot is taken.
+                errno = EEXIST;
                 return -1;
             }
         }
-        if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        // Where the file system keeps no locks, a writer goes on without, as if alone.
+        if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             close(file);
+            errno = EWOULDBLOCK;
             return -1;
         }
         // Another writer may have renamed it or removed it as left over between the open and the lock.
@@ -118,6 +122,8 @@ int TakeTemporary(const std::string& temporary, mode_t mode) {
         }
         return file;
     }
+    // Taken and let go again by others all along.
+    errno = EWOULDBLOCK;
     return -1;
 }
 
@@ -126,11 +132,10 @@ int OpenTemporary(const std::string& path, mode_t mode, std::string& temporary) 
         temporary = TemporaryName(path, slot);
         const int file = TakeTemporary(temporary, mode);
         if (file >= 0) return file;
-        if (errno == ENOSPC || errno == EDQUOT || errno == EACCES || errno == EROFS || errno == ENOENT) break;
+        // Only a slot that others hold is worth passing; what keeps one from being made keeps them all.
+        if (errno != EEXIST && errno != EWOULDBLOCK) Fail("write", path);
     }
-    Fail("write", path,
-         errno != 0 ? std::error_code(errno, std::generic_category())
-                    : std::make_error_code(std::errc::device_or_resource_busy));
+    Fail("write", path, std::make_error_code(std::errc::device_or_resource_busy));
 }
 
 /// Removes the temporaries that crashed writers left beside the file, and leaves those that writers hold.
