@@ -10,6 +10,8 @@
 #include <set>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -73,8 +75,79 @@ bool MakeRoomAside(const std::string& path) {
     return free;
 }
 
-/// Names the temporaries of this process.
-std::atomic<std::uint64_t> temporaryCount = 0;
+/// A file has this many temporaries, PATH.tmp and PATH.tmp.1 up, so that writers of one file at once, such as two
+/// threads or a game and its second start, each have one of their own, and what crashes leave stays bounded.
+constexpr int kTemporaries = 8;
+
+std::string TemporaryName(const std::string& path, int slot) {
+    return slot == 0 ? path + ".tmp" : fmt::format("{}.tmp.{}", path, slot);
+}
+
+bool IsNamedBy(int file, const std::string& name) {
+    struct stat opened{};
+    struct stat named{};
+    return fstat(file, &opened) == 0 && lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+/// Opens the temporary of one slot and holds its lock, which a writer keeps until it has renamed the file; gives -1
+/// where another writer holds it or its name cannot be a file. A file found there unlocked is what a crash left: it is
+/// removed, so that the new file gets its own permissions.
+int TakeTemporary(const std::string& temporary, mode_t mode) {
+    constexpr int kTries = 8;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const bool created = file >= 0;
+        if (!created) {
+            if (errno != EEXIST) return -1;
+            file = open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (file < 0) {
+                if (errno == ENOENT) continue;
+                // Such as a folder, or another user's file: the slot is taken.
+                errno = EEXIST;
+                return -1;
+            }
+        }
+        // Where the file system keeps no locks, a writer goes on without, as if alone.
+        if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            close(file);
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        // Another writer may have renamed it or removed it as left over between the open and the lock.
+        if (!IsNamedBy(file, temporary) || !created) {
+            if (!created && IsNamedBy(file, temporary)) unlink(temporary.c_str());
+            close(file);
+            continue;
+        }
+        return file;
+    }
+    // Taken and let go again by others all along.
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
+int OpenTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+    for (int slot = 0; slot < kTemporaries; ++slot) {
+        temporary = TemporaryName(path, slot);
+        const int file = TakeTemporary(temporary, mode);
+        if (file >= 0) return file;
+        // Only a slot that others hold is worth passing; what keeps one from being made keeps them all.
+        if (errno != EEXIST && errno != EWOULDBLOCK) Fail("write", path);
+    }
+    Fail("write", path, std::make_error_code(std::errc::device_or_resource_busy));
+}
+
+/// Removes the temporaries that crashed writers left beside the file, and leaves those that writers hold.
+void RemoveLeftTemporaries(const std::string& path) {
+    for (int slot = 0; slot < kTemporaries; ++slot) {
+        const std::string temporary = TemporaryName(path, slot);
+        const int file = open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (file < 0) continue;
+        if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsNamedBy(file, temporary)) unlink(temporary.c_str());
+        close(file);
+    }
+}
 
 std::mutex blockedMutex;
 std::set<std::string, std::less<>> blockedPaths;
@@ -154,26 +227,20 @@ void WriteFileAtomically(const std::string& path, std::string_view content, File
     if (!folder.empty()) CreateFolder(folder);
     if (IsWriteBlocked(path)) Fail("write", path, std::make_error_code(std::errc::no_space_on_device));
 
-    // Each write has a temporary of its own, so that two writers of one file, such as two threads or a game and its
-    // second start, never take each other's from under them; the last rename wins whole.
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     std::string temporary;
-    int file = -1;
-    for (int attempt = 0; file < 0; ++attempt) {
-        temporary = fmt::format("{}.tmp.{}.{}", path, getpid(), temporaryCount.fetch_add(1));
-        file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        // One that a crashed process of the same number left keeps its name.
-        constexpr int kAttempts = 16;
-        if (file < 0 && (errno != EEXIST || attempt == kAttempts)) Fail("write", path);
-    }
+    const int file = OpenTemporary(path, mode, temporary);
+    bool renamed = false;
+    // Once renamed, the name may already be another writer's temporary.
     const ScopeExit cleanUp([&] {
+        if (!renamed) unlink(temporary.c_str());
         close(file);
-        unlink(temporary.c_str());
     });
-    if (!WriteAll(file, content) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-        Fail("write", path);
-    }
+    if (!WriteAll(file, content) || fsync(file) != 0) Fail("write", path);
+    renamed = rename(temporary.c_str(), path.c_str()) == 0;
+    if (!renamed) Fail("write", path);
     FlushFolder(folder);
+    RemoveLeftTemporaries(path);
 }
 
 void BlockWrites(const std::string& path, bool blocked) {

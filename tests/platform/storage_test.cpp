@@ -4,9 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "base/scope_guard.h"
@@ -125,6 +130,69 @@ TEST(Files, TwoWritersOfOneFileEachReplaceItWhole) {
     EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
         << "a temporary stayed";
+}
+
+std::vector<std::string> NamesIn(const TempDir& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST(Files, WritersKilledBeforeTheirRenameLeaveWhatTheNextWriteRemoves) {
+    InChildProcess([] {
+        const TempDir folder;
+        const std::string path = folder.PathOf("prefs.json");
+        WriteFileAtomically(path, "kept");
+        for (int crash = 0; crash < 4; ++crash) {
+            const pid_t writer = fork();
+            if (writer == 0) {
+                // Killed by the file size limit in the middle of its write, as by a crash.
+                const rlimit none{.rlim_cur = 0, .rlim_max = 0};
+                setrlimit(RLIMIT_CORE, &none);
+                rlimit size{};
+                getrlimit(RLIMIT_FSIZE, &size);
+                size.rlim_cur = 8;
+                setrlimit(RLIMIT_FSIZE, &size);
+                std::signal(SIGXFSZ, SIG_DFL);
+                WriteFileAtomically(path, std::string(4096, 'x'));
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        }
+        EXPECT_EQ(ReadFile(path), "kept");
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"prefs.json", "prefs.json.tmp"}))
+            << "each crash left a temporary of its own";
+
+        WriteFileAtomically(path, "next");
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"prefs.json"});
+    });
+}
+
+TEST(Files, TemporariesThatCrashesLeftAreRemovedAndOnesInUseAreNot) {
+    const TempDir folder;
+    const std::string path = folder.PathOf("secrets.json");
+    // What writers killed before their rename leave, written by anyone.
+    for (const std::string& left : {path + ".tmp", path + ".tmp.3"}) {
+        WriteFileAtomically(left, "a crashed write");
+        fs::permissions(left, fs::perms::all);
+    }
+    // A writer of another process that is writing now.
+    const std::string held = path + ".tmp.1";
+    WriteFileAtomically(held, "");
+    const int writing = open(held.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
+    const ScopeExit release([&] { close(writing); });
+
+    for (int write = 0; write < 20; ++write) WriteFileAtomically(path, "secret", FileAccess::OwnerOnly);
+
+    EXPECT_EQ(ReadFile(path), "secret");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "a left temporary lent the file its permissions";
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"secrets.json", "secrets.json.tmp.1"}));
 }
 
 TEST(FileSecureStorage, KeepsSecretsWhereOnlyTheOwnerReadsThem) {

@@ -90,6 +90,14 @@ TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
         damaged = false;
         game.Tap("OnlineStatusIcon");
         EXPECT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline, 1)) << "asked again at the tap";
+
+        // What the tap sets going may end the trouble while its note stands: the note follows.
+        damaged = true;
+        ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
+        damaged = false;
+        game.Tap("OnlineStatusIcon");
+        ASSERT_TRUE(game.RunUntil(HaldenConnectivityService::IsOnline, 1));
+        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{Get("connection.online")});
     }
     {
         FailingServer program(ServerStartFailure::Unknown);

@@ -75,6 +75,8 @@ UpperMenuControllerScript::UpperMenuControllerScript(SceneObject& bar, BarsHost&
     CompetitionMailboxService::Changed().Listen(*this, [this] { RefreshStatusIcons(); });
     UserSyncService::HeldBackChanged().Listen(*this, [this] { RefreshStatusIcons(); });
     UserPrefsSyncService::WaitingChanged().Listen(*this, [this] { RefreshStatusIcons(); });
+    BundledServerSupervisor::FailureChanged().Listen(*this, [this] { RefreshStatusIcons(); });
+    HaldenConnectivityService::DamageReportChanged().Listen(*this, [this] { RefreshStatusIcons(); });
 }
 
 void UpperMenuControllerScript::ApplyVirtualScreenLayout() {
@@ -113,6 +115,19 @@ std::optional<TextKey> HeldBackText() {
     return UserSyncService::HeldBackText();
 }
 
+/// Why the server cannot be used, where the player can read it and trying again may help; empty otherwise.
+std::string_view OfflineReason() {
+    return HaldenConnectivityService::IsOnline() ? std::string_view() : BundledServerSupervisor::FailureTextKey();
+}
+
+TextKey ConnectionText() {
+    const bool online = HaldenConnectivityService::IsOnline();
+    if (std::optional<TextKey> heldBack = online ? HeldBackText() : std::nullopt) return *std::move(heldBack);
+    const std::string_view why = OfflineReason();
+    const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
+    return TextKey(text, BundledServerSupervisor::FailureTextPlaceholders());
+}
+
 }  // namespace
 
 void UpperMenuControllerScript::RefreshStatusIcons() {
@@ -121,6 +136,8 @@ void UpperMenuControllerScript::RefreshStatusIcons() {
     onlineStatusIcon_.SetSprite(Sprite::Load(!online    ? "UpperMenu/offline"
                                              : heldBack ? "UpperMenu/online_held"
                                                         : "UpperMenu/online"));
+    // A note that stands beside the mark says what the mark now shows, such as after a tap that tried again.
+    if (tooltip_.IsShownFor(onlineStatusIcon_.Object())) tooltip_.Show(ConnectionText(), onlineStatusIcon_.Object());
     actions_.RefreshMailboxIcon();
 }
 
@@ -129,17 +146,12 @@ void UpperMenuControllerScript::OnGameLogoClicked() {
 }
 
 void UpperMenuControllerScript::OnConnectionClicked() {
-    const bool online = HaldenConnectivityService::IsOnline();
     // Offline for a reason that the player can read: each tap tries again at once.
-    const std::string_view why = online ? std::string_view() : BundledServerSupervisor::FailureTextKey();
-    if (!why.empty()) {
+    if (!OfflineReason().empty()) {
         BundledServerSupervisor::RestartNow();
         HaldenConnectivityService::ProbeNow();
     }
-    const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
-    const std::optional<TextKey> heldBack = online ? HeldBackText() : std::nullopt;
-    tooltip_.Toggle(heldBack.value_or(TextKey(text, BundledServerSupervisor::FailureTextPlaceholders())),
-                    onlineStatusIcon_.Object());
+    tooltip_.Toggle(ConnectionText(), onlineStatusIcon_.Object());
 }
 
 void UpperMenuControllerScript::OnAction(UpperMenuAction action) {
