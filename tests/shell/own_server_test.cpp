@@ -60,6 +60,9 @@ std::string FolderText(const GameDriver& game) {
            JoinPath(game.platform.DataFolder(), "server") + " can be written to, then try again.";
 }
 
+/// What the connection mark's note adds to why the server cannot be used, since a tap on the mark tries again.
+constexpr const char* kTapToRetry = " Tap this icon to try again now.";
+
 /// What the game says of its server's damaged database.
 std::string DamagedText(const std::string& file) {
     return "The game server can’t start because its database is damaged. The file has been left as it was, in " + file +
@@ -247,7 +250,7 @@ TEST(OwnServer, ThatCannotStartAgainSaysWhyAtTheConnectionMarkWhichTriesAgain) {
         game.RunUntil([] { return BundledServerSupervisor::Failure() == ServerStartFailure::FolderNotWritable; }));
 
     game.Tap("OnlineStatusIcon");
-    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{FolderText(game)});
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{FolderText(game) + kTapToRetry});
     ASSERT_TRUE(AwaitEnd(game.bundledServer->Id()));
     std::filesystem::remove(serverFolder);
     std::filesystem::rename(serverFolder + ".kept", serverFolder);
@@ -297,7 +300,7 @@ TEST(OwnServer, WhoseDatabaseGoesBadSaysSoAndWhatToDo) {
     EXPECT_EQ(BundledServerSupervisor::Failure(), ServerStartFailure::DatabaseDamaged);
     EXPECT_FALSE(HaldenConnectivityService::IsOnline());
     game.Tap("OnlineStatusIcon");
-    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{DamagedText(file)});
+    EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector<std::string>{DamagedText(file) + kTapToRetry});
 }
 
 TEST(OwnServer, WhoseDatabaseGoesBadBeforeTheNameIsSavedSaysSoAtTheName) {

@@ -74,6 +74,11 @@ TEST(UpperMenu, FollowsTheConnection) {
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{"Offline"});
 }
 
+/// The note of a mark that tries again at a tap: why the server cannot be used, and that the tap tries again.
+std::string TapToRetry(std::string_view reason) {
+    return HexLocalization::Format("connection.tap_to_retry", {{"reason", Get(reason)}});
+}
+
 // Each tap of the mark tries again at once.
 TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
     {
@@ -85,7 +90,8 @@ TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
         ASSERT_TRUE(game.RunUntil([] { return HaldenConnectivityService::ReportsDamagedDatabase(); }, 70));
         ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }, 70));
         game.Tap("OnlineStatusIcon");
-        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{Get("connection.server_damaged")}) << "another's server";
+        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{TapToRetry("connection.server_damaged")})
+            << "another's server";
 
         damaged = false;
         game.Tap("OnlineStatusIcon");
@@ -107,7 +113,8 @@ TEST(UpperMenu, TellsWhyTheServerCannotBeUsedAndTriesAgainAtATap) {
         ASSERT_TRUE(game.RunUntil([] { return !HaldenConnectivityService::IsOnline(); }));
         game.RunFor(BundledServerSupervisor::CheckIntervalSeconds);
         game.Tap("OnlineStatusIcon");
-        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{Get("server_start.stopped")}) << "its own, that keeps ending";
+        EXPECT_EQ(game.TextsOf("GameLogoTooltip"), Texts{TapToRetry("server_start.stopped")})
+            << "its own, that keeps ending";
         const int starts = program.starts;
         game.Tap("OnlineStatusIcon");
         EXPECT_EQ(program.starts, starts + 1) << "started again at the tap";

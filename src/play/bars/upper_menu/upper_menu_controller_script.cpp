@@ -124,8 +124,10 @@ TextKey ConnectionText() {
     const bool online = HaldenConnectivityService::IsOnline();
     if (std::optional<TextKey> heldBack = online ? HeldBackText() : std::nullopt) return *std::move(heldBack);
     const std::string_view why = OfflineReason();
-    const std::string_view text = !why.empty() ? why : online ? "connection.online" : "connection.offline";
-    return TextKey(text, BundledServerSupervisor::FailureTextPlaceholders());
+    if (why.empty()) return TextKey(online ? "connection.online" : "connection.offline");
+    // The reason is shared with forms that have a button to try again; here the mark itself is that button.
+    const std::string reason = Caption(TextKey(why, BundledServerSupervisor::FailureTextPlaceholders())).Resolve();
+    return TextKey("connection.tap_to_retry", {{"reason", reason}});
 }
 
 }  // namespace
