@@ -281,8 +281,8 @@ TEST_F(MalformedRequests, AHeadPastWhatTheServerTakesIsAnsweredOnceInItsOwnWords
         {head("/health", "X-Fill: " + std::string(20'000, 'a') + "\r\n"), 431},
         {head("/health", "X-Fill: " + std::string(40'000, 'a') + "\r\n"), 431},
         {head("/health", "X-Fill: " + std::string(40'000, 'a')), 431},
-        {head("/", "Accept-Language: de\r\nX-Fill: " + std::string(20'000, 'a') + "\r\n"), 431,
-         "Etwas ist schiefgegangen"},
+        // Sending the same head again cannot help, so the page does not ask for it.
+        {head("/", "Accept-Language: de\r\nX-Fill: " + std::string(20'000, 'a') + "\r\n"), 431, "Anfrage zu groß"},
         {"GET /api/v1/" + std::string(40'000, 'a'), 414},
         {chunked + "10000000000000000\r\n", 413},
         {chunked + "1\r\n{\r\n00000000000000001\r\n", 413},

@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <limits>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "scene/canvas.h"
+#include "scene/label.h"
 #include "screens/screens_language.h"
 #include "support/game_tutorial.h"
 #include "tutorial/screen/tutorial_overlay_presenter.h"
@@ -18,10 +23,30 @@ void ExpectNothingCoversTheCellsInUse(GameDriver& game) {
     }
 }
 
+/// The smallest and the largest size at which a screen showed the lesson's texts, and the page of the smallest.
+struct TextSizes {
+    float smallest = std::numeric_limits<float>::max();
+    float largest = 0;
+    std::string smallestPage;
+
+    void Note(const GameDriver& game, const std::string& page) {
+        for (const char* bar : {"TutorialTextBar", "TutorialTextBarBottom"}) {
+            if (!game.IsShown(bar) || game.TextOf(bar).empty()) continue;
+            const float size = game.Get<Label>(bar).ShownFontSize();
+            largest = std::max(largest, size);
+            if (size < smallest) {
+                smallest = size;
+                smallestPage = page;
+            }
+        }
+    }
+};
+
 TEST(TutorialScreens, EveryPageOfTheFirstLesson) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     StartTutorial(game);
     int page = 0;
+    std::map<int, TextSizes> sizes;
     PlayFirstLesson(game, [&] {
         const std::string name = fmt::format("tutorial-{:02}", ++page);
         SCOPED_TRACE(name);
@@ -29,8 +54,13 @@ TEST(TutorialScreens, EveryPageOfTheFirstLesson) {
         for (const PixelSize size : {kLandscape, kPortrait}) {
             game.Resize(size);
             ExpectNothingCoversTheCellsInUse(game);
+            sizes[size.width].Note(game, name);
         }
     });
+    // A bar shrinks a text that it cannot hold, and a page that needs much of it reads smaller than the pages around.
+    for (const auto& [width, seen] : sizes) {
+        EXPECT_GE(seen.smallest, 0.9F * seen.largest) << seen.smallestPage << " at a width of " << width;
+    }
 }
 
 TEST(TutorialScreens, NoticeAndWelcomePanel) {

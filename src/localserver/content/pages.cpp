@@ -115,6 +115,8 @@ std::string_view ErrorKey(Status status) {
             return "not_found";
         case Status::UriTooLong:
             return "too_long";
+        case Status::HeaderFieldsTooLarge:
+            return "too_large";
         case Status::TooManyRequests:
         case Status::Unavailable:
             return "busy";
