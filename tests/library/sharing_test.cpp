@@ -9,6 +9,7 @@
 #include "library/sharing/native_file_share.h"
 #include "library/sharing/platform_game_io.h"
 #include "localization/hex_localization.h"
+#include "scene/control.h"
 #include "server/halden_api_config.h"
 #include "settings/game_settings.h"
 #include "support/library_driver.h"
@@ -42,6 +43,13 @@ protected:
     std::string Outcome() {
         ui.RunUntil([this] { return !ui.Message().empty(); });
         return ui.Message();
+    }
+
+    /// Why the share form of a QR code stays open, once the server has answered.
+    std::string QrFormSays() {
+        ui.RunUntil(
+            [this] { return ui.IsShown("ContextBox/Ok") && ui.Get<Control>("ContextBox/Ok").IsInteractable(); });
+        return ui.TextOf("ContextBox/Refusal");
     }
 
     std::string PasteOntoBoard(std::string text) {
@@ -90,7 +98,7 @@ TEST_F(Sharing, WithoutTheServerTheLongLinkIsSharedButNoQrCodeIsMade) {
     EXPECT_EQ(ui.loaded, GameOrList(ChainList({5, 6})));
 
     ui.DropAndAccept("TreeRow_pair", "QrZone");
-    EXPECT_EQ(Outcome(), Get("msg.qr_shorten_failed"));
+    EXPECT_EQ(QrFormSays(), Get("msg.qr_shorten_failed"));
     EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
 }
 
@@ -107,16 +115,46 @@ TEST_F(Sharing, ALinkThatGetsNoShortOneSaysWhyAsTheQrCodeDoesAndSharesTheLongOne
 }
 
 TEST_F(Sharing, AQrCodeSaysInTheGamesWordsWhyItWasNotMade) {
-    const std::pair<HttpFate, std::string> cases[] = {
-        {HttpFate::Answer(413, R"({"detail":"Request too large"})"),
-         Format("msg.qr_shorten_failed_detail", {{"detail", Get("server.request_too_large")}})},
-        {HttpFate::Answer(200, R"({"short_id":")" + std::string(3000, 'x') + R"("})"), Get("msg.qr_too_large")},
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(413, R"({"detail":"Request too large"})");
     };
-    for (const auto& [fate, message] : cases) {
+    ui.DropAndAccept("FieldZone", "QrZone");
+    EXPECT_EQ(QrFormSays(), Format("msg.qr_shorten_failed_detail", {{"detail", Get("server.request_too_large")}}));
+    ui.Tap("ContextBox/Cancel");
+
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(200, R"({"short_id":")" + std::string(3000, 'x') + R"("})");
+    };
+    ui.DropAndAccept("FieldZone", "QrZone");
+    EXPECT_EQ(Outcome(), Get("msg.qr_too_large"));
+    EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
+}
+
+// No QR code is made of a link that the server did not shorten, but the form waits with the message typed in it.
+TEST_F(Sharing, AQrCodeThatTheServerCannotShortenYetKeepsItsFormAndTheMessageTyped) {
+    const std::pair<std::string, HttpFate> answers[] = {
+        {"busy", HttpFate::Answer(503, R"({"detail":"The server is busy; try again in a minute"})")},
+        {"a proxy's page", HttpFate::Answer(502, "<html><body>Bad Gateway</body></html>")},
+    };
+    for (const auto& [name, fate] : answers) {
+        SCOPED_TRACE(name);
         ui.platform.http.script = [fate](const HttpRequest&) { return fate; };
-        ui.DropAndAccept("FieldZone", "QrZone");
-        EXPECT_EQ(Outcome(), message);
+        ui.Drop("FieldZone", "QrZone");
+        ui.Enter("MsgField", "for you");
+        ui.Tap("ContextBox/Ok");
+        EXPECT_EQ(QrFormSays(), Format("msg.qr_shorten_failed_detail", {{"detail", Get("server.busy")}}));
+        EXPECT_EQ(ui.TextOf("MsgField"), "for you");
         EXPECT_FALSE(ui.IsShown("UserGamesQrOverlay"));
+
+        ui.platform.http.script = nullptr;
+        ui.Tap("ContextBox/Ok");
+        ASSERT_TRUE(ui.RunUntil([this] { return ui.IsShown("UserGamesQrOverlay"); }));
+        EXPECT_FALSE(ui.IsShown("ContextBox"));
+        const std::string link = ui.TextOf("UrlLabel");
+        ui.Tap("UserGamesQrOverlay");
+        PasteOntoBoard(link);
+        ASSERT_TRUE(ui.loaded && std::holds_alternative<Game>(*ui.loaded));
+        EXPECT_EQ(std::get<Game>(*ui.loaded).msg, "for you");
     }
 }
 
@@ -197,6 +235,7 @@ TEST_F(Sharing, TheQrCodeOnScreenAndOnTheClipboardHoldsALinkToTheGame) {
 TEST_F(Sharing, AQrCodeThatArrivesAfterClosingIsNotShownLater) {
     ui.platform.http.script = [](const HttpRequest&) { return HttpFate::Forward().After(2); };
     ui.DropAndAccept("FieldZone", "QrZone");
+    ui.Tap("ContextBox/Cancel");
     ui.Tap("UserGamesScroll/Cancel");
     ui.RunFor(3);
     ui.Open();

@@ -81,6 +81,19 @@ TEST(BarsScreens, ServerOutOfRoom) {
     game.Shoot("bars-server-out-of-room");
 }
 
+TEST(BarsScreens, SyncThatWaitsForABusyServer) {
+    GameDriver game = GameDriver::Playing(InScreensLanguage());
+    SignInToNewAccount(game);
+    game.platform.http.script = [](const HttpRequest& request) {
+        return Contains(request.url, "/users/me/sync") ? HttpFate::Answer(503) : HttpFate::Forward();
+    };
+    UserConf::Instance().MyUserGames.Save("Vintaro/waits", "{}");
+    UserConf::Instance().SaveUserGames();
+    game.RunFor(UserSyncService::DebounceSeconds + 1);
+    game.Tap("OnlineStatusIcon");
+    game.Shoot("bars-sync-waiting");
+}
+
 TEST(BarsScreens, SessionThatWaitsForTheServer) {
     GameDriver game = GameDriver::Playing(InScreensLanguage());
     SignInToNewAccount(game);

@@ -74,6 +74,21 @@ TEST_F(LibraryScreens, QrCode) {
     ui.Shoot("library-qr");
 }
 
+TEST_F(LibraryScreens, QrCodeWhileTheServerIsBusy) {
+    const TestServer server;
+    HaldenAPIConfig::SetServerAddress(server.Url());
+    ApplicationSettings::SetWebsiteAddress(server.Url());
+    ui.platform.http.script = [](const HttpRequest&) {
+        return HttpFate::Answer(503, R"({"detail":"The server is busy; try again in a minute"})");
+    };
+    ui.Drop("TreeRow_Half done", "QrZone");
+    ui.Enter("MsgField", "For the train");
+    ui.Tap("ContextBox/Ok");
+    ASSERT_TRUE(
+        ui.RunUntil([this] { return ui.TextOf("ContextBox/Refusal") != HexLocalization::Get("auth.status_working"); }));
+    ui.Shoot("library-qr-busy");
+}
+
 TEST_F(LibraryScreens, ShareWhileTheServerHasNoRoomForAShortLink) {
     const TestServer server;
     HaldenAPIConfig::SetServerAddress(server.Url());

@@ -152,7 +152,7 @@ TEST_F(Account, ALoginThatDidNotFullySucceedSaysSo) {
     EXPECT_EQ(LogIn("ann", "wrong"), "auth.error_login_failed");
     EXPECT_EQ(state.Status().detail, "Benutzername oder Passwort stimmt nicht.");
     game.fates = {{"/auth/login", HttpFate::Answer(200, "<html>")}};
-    EXPECT_EQ(LogIn("ann"), "auth.error_login_failed");
+    EXPECT_EQ(LogIn("ann"), "auth.error_try_later");
     EXPECT_FALSE(Session().IsLoggedIn());
 
     game.fates = {{"/sync", HttpFate::Fail()}};
@@ -179,7 +179,7 @@ TEST_F(Account, ThisDeviceLogsInAgainWhateverOthersFromItsAddressFailed) {
             Json::Object({{"login", fmt::format("nobody{}", i)}, {"password", "wrong"}, {"device_id", "x"}});
         ASSERT_EQ(server.Send("POST", "/auth/login", guess).status, 401);
     }
-    EXPECT_EQ(LogIn("bob"), "auth.error_login_failed") << "no login of bob's came from here";
+    EXPECT_EQ(LogIn("bob"), "auth.error_try_later") << "no login of bob's came from here";
     EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.too_many_attempts"));
     EXPECT_EQ(LogIn("ANN"), "auth.status_logged_in");
     Submit(Action::Logout);
@@ -213,6 +213,63 @@ TEST_F(Account, RecoveryMailsTheAddressFromTheLoginFormInThePlayersLanguage) {
     EXPECT_EQ(Submit(Action::ForgotPassword), "auth.status_forgot_sent");
     ASSERT_EQ(server.Outbox().size(), mailsBefore + 1);
     EXPECT_EQ(server.Outbox().back().subject, "Reimposta la tua password di Vintaro");
+}
+
+// What was typed is blamed only when the server refused it: a busy server, or none, is told as such.
+TEST_F(Account, EachFormSaysWhetherTheServerRefusedWhatWasTypedOrWasOnlyBusyOrAway) {
+    server.CreateAccount("ann");
+    struct Request {
+        std::string path;
+        Action action;
+        Form form;
+        std::string_view refusedKey;
+    };
+    const Request requests[] = {
+        {"/auth/forgot-password",
+         Action::ForgotPassword,
+         {{Field::ForgotEmail, "ann@example.org"}},
+         "auth.error_forgot_failed"},
+        {"/auth/login",
+         Action::Login,
+         {{Field::Login, "ann"}, {Field::LoginPassword, kPassword}},
+         "auth.error_login_failed"},
+        {"/auth/verify-email", Action::Verify, {{Field::VerifyToken, "123456"}}, "auth.error_verify_failed"},
+        {"/auth/resend-verification",
+         Action::Resend,
+         {{Field::ResendEmail, "ann@example.org"}},
+         "auth.error_resend_failed"},
+    };
+    struct Answer {
+        std::string name;
+        HttpFate fate;
+        bool refused;
+        std::string_view key;
+        std::string_view detailKey;
+    };
+    const Answer answers[] = {
+        {"a refusal", HttpFate::Answer(422, R"({"detail":"email is not a valid address"})"), true, "",
+         "server.email_invalid"},
+        {"503", HttpFate::Answer(503, R"({"detail":"The server is busy; try again in a minute"})"), false,
+         "auth.error_try_later", "server.busy"},
+        {"429", HttpFate::Answer(429, R"({"detail":"Too many attempts"})"), false, "auth.error_try_later",
+         "server.too_many_attempts"},
+        {"a proxy's page", HttpFate::Answer(502, "<html><body>Bad Gateway</body></html>"), false,
+         "auth.error_try_later", "server.busy"},
+        {"200 with a page", HttpFate::Answer(200, "<html><body>Maintenance</body></html>"), false,
+         "auth.error_try_later", "server.busy"},
+        {"no answer", HttpFate::Fail(), false, "auth.error_offline", ""},
+    };
+    for (const Request& request : requests) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(request.path + ", answered " + answer.name);
+            game.GoOnline();
+            game.fates = {{request.path, answer.fate}};
+            if (request.action == Action::ForgotPassword) state.ShowForgotForm();
+            EXPECT_EQ(Submit(request.action, request.form), answer.refused ? request.refusedKey : answer.key);
+            EXPECT_EQ(state.Status().detail, answer.detailKey.empty() ? "" : HexLocalization::Get(answer.detailKey));
+            EXPECT_TRUE(state.Status().IsError());
+        }
+    }
 }
 
 TEST_F(Account, AProfileChangeIsCheckedHereAndThere) {
@@ -349,7 +406,7 @@ TEST_F(Account, ADeletionThatAProxyAnswersWithAPageDeletesNothingAndSaysTheServe
     SaveFile("F/x", "mine");
     game.fates = {{"/users/me", HttpFate::Answer(200, "<html><body>Maintenance</body></html>")}};
     Submit(Action::DeleteAccount);
-    EXPECT_EQ(AnswerYes(), "auth.error_delete_failed");
+    EXPECT_EQ(AnswerYes(), "auth.error_try_later");
     EXPECT_EQ(state.Status().detail, HexLocalization::Get("server.busy"));
     EXPECT_TRUE(Session().IsLoggedIn());
     EXPECT_EQ(Library().Load("F/x"), "mine");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,37 @@ TEST(Answers, ARefreshDuringPlayThatIsAnsweredWithAPageLeavesTheMarkSayingSoAndS
     EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent));
     game.Tap("OnlineStatusIcon");
     EXPECT_EQ(game.TextsOf("GameLogoTooltip"), std::vector{Get("connection.online")});
+}
+
+// The account is online and the server's health is answered, but the sync itself meets an answer to try later.
+TEST(Answers, ASyncThatTheServerDoesNotTakeForNowLeavesTheMarkSayingSoUntilTheChangesAreSent) {
+    const std::pair<std::string, HttpFate> answers[] = {
+        {"503", HttpFate::Answer(503, R"({"detail":"The server is busy; try again in a minute"})")},
+        {"a proxy's page", HttpFate::Answer(502, std::string(kProxyPage))},
+        {"200 with cut JSON", HttpFate::Answer(200, R"({"ops":[)")},
+        {"no answer", HttpFate::Fail()},
+    };
+    for (const auto& [name, fate] : answers) {
+        SCOPED_TRACE(name);
+        GameDriver game = GameDriver::Playing();
+        SignInToNewAccount(game);
+        const auto markSays = [&game] {
+            game.Tap("OnlineStatusIcon");
+            std::vector<std::string> texts = game.TextsOf("GameLogoTooltip");
+            game.Tap("OnlineStatusIcon");
+            return texts;
+        };
+        game.platform.http.script = OnlyAt("/users/me/sync", fate);
+        SaveAGame();
+        game.RunFor(kWhileKept);
+        EXPECT_GT(UserSyncService::PendingCount(), 0);
+        EXPECT_TRUE(HaldenConnectivityService::IsOnline());
+        EXPECT_EQ(markSays(), std::vector{Get("connection.online_held_unanswered")});
+
+        game.platform.http.script = nullptr;
+        EXPECT_TRUE(game.RunUntil(IsOnlineWithEverythingSent, UserSyncService::PeriodicSeconds + 1));
+        EXPECT_EQ(markSays(), std::vector{Get("connection.online")});
+    }
 }
 
 // The server is away at the start, and refuses the login once it is back.

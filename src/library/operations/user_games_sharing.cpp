@@ -109,13 +109,16 @@ void UserGamesSharing::ShareStoredGame(const std::string& filePath, const SaveCh
     }
 }
 
-void UserGamesSharing::GenerateQrFromField(const SaveChoice& choice) {
-    if (const auto text = FieldText(choice))
-        routines_.Start(BeginQrFromLink(ForceBase64UrlPayload(*text, choice.kind)));
+Routine<std::optional<Caption>> UserGamesSharing::GenerateQrFromField(SaveChoice choice) {
+    const std::optional<std::string> text = FieldText(choice);
+    if (!text) co_return std::nullopt;
+    co_return co_await BeginQrFromLink(ForceBase64UrlPayload(*text, choice.kind));
 }
 
-void UserGamesSharing::GenerateQrFromStoredFile(const std::string& filePath, const SaveChoice& choice) {
-    if (const auto link = BuildStoredSharePayload(filePath, choice, AsLink())) routines_.Start(BeginQrFromLink(*link));
+Routine<std::optional<Caption>> UserGamesSharing::GenerateQrFromStoredFile(std::string filePath, SaveChoice choice) {
+    const std::optional<std::string> link = BuildStoredSharePayload(filePath, choice, AsLink());
+    if (!link) co_return std::nullopt;
+    co_return co_await BeginQrFromLink(*link);
 }
 
 void UserGamesSharing::HandlePastedGameJson(std::string text) {
@@ -191,19 +194,22 @@ bool UserGamesSharing::SharePayloadImmediate(const std::string& text, const std:
     return false;
 }
 
-Routine<> UserGamesSharing::BeginQrFromLink(std::string link) {
+Routine<std::optional<Caption>> UserGamesSharing::BeginQrFromLink(std::string link) {
     const std::optional<std::string> target = ShortenableTargetOf(link);
-    if (!target) co_return ShowQrFromUrl(link);
+    if (!target) {
+        ShowQrFromUrl(link);
+        co_return std::nullopt;
+    }
 
     const auto answer = co_await UrlShortsApi::Create(*target);
-    if (answer.record) co_return ShowQrFromUrl(ShortLinkOf(*answer.record));
+    if (answer.record) {
+        ShowQrFromUrl(ShortLinkOf(*answer.record));
+        co_return std::nullopt;
+    }
     Log::Warning("QR url-short create failed: {}", OrUnknownError(answer.result.DetailText()));
     const std::string detail = RefusalTexts::ShownDetail(answer.result);
-    if (detail.empty()) {
-        Report("msg.qr_shorten_failed");
-    } else {
-        Report("msg.qr_shorten_failed_detail", {{"detail", detail}});
-    }
+    if (detail.empty()) co_return TextKey("msg.qr_shorten_failed");
+    co_return TextKey("msg.qr_shorten_failed_detail", {{"detail", detail}});
 }
 
 void UserGamesSharing::ShowQrFromUrl(const std::string& url) {

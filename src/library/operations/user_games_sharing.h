@@ -1,5 +1,6 @@
 // The library operations that send a game or list out, as a file, a link or a QR code, or bring one in from the
-// clipboard. Those that need the server go on when the panel closes, and report whenever it has answered.
+// clipboard. Those that need the server go on when the panel closes, and report whenever it has answered, but for a
+// QR code, which is made only of the server's short link: its form waits for it, and is told why there is none.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "base/routine.h"
 #include "library/operations/user_games_tree_presenter.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
@@ -17,8 +19,9 @@ public:
 
     void ShareFieldContent(const SaveChoice& choice);
     void ShareStoredGame(const std::string& filePath, const SaveChoice& choice);
-    void GenerateQrFromField(const SaveChoice& choice);
-    void GenerateQrFromStoredFile(const std::string& filePath, const SaveChoice& choice);
+    /// Nothing once the code is shown, or the reason is reported; else why the server gave no short link for it.
+    Routine<std::optional<Caption>> GenerateQrFromField(SaveChoice choice);
+    Routine<std::optional<Caption>> GenerateQrFromStoredFile(std::string filePath, SaveChoice choice);
 
     /// Both take a record's text or any link to one. A link is read before anything else is asked, so that a server
     /// that cannot answer yet costs the player nothing that they typed; `then` is given a record that a folder can
@@ -36,7 +39,7 @@ private:
     Routine<> SharePayload(std::string text, std::string baseName);
     /// True when the share sheet opened.
     bool SharePayloadImmediate(const std::string& text, const std::string& baseName);
-    Routine<> BeginQrFromLink(std::string link);
+    Routine<std::optional<Caption>> BeginQrFromLink(std::string link);
     void ShowQrFromUrl(const std::string& url);
 
     /// Asks the server about a short link or a hosted list. Says why when there is no record.

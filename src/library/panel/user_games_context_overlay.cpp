@@ -39,6 +39,7 @@ UserGamesContextOverlay::UserGamesContextOverlay(SceneObject& parent)
           {.kind = OverlayKind::Box, .panelName = "ContextBox", .onCancel = [this] { Hide(); }})) {}
 
 void UserGamesContextOverlay::Hide() {
+    asking_.Stop();
     frame_.Hide();
 }
 
@@ -92,6 +93,26 @@ void UserGamesContextOverlay::ShowShareForm(const SaveFormContent& content,
     ShowWithButtons([&fields, onOk = std::move(onOk)] { onOk(fields.Choice()); });
 }
 
+void UserGamesContextOverlay::ShowAskingShareForm(const SaveFormContent& content, AskingOk onOk) {
+    PrepareBox();
+    const SaveChoiceFields& fields = SaveChoiceFields::AddTo(frame_, content);
+    StatusLine& status = StatusLine::Create(frame_.Panel(), "Refusal", frame_.Metrics());
+    auto ok = std::make_shared<Weak<Control>>();
+    *ok = ShowWithAccept([this, &fields, &status, ok, onOk = std::move(onOk)] {
+        if (!asking_.IsRunning()) asking_ = routines_.Start(AskRoutine(onOk(fields.Choice()), status, *ok));
+    });
+}
+
+Routine<> UserGamesContextOverlay::AskRoutine(Routine<std::optional<Caption>> asked, Weak<StatusLine> status,
+                                              Weak<Control> ok) {
+    status->Show(TextKey("auth.status_working"), StatusTone::Dim);
+    ok->SetInteractable(false);
+    const std::optional<Caption> why = co_await std::move(asked);
+    if (!why) co_return frame_.Hide();
+    if (status) status->Show(*why, StatusTone::Error);
+    if (ok) ok->SetInteractable(true);
+}
+
 void UserGamesContextOverlay::ShowLoadForm(const SelectableKinds& kinds, std::function<void(GameSaveKind)> onOk) {
     PrepareBox();
     AddTitle("SaveKindTitle", "panel.save_kind_header");
@@ -131,14 +152,19 @@ void UserGamesContextOverlay::ShowWithButtons(std::function<void()> onOk, TextIn
             }
         };
     }
+    ShowWithAccept(std::move(accept));
+}
+
+Control& UserGamesContextOverlay::ShowWithAccept(std::function<void()> accept) {
     for (TextInput* field : frame_.Panel().GetAllInChildren<TextInput>()) {
         field->submitted.Listen([accept](const std::string&) { accept(); });
     }
     frame_.Scope().SetSubmitAction(accept);
     SceneObject& row = CreateButtonRow(frame_.Panel(), "Buttons", frame_.Metrics());
-    CreateActionButton(row, "Ok", TextKey("panel.ok"), accept, frame_.Metrics(), &frame_.Scope());
+    Button& ok = CreateActionButton(row, "Ok", TextKey("panel.ok"), accept, frame_.Metrics(), &frame_.Scope());
     CreateActionButton(row, "Cancel", TextKey("panel.cancel"), [this] { Hide(); }, frame_.Metrics(), &frame_.Scope());
     frame_.Show();
+    return ok;
 }
 
 std::function<void()> UserGamesContextOverlay::HideThen(std::function<void()> action) {

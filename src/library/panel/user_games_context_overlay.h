@@ -1,6 +1,7 @@
 // The modal box in which the library panel asks its questions. It knows nothing of the library: it collects names, a
 // message and a save kind, hides, and then calls back, so an answer may ask the next question. A name that the
-// caller's check refuses keeps the box open with the reason, and with all that was typed.
+// caller's check refuses keeps the box open with the reason, and with all that was typed; so does a form whose OK
+// waits for the server, until the server has done what it was asked.
 #pragma once
 
 #include <functional>
@@ -9,13 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/routine.h"
 #include "library/operations/save_kind_ui_state.h"
 #include "library/operations/user_games_request.h"
+#include "ui/widgets/caption.h"
 
 namespace vintaro {
 
+class Control;
 class OverlayFrame;
 class SceneObject;
+class StatusLine;
 class TextInput;
 
 enum class UserGamesContextMenuItem { CreateFolder, Rename, Delete, CreateListFromFolder };
@@ -54,6 +59,11 @@ public:
     void ShowSaveForm(const std::string& defaultName, const SaveFormContent& content, NameCheck check,
                       std::function<void(const std::string& name, const SaveChoice&)> onOk);
     void ShowShareForm(const SaveFormContent& content, std::function<void(const SaveChoice&)> onOk);
+    /// What an OK that asks the server comes to: nothing once it is done, or why the box stays open.
+    using AskingOk = std::function<Routine<std::optional<Caption>>(const SaveChoice&)>;
+    /// A share form whose OK waits for the server with the box open, so that what was typed outlasts a server that
+    /// could not do it; the box says why. Closing the box gives the request up.
+    void ShowAskingShareForm(const SaveFormContent& content, AskingOk onOk);
     void ShowLoadForm(const SelectableKinds& kinds, std::function<void(GameSaveKind)> onOk);
 
 private:
@@ -63,9 +73,14 @@ private:
     /// Adds OK and Cancel, and shows the box. The controls are still there when `onOk` runs. With a check, OK first
     /// asks it about the name field's text, and a refusal keeps the box open and says why.
     void ShowWithButtons(std::function<void()> onOk, TextInput* name = nullptr, NameCheck check = nullptr);
+    /// The same, with `accept` as it is: it is for the caller to hide the box. Gives the OK button.
+    Control& ShowWithAccept(std::function<void()> accept);
     std::function<void()> HideThen(std::function<void()> action);
+    Routine<> AskRoutine(Routine<std::optional<Caption>> asked, Weak<StatusLine> status, Weak<Control> ok);
 
     OverlayFrame& frame_;
+    RoutineHandle asking_;
+    RoutineHost routines_;
 };
 
 }  // namespace vintaro

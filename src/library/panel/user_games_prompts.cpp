@@ -76,15 +76,15 @@ void UserGamesPrompts::HandleTransferOp(const UserGamesTransferSource& source, c
             return overlay_.ShowShareForm(FormForField(),
                                           [this](const SaveChoice& choice) { sharing_.ShareFieldContent(choice); });
         case Op::GenerateQrFromField:
-            return overlay_.ShowShareForm(FormForField(),
-                                          [this](const SaveChoice& choice) { sharing_.GenerateQrFromField(choice); });
+            return overlay_.ShowAskingShareForm(
+                FormForField(), [this](const SaveChoice& choice) { return sharing_.GenerateQrFromField(choice); });
         case Op::ShareStoredFile:
             return overlay_.ShowShareForm(FormForStoredFile(file), [this, file](const SaveChoice& choice) {
                 sharing_.ShareStoredGame(file, choice);
             });
         case Op::GenerateQrFromStoredFile:
-            return overlay_.ShowShareForm(FormForStoredFile(file), [this, file](const SaveChoice& choice) {
-                sharing_.GenerateQrFromStoredFile(file, choice);
+            return overlay_.ShowAskingShareForm(FormForStoredFile(file), [this, file](const SaveChoice& choice) {
+                return sharing_.GenerateQrFromStoredFile(file, choice);
             });
         case Op::LoadStoredFile:
             // The form is about the file that was dropped, and the tree says which one that is.

@@ -1,11 +1,30 @@
 #include "server/account/account_flows.h"
 
+#include "localization/hex_localization.h"
 #include "server/account/account_host.h"
 #include "server/anonymous_user_service.h"
 #include "server/auth_session.h"
 #include "server/halden_connectivity_service.h"
+#include "server/refusal_texts.h"
 
 namespace vintaro {
+
+void ShowFailure(AccountPanelState& state, AnswerKind kind, const ApiResult& result, std::string_view refusedKey) {
+    switch (kind) {
+        case AnswerKind::NoAnswer:
+            return state.ShowStatus("auth.error_offline");
+        case AnswerKind::TryLater: {
+            // What the server says of itself, such as that it is out of room, or else only that it is busy.
+            const std::string detail = RefusalTexts::ShownDetail(result);
+            return state.ShowStatus("auth.error_try_later",
+                                    detail.empty() ? HexLocalization::Get("server.busy") : detail);
+        }
+        case AnswerKind::Accepted:
+        case AnswerKind::Refused:
+            break;
+    }
+    state.ShowStatus(refusedKey, RefusalTexts::ShownDetail(result));
+}
 
 std::string CurrentPlayerIdentity() {
     const AuthSession& session = AuthSession::Instance();

@@ -9,17 +9,21 @@
 #include "base/event.h"
 #include "base/routine.h"
 #include "server/account/account_panel_state.h"
+#include "server/api_result.h"
 
 namespace vintaro {
 
 class AccountHost;
-struct ApiResult;
 
 enum class AccountAction { Login, Logout, Register, Verify, Resend, ForgotPassword, SaveProfile, DeleteAccount };
 
 /// What the player reads once the server has refused the session's refresh token, which a server put back from an
 /// older copy of its database does not know.
 inline constexpr std::string_view kSessionEndedStatus = "auth.status_login_unknown";
+
+/// Reports a request of the screen that did not succeed. Only a refusal is told in the form's own words, with the
+/// server's reason; a server that was busy or did not answer is said to be so, since nothing typed was at fault.
+void ShowFailure(AccountPanelState& state, AnswerKind kind, const ApiResult& result, std::string_view refusedKey);
 
 /// Tells players apart: "user:7", "user:pending", "anon:" and the installation id, "anon:active", or "guest".
 std::string CurrentPlayerIdentity();
@@ -55,7 +59,7 @@ private:
     // In account_flows_session.cpp.
     Routine<> LoginRoutine();
     Routine<> CompleteLoginRoutine();
-    void ShowLoginFailure(const ApiResult& result);
+    void ShowLoginFailure(AnswerKind kind, const ApiResult& result);
     Routine<> LogoutWithSyncCheckRoutine();
     Routine<> LogoutRoutine();
     Routine<> AskToDeleteAccountRoutine();

@@ -10,7 +10,6 @@
 #include "server/api_error_detail_parser.h"
 #include "server/auth_runtime.h"
 #include "server/auth_session.h"
-#include "server/refusal_texts.h"
 
 namespace vintaro {
 namespace {
@@ -51,12 +50,12 @@ void ShowError(AccountPanelState& state, const FieldError& error) {
     state.ShowFieldError(error.key, error.fields);
 }
 
-void ShowRefusal(AccountPanelState& state, const ApiResult& result, std::span<const KnownRefusal> known,
-                 std::string_view otherwiseKey) {
+void ShowRefusal(AccountPanelState& state, AnswerKind kind, const ApiResult& result,
+                 std::span<const KnownRefusal> known, std::string_view otherwiseKey) {
     for (const KnownRefusal& refusal : known) {
-        if (result.ErrorDetail == refusal.detail) return ShowError(state, refusal.error);
+        if (kind == AnswerKind::Refused && result.ErrorDetail == refusal.detail) return ShowError(state, refusal.error);
     }
-    state.ShowStatus(otherwiseKey, RefusalTexts::ShownDetail(result));
+    ShowFailure(state, kind, result, otherwiseKey);
 }
 
 /// `fields` are the two where the new password was typed.
@@ -132,7 +131,7 @@ Routine<> AccountFlows::RegisterRoutine() {
     const ApiResult result = co_await AccountApi::Register(username, email, password);
     if (!result.Success) {
         AuthSession::Instance().SetPendingLocalImport(false);
-        ShowRefusal(state_, result, kRegisterRefusals, "auth.error_register_failed");
+        ShowRefusal(state_, result.Kind(), result, kRegisterRefusals, "auth.error_register_failed");
         co_return;
     }
     state_.ResetPasswordFields({AccountField::RegisterPassword, AccountField::RegisterConfirmPassword});
@@ -149,7 +148,7 @@ Routine<> AccountFlows::VerifyRoutine() {
     ShowWorking();
     const ApiResult result = co_await AccountApi::VerifyEmail(Trim(state_.Text(AccountField::VerifyToken)));
     if (!result.Success) {
-        state_.ShowStatus("auth.error_verify_failed", RefusalTexts::ShownDetail(result));
+        ShowFailure(state_, result.Kind(), result, "auth.error_verify_failed");
         co_return;
     }
     // A code is good once, and would be in the way of the next one.
@@ -173,8 +172,11 @@ Routine<> AccountFlows::ResendRoutine() {
     if (TryBlockAuthWhenOffline()) co_return;
     ShowWorking();
     const ApiResult result = co_await AccountApi::ResendVerification(Trim(state_.Text(AccountField::ResendEmail)));
-    state_.ShowStatus(result.Success ? "auth.status_resend_success" : "auth.error_resend_failed",
-                      RefusalTexts::ShownDetail(result));
+    if (result.Success) {
+        state_.ShowStatus("auth.status_resend_success");
+    } else {
+        ShowFailure(state_, result.Kind(), result, "auth.error_resend_failed");
+    }
 }
 
 Routine<> AccountFlows::ForgotPasswordRoutine() {
@@ -186,8 +188,11 @@ Routine<> AccountFlows::ForgotPasswordRoutine() {
     }
     ShowWorking();
     const ApiResult result = co_await AccountApi::ForgotPassword(email);
-    state_.ShowStatus(result.Success ? "auth.status_forgot_sent" : "auth.error_forgot_failed",
-                      RefusalTexts::ShownDetail(result));
+    if (result.Success) {
+        state_.ShowStatus("auth.status_forgot_sent");
+    } else {
+        ShowFailure(state_, result.Kind(), result, "auth.error_forgot_failed");
+    }
 }
 
 Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
@@ -201,12 +206,12 @@ Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
     ShowWorking();
     const Ticket player = AuthSession::Instance().PlayerTicket();
     if (form.ChangesPassword() && !co_await ChangePasswordRoutine(form.currentPassword, form.newPassword)) co_return;
-    const auto [result, saved] = co_await AccountApi::UpdateProfile(form.username, form.email);
+    const auto answer = co_await AccountApi::UpdateProfile(form.username, form.email);
     if (!player.IsCurrent()) co_return;
-    if (saved) {
-        TakeSavedProfile(state_, form, *saved);
+    if (answer.record) {
+        TakeSavedProfile(state_, form, *answer.record);
     } else {
-        ShowRefusal(state_, result, kProfileRefusals, "auth.error_change_name_failed");
+        ShowRefusal(state_, answer.Kind(), answer.result, kProfileRefusals, "auth.error_change_name_failed");
     }
 }
 
@@ -217,7 +222,7 @@ Routine<bool> AccountFlows::ChangePasswordRoutine(std::string currentPassword, s
     if (result.Success) {
         state_.ClearChangePasswordFields();
     } else {
-        ShowRefusal(state_, result, kPasswordRefusals, "auth.error_password_change_failed");
+        ShowRefusal(state_, result.Kind(), result, kPasswordRefusals, "auth.error_password_change_failed");
     }
     co_return result.Success;
 }
@@ -231,12 +236,12 @@ Routine<> AccountFlows::ChangeAnonymousNameRoutine() {
     }
 
     ShowWorking();
-    const auto [result, player] =
-        co_await AnonymousUserApi::Register(AnonymousUserService::EnsureInstallationId(), shortName);
-    if (!player) {
-        state_.ShowStatus("auth.error_change_name_failed", RefusalTexts::ShownDetail(result));
+    const auto answer = co_await AnonymousUserApi::Register(AnonymousUserService::EnsureInstallationId(), shortName);
+    if (!answer.record) {
+        ShowFailure(state_, answer.Kind(), answer.result, "auth.error_change_name_failed");
         co_return;
     }
+    const auto& player = answer.record;
     AnonymousUserService::ApplyRegistration(player->short_name, player->long_name);
     AuthRuntime::Host().RefreshLevelInfo();
     state_.ShowStatus("auth.status_name_changed", player->long_name);

@@ -12,7 +12,6 @@
 #include "server/auth_session.h"
 #include "server/device_tokens.h"
 #include "server/halden_connectivity_service.h"
-#include "server/refusal_texts.h"
 #include "server/stay_logged_in_storage.h"
 #include "server/sync/user_sync_service.h"
 
@@ -45,11 +44,12 @@ Routine<> AccountFlows::LoginRoutine() {
     const PersistSession persist = state_.IsOn(AccountOption::StayLoggedIn) ? PersistSession::Yes : PersistSession::No;
 
     co_await AnonymousPlayer::FlushScoreRoutine();
-    const auto [result, tokens] = co_await AccountApi::Login(login, password);
-    if (!tokens) {
-        ShowLoginFailure(result);
+    const auto answer = co_await AccountApi::Login(login, password);
+    if (!answer.record) {
+        ShowLoginFailure(answer.Kind(), answer.result);
         co_return;
     }
+    const auto& tokens = answer.record;
     state_.ResetPasswordFields({AccountField::LoginPassword});
     ApplyLoginPersistenceChoice(*tokens, persist);
     DeviceAgreementService::AcceptLocally(AppConstants::CurrentDeviceAgreementVersion);
@@ -88,7 +88,7 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
     loggedIn.Fire(!plain);
 }
 
-void AccountFlows::ShowLoginFailure(const ApiResult& result) {
+void AccountFlows::ShowLoginFailure(AnswerKind kind, const ApiResult& result) {
     if (result.RefusedWith(HttpStatus::kForbidden) && result.ErrorDetail == AccountApi::kEmailNotVerified) {
         // A player who has gone on to another form is not taken away from it.
         if (!state_.IsOnRequestPanel()) return;
@@ -97,7 +97,7 @@ void AccountFlows::ShowLoginFailure(const ApiResult& result) {
         state_.BeginRequest();
         state_.ShowStatus("auth.error_email_not_verified");
     } else {
-        state_.ShowStatus("auth.error_login_failed", RefusalTexts::ShownDetail(result));
+        ShowFailure(state_, kind, result, "auth.error_login_failed");
     }
 }
 
@@ -144,7 +144,7 @@ Routine<> AccountFlows::DeleteAccountRoutine() {
         UserSyncService::CloseSession(SyncData::DeleteAll);
         co_await FinishLocalSignOutRoutine("auth.status_account_deleted");
     } else if (player.IsCurrent()) {
-        state_.ShowStatus("auth.error_delete_failed", RefusalTexts::ShownDetail(result));
+        ShowFailure(state_, result.Kind(), result, "auth.error_delete_failed");
     }
 }
 

@@ -38,6 +38,8 @@ struct State {
     double retryAt = 0;
     double backOff = 0;
     std::optional<ApiResult> refusal;
+    /// Set while the last request found the server busy, or got no answer, so that the queue is only held for now.
+    bool unanswered = false;
     RoutineHandle debounceRoutine;
     RoutineHandle periodicRoutine;
     double debounceAt = 0;
@@ -59,6 +61,11 @@ void SetRefusal(std::optional<ApiResult> refusal) {
                                       state.refusal->ErrorDetail != refusal->ErrorDetail));
     state.refusal = std::move(refusal);
     if (changed) state.heldBackChanged.Fire();
+}
+
+void SetUnanswered(bool unanswered) {
+    State& state = GetState();
+    if (std::exchange(state.unanswered, unanswered) != unanswered) state.heldBackChanged.Fire();
 }
 
 bool CanUseServer() {
@@ -159,6 +166,7 @@ Round Refuse(UserSyncSession& session, const ApiResult& result, const SyncReques
 void NoteAccepted(const UserSyncSession& session) {
     State& state = GetState();
     SetRefusal(std::nullopt);
+    SetUnanswered(false);
     state.backOff = 0;
     state.retryAt = 0;
     if (session.PendingCount() == 0) state.batchSize = MaxOpsPerRequest;
@@ -179,7 +187,11 @@ Routine<Round> SendBatch(Weak<UserSyncSession> session) {
         co_return Refuse(*session, result, request);
     }
     const std::optional<SyncResponseDto> answer = ReadAnswer(result);
-    if (!answer) co_return Round::Failed;
+    // A busy server, a proxy's page, an answer that does not read or none: the queue waits for the next round.
+    if (!answer) {
+        SetUnanswered(true);
+        co_return Round::Failed;
+    }
     const Round round = Apply(*session, *answer, request);
     if (round != Round::Failed) NoteAccepted(*session);
     co_return round;
@@ -250,6 +262,7 @@ void CloseSession(SyncData data) {
     state.retryAt = 0;
     state.backOff = 0;
     SetRefusal(std::nullopt);
+    SetUnanswered(false);
     const UserSyncSession* session = UserSyncSession::Current();
     if (session != nullptr && data != SyncData::Keep) {
         session->Store().Delete(data == SyncData::DeleteAll ? UserSyncStore::SetAside::Delete
@@ -307,8 +320,12 @@ std::string RefusalText() {
 }
 
 std::optional<TextKey> HeldBackText() {
-    const std::optional<ApiResult>& refusal = GetState().refusal;
-    if (!refusal) return std::nullopt;
+    const State& state = GetState();
+    const std::optional<ApiResult>& refusal = state.refusal;
+    if (!refusal) {
+        if (state.unanswered) return TextKey("connection.online_held_unanswered");
+        return std::nullopt;
+    }
     // The server's own words ask the player to try again, which the game does by itself once it has room.
     if (refusal->IsOutOfRoom()) return TextKey("connection.online_held_no_room");
     return TextKey("connection.online_held_refused", {{"detail", RefusalText()}});

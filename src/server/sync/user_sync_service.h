@@ -52,8 +52,8 @@ Routine<bool> SyncNowRoutine();
 /// its size or the library's is not sent again until the queue changes; one refused for coming too often waits.
 std::string RefusalText();
 
-/// Says, for the connection mark, that the device keeps changes which the server refused for now, and why; nothing
-/// while the server takes them.
+/// Says, for the connection mark, that the device keeps changes which the server refused for now, and why, or which
+/// wait for a server that was busy or did not answer; nothing while the server takes them.
 std::optional<TextKey> HeldBackText();
 /// Fires when the server refuses a batch, and when it takes one again.
 Event<>& HeldBackChanged();
