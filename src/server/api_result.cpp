@@ -38,8 +38,7 @@ bool ApiResult::IsSessionTakenOver() const {
 }
 
 bool ApiResult::AsksToWait() const {
-    return !IsPage() &&
-           (StatusCode == HttpStatus::kTooManyRequests || StatusCode == HttpStatus::kInsufficientStorage);
+    return !IsPage() && (StatusCode == HttpStatus::kTooManyRequests || StatusCode == HttpStatus::kInsufficientStorage);
 }
 
 bool ApiResult::IsOutOfRoom() const {

@@ -277,7 +277,8 @@ TEST_F(ListenerTest, LargeBodiesWaitOnDiskAndHoldNoMemoryUntilTheirRequestRuns) 
     stalled.clear();
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
     const auto cut = Ask(Post("/large", "Transfer-Encoding: chunked\r\n"));
-    EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5), IsRefused(503, "The server is busy; try again in a minute"));
+    EXPECT_THAT(TrickleUntilAnswered(*cut, Chunk(1024), 5),
+                IsRefused(503, "The server is busy; try again in a minute"));
     EXPECT_TRUE(SpoolEmptiesSoon(spool.Path()));
 }
 
@@ -449,7 +450,8 @@ TEST_F(ListenerTest, AStrangerIsRefusedAtTheHeadAndStrangersBodiesLeaveTheRoomOf
     ASSERT_EQ(SpooledBytesOnceThere(spool.Path(), 60000), 60000);
     const std::string body(20000, 'x');
     const std::string length = fmt::format("Content-Length: {}\r\n", body.size());
-    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(), IsRefused(503, "The server is busy; try again in a minute"));
+    EXPECT_THAT(Ask(Post("/large", length, body), "127.0.0.3")->Answer(),
+                IsRefused(503, "The server is busy; try again in a minute"));
     const ServerAnswer answer = Ask(Post("/known", known + length, body), "127.0.0.1")->Answer();
     EXPECT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json["bytes"].AsInt(), 20000);
@@ -488,7 +490,8 @@ TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
     const auto send = [&](std::size_t bytes, const char* from) {
         return Ask(Post("/large", fmt::format("Content-Length: {}\r\n", bytes), std::string(bytes, 'x')), from);
     };
-    EXPECT_THAT(send(30000, "127.0.0.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute")) << "past the client's share";
+    EXPECT_THAT(send(30000, "127.0.0.1")->Answer(), IsRefused(503, "The server is busy; try again in a minute"))
+        << "past the client's share";
     EXPECT_TRUE(Logged("memory for bodies"));
     const ServerAnswer fits = send(20000, "127.0.0.1")->Answer();
     EXPECT_EQ(fits.status, 200);
@@ -500,7 +503,8 @@ TEST_F(ListenerTest, ABodyCountsInTheMemoryWhileItsRequestRuns) {
         held.push_back(Ask(Post("/large/held", "Content-Length: 20000\r\n", std::string(20000, 'x')), from));
     }
     ASSERT_TRUE(service.AwaitHeld(2));
-    EXPECT_THAT(send(20000, "127.0.0.4")->Answer(), IsRefused(503, "The server is busy; try again in a minute")) << "past the total";
+    EXPECT_THAT(send(20000, "127.0.0.4")->Answer(), IsRefused(503, "The server is busy; try again in a minute"))
+        << "past the total";
     service.Release();
     for (const auto& connection : held) EXPECT_EQ(connection->Answer().status, 200);
 }
