@@ -81,8 +81,14 @@ void LaunchLinkController::RecaptureApplicationUrl() {
     if (!loader_.HasPendingSharedLink() && loader_.TryCaptureFromApplicationUrl()) loader_.RetireApplicationUrl();
 }
 
+// A lesson is not broken off for a link, but its game opens once the lesson has ended, however it ended: the player
+// saw nothing of it meanwhile, and it would otherwise wait unseen until another link replaced it.
 Routine<> LaunchLinkController::ApplyDeepLinkWhileRunningRoutine() {
-    if (loader_.HasPendingSharedLink() && !dispatcher_.TutorialSession().IsActive()) {
+    if (dispatcher_.TutorialSession().IsActive()) {
+        co_await ConsumePendingInviteRoutine();
+        co_await WaitUntil([this] { return !dispatcher_.TutorialSession().IsActive(); });
+    }
+    if (loader_.HasPendingSharedLink()) {
         dispatcher_.ShowScreen(Screen::Play);
         co_await ConsumePendingSharedGameRoutine();
     }
