@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "base/app_constants.h"
@@ -233,11 +235,17 @@ TEST(CompetitionFlows, AStartThatTheServerRefusesTellsWhy) {
     EXPECT_FALSE(game.IsShown("CompetitionRefusal"));
 }
 
-TEST(CompetitionFlows, ALinkThatWaitedForTheFirstLessonGivesWayToWhatThePlayerChoseSince) {
-    for (const bool competition : {true, false}) {
+TEST(CompetitionFlows, ALinkThatWaitedForALessonGivesWayToWhatThePlayerChoseSince) {
+    for (const auto& [later, competition] : {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
+        SCOPED_TRACE(later ? "a later lesson" : "the first lesson");
         SCOPED_TRACE(competition ? "a competition" : "a game from the library");
         GameDriver game;
-        game.PassFirstRunScreens();
+        if (later) {
+            game.StartPlaying();
+            game.StartGame(NewGameRequest::FirstLesson());
+        } else {
+            game.PassFirstRunScreens();
+        }
         ASSERT_TRUE(game.RunUntil([&] { return game.Dispatcher().TutorialSession().IsActive(); }));
         game.RunFor(1);
         game.platform.OpenLink(

@@ -432,7 +432,7 @@ TEST(LaunchLink, OnlyARefusalEndsItWhileNoAnswerIsRetriedWithAGrowingPauseAndANe
     EXPECT_FALSE(game.Dispatcher().Library().ListPlay().IsActive());
 }
 
-TEST(LaunchLink, DuringTheFirstTutorialItWaitsAndDuringALaterOneOnlyItsInviteOpens) {
+TEST(LaunchLink, DuringTheFirstTutorialItWaitsAndDuringALaterOneOnlyItsInviteOpensUntilTheLessonEnds) {
     const std::string link = "https://example.org/share?gl=first-steps&t=ABC123";
     GameDriver game;
     StartFirstTutorial(game);
@@ -450,6 +450,14 @@ TEST(LaunchLink, DuringTheFirstTutorialItWaitsAndDuringALaterOneOnlyItsInviteOpe
     game.RunFor(1);
     EXPECT_TRUE(IsInTutorial(game));
     EXPECT_TRUE(game.IsShown("TournamentJoinRoot"));
+    game.Tap(game.FindText("No, thanks"));
+    EXPECT_FALSE(game.Dispatcher().Library().ListPlay().IsActive());
+
+    // Leaving the lesson for a new game from the menu is the first the player sees of the link.
+    game.StartGame(NewGameRequest{.mode = GameModeType::Vozerirov});
+    game.RunFor(1);
+    EXPECT_FALSE(IsInTutorial(game));
+    EXPECT_TRUE(game.Dispatcher().Library().ListPlay().IsActive());
 }
 
 }  // namespace

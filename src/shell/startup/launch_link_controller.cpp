@@ -36,6 +36,9 @@ std::string DetailOf(const ApiResult& result) {
 LaunchLinkController::LaunchLinkController(DispatcherScript& dispatcher, StartupOverlay& overlay)
     : dispatcher_(dispatcher), overlay_(overlay), loader_(GameDeepLinkLoader::Instance()) {
     Device::Events().linkOpened.Listen(*this, [this](const std::string& url) { OnDeepLinkActivated(url); });
+    dispatcher_.Events().GameRequested.Listen(*this, [this](GameModeType) {
+        if (dispatcher_.PendingNewGame() && dispatcher_.PendingNewGame()->presetGame) ++gamesChosen_;
+    });
     RecaptureApplicationUrl();
 }
 
@@ -81,8 +84,20 @@ void LaunchLinkController::RecaptureApplicationUrl() {
     if (!loader_.HasPendingSharedLink() && loader_.TryCaptureFromApplicationUrl()) loader_.RetireApplicationUrl();
 }
 
+// A lesson is not broken off for a link, but its game opens once the lesson has ended, also by a new game from the
+// menu: the player saw nothing of it meanwhile. As after the first lesson, it gives way to a competition or a game
+// that the player chose since.
 Routine<> LaunchLinkController::ApplyDeepLinkWhileRunningRoutine() {
-    if (loader_.HasPendingSharedLink() && !dispatcher_.TutorialSession().IsActive()) {
+    if (dispatcher_.TutorialSession().IsActive()) {
+        co_await ConsumePendingInviteRoutine();
+        const int chosenBefore = gamesChosen_;
+        co_await WaitUntil([this] { return !dispatcher_.TutorialSession().IsActive(); });
+        if (loader_.HasPendingSharedLink() && (dispatcher_.IsBoardClaimed() || gamesChosen_ != chosenBefore)) {
+            Log::Info("Launch link: the player has turned to another game since it came; its game is not opened.");
+            loader_.DropPendingSharedLink();
+        }
+    }
+    if (loader_.HasPendingSharedLink()) {
         dispatcher_.ShowScreen(Screen::Play);
         co_await ConsumePendingSharedGameRoutine();
     }

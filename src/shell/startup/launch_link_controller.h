@@ -56,6 +56,8 @@ private:
     /// Made when it is first needed.
     ConfirmDialog* notice_ = nullptr;
     bool handoffComplete_ = false;
+    /// Games with a content of their own that the player asked for, from the library or a competition.
+    int gamesChosen_ = 0;
     /// Between the tries of a shared link; from the first answer on, the next link begins again from the first pause.
     RetryPause linkPause_{1, HaldenConnectivityService::PollIntervalSeconds};
     RoutineHost routines_;
