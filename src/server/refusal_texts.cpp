@@ -6,7 +6,6 @@
 #include "localization/hex_localization.h"
 #include "server/account_api.h"
 #include "server/api_error_detail_parser.h"
-#include "server/halden_api_client.h"
 
 namespace vintaro::RefusalTexts {
 namespace {
@@ -25,7 +24,7 @@ constexpr std::array kKnownDetails{
     KnownDetail{"Invalid or expired token", "server.login_expired"},
     KnownDetail{"Invalid refresh token", "server.login_expired"},
     KnownDetail{"Not authenticated", "server.login_expired"},
-    KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
+    KnownDetail{kSessionTakenOverDetail, "auth.status_session_taken_over"},
     KnownDetail{"email is not a valid address", "server.email_invalid"},
     KnownDetail{"username must not contain @ or #", "server.username_characters"},
     KnownDetail{"username must not contain invisible characters", "server.username_invisible"},
