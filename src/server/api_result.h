@@ -91,6 +91,7 @@ inline constexpr int kNotFound = 404;
 inline constexpr int kRequestTimeout = 408;
 inline constexpr int kPayloadTooLarge = 413;
 inline constexpr int kTooManyRequests = 429;
+inline constexpr int kInternalServerError = 500;
 inline constexpr int kInsufficientStorage = 507;
 }  // namespace HttpStatus
 

@@ -10,8 +10,6 @@
 namespace vintaro::RefusalTexts {
 namespace {
 
-constexpr std::int64_t kInternalError = 500;
-
 constexpr std::array kKnownDetails{
     // Accounts and sessions.
     KnownDetail{ApiErrorDetailParser::WrongLoginMessage, "server.invalid_login"},
@@ -101,7 +99,7 @@ std::string ShownDetail(const ApiResult& result) {
         // A page is read by its status alone. Only the server's own failure is an internal error; any other status to
         // try later stands for a server that is away, busy or slow, as a proxy's 502, 503 (also for too many
         // connections) and 504 say, and so does a page given as a success, which the server never sends.
-        if (result.TryLaterWith(kInternalError)) return HexLocalization::Get("server.internal_error");
+        if (result.TryLaterWith(HttpStatus::kInternalServerError)) return HexLocalization::Get("server.internal_error");
         const ApiResult status{.StatusCode = result.StatusCode};
         const bool tryLater = status.Kind() == AnswerKind::TryLater || result.Unreadable;
         return tryLater ? HexLocalization::Get("server.busy") : std::string();
