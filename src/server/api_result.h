@@ -27,8 +27,8 @@ struct ApiResult {
     /// A failure made on the device, for an argument that is not worth sending.
     static ApiResult LocalFailure(std::string detail);
 
-    /// The kind of this answer, taking any 2xx as accepted; a route whose success has a body to read asks
-    /// `ApiAnswer::Kind`, which counts a 2xx that does not read as one to try later.
+    /// The kind of this answer. A 2xx whose body does not read as its route promises is marked `Unreadable` where it
+    /// is read, and is then one to try later.
     AnswerKind Kind() const;
     bool IsRefused() const { return Kind() == AnswerKind::Refused; }
     /// Refused, and with this status: for the few refusals that call for something of their own, such as a login to
@@ -73,12 +73,9 @@ struct ApiAnswer {
     ApiResult result;
     std::optional<Record> record;
 
-    /// As `ApiResult::Kind`, but a success whose body held no record is one to try later.
-    AnswerKind Kind() const {
-        const AnswerKind kind = result.Kind();
-        return kind == AnswerKind::Accepted && !record ? AnswerKind::TryLater : kind;
-    }
-    bool ShouldRetry() const { return Kind() == AnswerKind::TryLater || Kind() == AnswerKind::NoAnswer; }
+    /// The result's: a success whose body held no record has been made one to try later as it was read.
+    AnswerKind Kind() const { return result.Kind(); }
+    bool ShouldRetry() const { return result.ShouldRetry(); }
 };
 
 /// The detail of a 401 that the server sends when another device has logged in to the account.
@@ -91,6 +88,7 @@ inline constexpr int kNotFound = 404;
 inline constexpr int kRequestTimeout = 408;
 inline constexpr int kPayloadTooLarge = 413;
 inline constexpr int kTooManyRequests = 429;
+inline constexpr int kInternalServerError = 500;
 inline constexpr int kInsufficientStorage = 507;
 }  // namespace HttpStatus
 

@@ -100,7 +100,7 @@ Routine<ApiResult> SendAsAccount(Request request) {
             result = std::move(*renewal.shownInstead);
         }
     }
-    if (IsSessionTakenOver(result) && player.IsCurrent()) UserSyncService::RaiseSessionTakenOver();
+    if (result.IsSessionTakenOver() && player.IsCurrent()) UserSyncService::RaiseSessionTakenOver();
     co_return result;
 }
 
@@ -139,10 +139,6 @@ void SignOutAfterRejectedRefresh() {
         AuthRuntime::RoutineHost().Start(AnonymousPlayer::RefreshProfileRoutine());
     }
     AuthSession::Instance().Expired.Fire();
-}
-
-bool IsSessionTakenOver(const ApiResult& result) {
-    return result.IsSessionTakenOver();
 }
 
 std::string AppQuery() {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "base/routine.h"
 #include "server/api_result.h"
@@ -17,8 +16,6 @@ enum class UseAuth { No, Yes };
 
 namespace HaldenAPIClient {
 
-inline constexpr std::string_view SessionTakenOverDetail = kSessionTakenOverDetail;
-
 // A path begins with "/", carries its own query and is appended to the base address as it stands.
 Routine<ApiResult> Get(std::string path, UseAuth useAuth);
 Routine<ApiResult> PostJson(std::string path, std::string jsonBody, UseAuth useAuth);
@@ -29,9 +26,6 @@ Routine<ApiResult> Delete(std::string path, UseAuth useAuth);
 /// Ends the session on this device after the server has refused its refresh token, keeping the account's files so that
 /// what is queued goes out after the next login, and tells the shell through `AuthSession::Expired`.
 void SignOutAfterRejectedRefresh();
-
-/// The server refused because another device has logged in to the account.
-bool IsSessionTakenOver(const ApiResult& result);
 
 /// "app=vintaro", which most paths carry in their query.
 std::string AppQuery();

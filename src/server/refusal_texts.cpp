@@ -6,12 +6,9 @@
 #include "localization/hex_localization.h"
 #include "server/account_api.h"
 #include "server/api_error_detail_parser.h"
-#include "server/halden_api_client.h"
 
 namespace vintaro::RefusalTexts {
 namespace {
-
-constexpr std::int64_t kInternalError = 500;
 
 constexpr std::array kKnownDetails{
     // Accounts and sessions.
@@ -25,7 +22,7 @@ constexpr std::array kKnownDetails{
     KnownDetail{"Invalid or expired token", "server.login_expired"},
     KnownDetail{"Invalid refresh token", "server.login_expired"},
     KnownDetail{"Not authenticated", "server.login_expired"},
-    KnownDetail{HaldenAPIClient::SessionTakenOverDetail, "auth.status_session_taken_over"},
+    KnownDetail{kSessionTakenOverDetail, "auth.status_session_taken_over"},
     KnownDetail{"email is not a valid address", "server.email_invalid"},
     KnownDetail{"username must not contain @ or #", "server.username_characters"},
     KnownDetail{"username must not contain invisible characters", "server.username_invisible"},
@@ -102,7 +99,7 @@ std::string ShownDetail(const ApiResult& result) {
         // A page is read by its status alone. Only the server's own failure is an internal error; any other status to
         // try later stands for a server that is away, busy or slow, as a proxy's 502, 503 (also for too many
         // connections) and 504 say, and so does a page given as a success, which the server never sends.
-        if (result.TryLaterWith(kInternalError)) return HexLocalization::Get("server.internal_error");
+        if (result.TryLaterWith(HttpStatus::kInternalServerError)) return HexLocalization::Get("server.internal_error");
         const ApiResult status{.StatusCode = result.StatusCode};
         const bool tryLater = status.Kind() == AnswerKind::TryLater || result.Unreadable;
         return tryLater ? HexLocalization::Get("server.busy") : std::string();

@@ -9,8 +9,8 @@
 
 namespace vintaro {
 
-void ShowFailure(AccountPanelState& state, AnswerKind kind, const ApiResult& result, std::string_view refusedKey) {
-    switch (kind) {
+void ShowFailure(AccountPanelState& state, const ApiResult& result, std::string_view refusedKey) {
+    switch (result.Kind()) {
         case AnswerKind::NoAnswer:
             return state.ShowStatus("auth.error_offline");
         case AnswerKind::TryLater: {

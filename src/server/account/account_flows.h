@@ -23,7 +23,7 @@ inline constexpr std::string_view kSessionEndedStatus = "auth.status_login_unkno
 
 /// Reports a request of the screen that did not succeed. Only a refusal is told in the form's own words, with the
 /// server's reason; a server that was busy or did not answer is said to be so, since nothing typed was at fault.
-void ShowFailure(AccountPanelState& state, AnswerKind kind, const ApiResult& result, std::string_view refusedKey);
+void ShowFailure(AccountPanelState& state, const ApiResult& result, std::string_view refusedKey);
 
 /// Tells players apart: "user:7", "user:pending", "anon:" and the installation id, "anon:active", or "guest".
 std::string CurrentPlayerIdentity();
@@ -59,7 +59,7 @@ private:
     // In account_flows_session.cpp.
     Routine<> LoginRoutine();
     Routine<> CompleteLoginRoutine();
-    void ShowLoginFailure(AnswerKind kind, const ApiResult& result);
+    void ShowLoginFailure(const ApiResult& result);
     Routine<> LogoutWithSyncCheckRoutine();
     Routine<> LogoutRoutine();
     Routine<> AskToDeleteAccountRoutine();

@@ -50,12 +50,12 @@ void ShowError(AccountPanelState& state, const FieldError& error) {
     state.ShowFieldError(error.key, error.fields);
 }
 
-void ShowRefusal(AccountPanelState& state, AnswerKind kind, const ApiResult& result,
-                 std::span<const KnownRefusal> known, std::string_view otherwiseKey) {
+void ShowRefusal(AccountPanelState& state, const ApiResult& result, std::span<const KnownRefusal> known,
+                 std::string_view otherwiseKey) {
     for (const KnownRefusal& refusal : known) {
-        if (kind == AnswerKind::Refused && result.ErrorDetail == refusal.detail) return ShowError(state, refusal.error);
+        if (result.IsRefused() && result.ErrorDetail == refusal.detail) return ShowError(state, refusal.error);
     }
-    ShowFailure(state, kind, result, otherwiseKey);
+    ShowFailure(state, result, otherwiseKey);
 }
 
 /// `fields` are the two where the new password was typed.
@@ -131,7 +131,7 @@ Routine<> AccountFlows::RegisterRoutine() {
     const ApiResult result = co_await AccountApi::Register(username, email, password);
     if (!result.Success) {
         AuthSession::Instance().SetPendingLocalImport(false);
-        ShowRefusal(state_, result.Kind(), result, kRegisterRefusals, "auth.error_register_failed");
+        ShowRefusal(state_, result, kRegisterRefusals, "auth.error_register_failed");
         co_return;
     }
     state_.ResetPasswordFields({AccountField::RegisterPassword, AccountField::RegisterConfirmPassword});
@@ -148,7 +148,7 @@ Routine<> AccountFlows::VerifyRoutine() {
     ShowWorking();
     const ApiResult result = co_await AccountApi::VerifyEmail(Trim(state_.Text(AccountField::VerifyToken)));
     if (!result.Success) {
-        ShowFailure(state_, result.Kind(), result, "auth.error_verify_failed");
+        ShowFailure(state_, result, "auth.error_verify_failed");
         co_return;
     }
     // A code is good once, and would be in the way of the next one.
@@ -175,7 +175,7 @@ Routine<> AccountFlows::ResendRoutine() {
     if (result.Success) {
         state_.ShowStatus("auth.status_resend_success");
     } else {
-        ShowFailure(state_, result.Kind(), result, "auth.error_resend_failed");
+        ShowFailure(state_, result, "auth.error_resend_failed");
     }
 }
 
@@ -191,7 +191,7 @@ Routine<> AccountFlows::ForgotPasswordRoutine() {
     if (result.Success) {
         state_.ShowStatus("auth.status_forgot_sent");
     } else {
-        ShowFailure(state_, result.Kind(), result, "auth.error_forgot_failed");
+        ShowFailure(state_, result, "auth.error_forgot_failed");
     }
 }
 
@@ -211,7 +211,7 @@ Routine<> AccountFlows::ChangeRegisteredProfileRoutine() {
     if (answer.record) {
         TakeSavedProfile(state_, form, *answer.record);
     } else {
-        ShowRefusal(state_, answer.Kind(), answer.result, kProfileRefusals, "auth.error_change_name_failed");
+        ShowRefusal(state_, answer.result, kProfileRefusals, "auth.error_change_name_failed");
     }
 }
 
@@ -222,7 +222,7 @@ Routine<bool> AccountFlows::ChangePasswordRoutine(std::string currentPassword, s
     if (result.Success) {
         state_.ClearChangePasswordFields();
     } else {
-        ShowRefusal(state_, result.Kind(), result, kPasswordRefusals, "auth.error_password_change_failed");
+        ShowRefusal(state_, result, kPasswordRefusals, "auth.error_password_change_failed");
     }
     co_return result.Success;
 }
@@ -238,7 +238,7 @@ Routine<> AccountFlows::ChangeAnonymousNameRoutine() {
     ShowWorking();
     const auto answer = co_await AnonymousUserApi::Register(AnonymousUserService::EnsureInstallationId(), shortName);
     if (!answer.record) {
-        ShowFailure(state_, answer.Kind(), answer.result, "auth.error_change_name_failed");
+        ShowFailure(state_, answer.result, "auth.error_change_name_failed");
         co_return;
     }
     const auto& player = answer.record;

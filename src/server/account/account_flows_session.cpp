@@ -46,7 +46,7 @@ Routine<> AccountFlows::LoginRoutine() {
     co_await AnonymousPlayer::FlushScoreRoutine();
     const auto answer = co_await AccountApi::Login(login, password);
     if (!answer.record) {
-        ShowLoginFailure(answer.Kind(), answer.result);
+        ShowLoginFailure(answer.result);
         co_return;
     }
     const auto& tokens = answer.record;
@@ -88,7 +88,7 @@ Routine<> AccountFlows::CompleteLoginRoutine() {
     loggedIn.Fire(!plain);
 }
 
-void AccountFlows::ShowLoginFailure(AnswerKind kind, const ApiResult& result) {
+void AccountFlows::ShowLoginFailure(const ApiResult& result) {
     if (result.RefusedWith(HttpStatus::kForbidden) && result.ErrorDetail == AccountApi::kEmailNotVerified) {
         // A player who has gone on to another form is not taken away from it.
         if (!state_.IsOnRequestPanel()) return;
@@ -97,7 +97,7 @@ void AccountFlows::ShowLoginFailure(AnswerKind kind, const ApiResult& result) {
         state_.BeginRequest();
         state_.ShowStatus("auth.error_email_not_verified");
     } else {
-        ShowFailure(state_, kind, result, "auth.error_login_failed");
+        ShowFailure(state_, result, "auth.error_login_failed");
     }
 }
 
@@ -144,7 +144,7 @@ Routine<> AccountFlows::DeleteAccountRoutine() {
         UserSyncService::CloseSession(SyncData::DeleteAll);
         co_await FinishLocalSignOutRoutine("auth.status_account_deleted");
     } else if (player.IsCurrent()) {
-        ShowFailure(state_, result.Kind(), result, "auth.error_delete_failed");
+        ShowFailure(state_, result, "auth.error_delete_failed");
     }
 }
 
